@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The separator between a folder and a name: "\" on Windows, "/" elsewhere.
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
+// The folder with the separator appended unless it already ends in one; an empty folder
+// becomes the separator alone.
+std::string WithTrailingSeparator(std::string folder);
+
+// The folder that holds the running program file, without a trailing separator
+// (except for a root folder, which is its own separator form).
+std::string ExecutableFolder();
+
+}  // namespace platform
