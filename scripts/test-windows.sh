@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Proves the Windows build of everything that does not need Qt: installs what is missing, cross-builds the
+# libraries, command-line tools and tests for 64-bit Windows (build-win64) and 32-bit Windows (build-win32,
+# compiled and linked only), runs the 64-bit test suite under wine64, and checks that stowbox writes the same
+# archive bytes on Windows as on Linux and that each reads the other's.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+win64=$root/build-win64
+win32=$root/build-win32
+toolchains=$root/cmake/toolchains
+
+# What the Windows build needs beyond scripts/deps.sh, installed when missing.
+packages=(
+    g++-mingw-w64-x86-64-posix  # the 64-bit Windows compiler (posix threads, for std::thread and GoogleTest)
+    g++-mingw-w64-i686-posix    # the 32-bit Windows compiler
+    wine64                      # runs the 64-bit programs and tests
+    googletest                  # GoogleTest's sources, built here for Windows
+)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Builds GoogleTest for Windows once per build folder and configures and builds the project against it.
+build_windows() {
+    local dir=$1 toolchain=$2
+    local gtest=$dir/googletest
+    if [ ! -f "$gtest/install/lib/cmake/GTest/GTestConfig.cmake" ]; then
+        cmake -S /usr/src/googletest -B "$gtest" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+            -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$gtest/install" >/dev/null
+        cmake --build "$gtest" -j2 >/dev/null
+        cmake --install "$gtest" >/dev/null
+    fi
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+        -DFITMARK_GUI=OFF -DGTest_DIR="$gtest/install/lib/cmake/GTest" >/dev/null
+    cmake --build "$dir" -j2
+}
+
+echo "== Windows x86_64 build"
+build_windows "$win64" "$toolchains/mingw-w64-x86_64.cmake"
+echo "== Windows i686 build (compiled and linked only)"
+build_windows "$win32" "$toolchains/mingw-w64-i686.cmake"
+
+# One private Wine prefix, kept between runs (its first start is the slow part), and one wineserver for the
+# whole run instead of one per program. The same prefix is the emulator's in the x86_64 toolchain file.
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+export WINEDEBUG=-all WINEPREFIX=$win64/wineprefix
+# A zone with summer time, so that a file's date must be converted to local time by its own date's rules.
+export TZ=Europe/Berlin
+[ -f "$WINEPREFIX/system.reg" ] || echo "== Creating the Wine prefix"
+"$wineserver" -p
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
+"$wine" wineboot --init >/dev/null 2>&1
+
+echo "== Windows test suite under wine64"
+ctest --test-dir "$win64" --output-on-failure -j2
+
+echo "== stowbox on Windows and on Linux: same archive bytes, each reads the other's"
+linux_stowbox=$root/build/bin/stowbox
+if [ ! -x "$linux_stowbox" ]; then
+    cmake -S "$root" -B "$win64/linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFITMARK_GUI=OFF -DFITMARK_TESTS=OFF \
+        >/dev/null
+    cmake --build "$win64/linux" --target stowbox -j2 >/dev/null
+    linux_stowbox=$win64/linux/bin/stowbox
+fi
+windows_stowbox() { "$wine" "$win64/bin/stowbox.exe" "$@"; }
+windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
+
+work=$win64/roundtrip
+rm -rf "$work"
+mkdir -p "$work/files" "$work/from-windows" "$work/from-linux"
+files=(situps_m.dat ladder.bin empty.txt "café.lst")
+printf '0 0\r\n10 5\r\n' >"$work/files/situps_m.dat"
+head -c 75100 /dev/urandom >"$work/files/ladder.bin" # 50,000 + 25,000 + 100 bytes through the copy ladder
+: >"$work/files/empty.txt"
+printf 'Windows-1252 name\r\n' >"$work/files/café.lst"
+touch -d "2026-01-15 08:30:45" "$work/files/situps_m.dat"
+touch -d "2026-07-04 23:59:59" "$work/files/ladder.bin" # summer time, one hour before midnight
+touch -d "2000-02-29 00:00:00" "$work/files/empty.txt"
+touch -d "2026-03-29 03:30:00" "$work/files/café.lst" # the first hour of summer time
+
+windows_files=()
+for f in "${files[@]}"; do windows_files+=("$(windows_path "$work/files/$f")"); done
+(cd "$work/files" && "$linux_stowbox" add "$work/linux.sbx" "${files[@]/#/$work/files/}")
+windows_stowbox add "$(windows_path "$work/windows.sbx")" "${windows_files[@]}"
+cmp "$work/linux.sbx" "$work/windows.sbx"
+echo "byte-identical: $(stat -c %s "$work/linux.sbx") bytes"
+
+# The Windows stowbox extracts the Linux archive into a folder given "ending in \", and the other way round.
+windows_stowbox extract "$(windows_path "$work/linux.sbx")" "$(windows_path "$work/from-linux")\\"
+"$linux_stowbox" extract "$work/windows.sbx" "$work/from-windows/"
+diff -r "$work/files" "$work/from-linux"
+diff -r "$work/files" "$work/from-windows"
+diff <("$linux_stowbox" list "$work/windows.sbx") <(windows_stowbox list "$(windows_path "$work/linux.sbx")" | tr -d '\r')
+echo "each extracts and lists the other's archive"
