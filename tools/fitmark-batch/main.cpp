@@ -1,0 +1,15 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/fitmark-batch/Batch.h"
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const int exitCode = batch::RunBatch(arguments, std::cout, std::cerr);
+    std::cout.flush();
+    if (std::cout) return exitCode;
+    std::cerr << "fitmark-batch: cannot write the scored output\n";
+    return batch::kExitProblems;
+}
