@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "archive/OleDate.h"
 
@@ -25,10 +26,36 @@ inline constexpr char kCabinetIsEmpty[] = "Error: Cabinet is empty";
 inline constexpr char kFileNotFound[] = "Error: File not found in cabinet";
 inline constexpr char kUnableToOpenFile[] = "Error: Unable to open file";
 inline constexpr char kFileTableFull[] = "Error: File table full";
+// The table is cut short, holds a field that cannot be decoded, or has a used entry whose bytes are not all in
+// the archive. Every operation refuses such an archive before it writes anything.
+inline constexpr char kCabinetIsDamaged[] = "Error: Cabinet is damaged";
+// A write to the archive failed during an add; the archive is as it was before the add.
+inline constexpr char kUnableToWriteCabinet[] = "Error: Unable to write cabinet";
+// The add would take the archive past 2,147,483,647 bytes, the most its Offset and Size fields can address.
+inline constexpr char kCabinetSizeLimit[] = "Error: Cabinet size limit reached";
+// The file's last-modified date lies outside the years 100 to 9999 that a Stamp can hold.
+inline constexpr char kFileDateOutOfRange[] = "Error: File date out of range";
+
+// GetCabinetFileDate's signals, in the order of the status texts they stand for.
+inline constexpr OleDate kDateUnableToOpenCabinet{-1.0};
+inline constexpr OleDate kDateCabinetIsEmpty{-2.0};
+inline constexpr OleDate kDateFileNotFound{-3.0};
+inline constexpr OleDate kDateCabinetIsDamaged{-4.0};
 
 std::string ExtractAllFiles(const std::string& cabinetPath, const std::string& folder);
 std::string ExtractOneFile(const std::string& cabinetPath, const std::string& name, const std::string& folder);
 OleDate GetCabinetFileDate(const std::string& cabinetPath, const std::string& name);
 std::string AddFileToCabinet(const std::string& cabinetPath, const std::string& name, const std::string& folder);
+
+// The used entries of an archive in table order, or the status text that refuses it.
+struct CabinetListing {
+    std::string Status;
+    std::vector<CabinetEntry> Entries;
+};
+CabinetListing ListCabinet(const std::string& cabinetPath);
+
+// Every problem that makes the reading operations refuse the archive, one text each; empty for a sound archive.
+// A missing or empty archive gives its status text as its one problem.
+std::vector<std::string> VerifyCabinet(const std::string& cabinetPath);
 
 }  // namespace stowbox

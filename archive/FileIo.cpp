@@ -1,0 +1,140 @@
+#include "archive/FileIo.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cerrno>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace stowbox {
+
+namespace {
+
+#ifdef _WIN32
+constexpr int kBinary = O_BINARY;
+constexpr int kNoFollow = 0;  // symbolic links among plain files are not made by the programs' users
+constexpr int kCloseOnExec = 0;
+constexpr int kNoWait = 0;
+#else
+constexpr int kBinary = 0;
+constexpr int kNoFollow = O_NOFOLLOW;
+constexpr int kCloseOnExec = O_CLOEXEC;
+constexpr int kNoWait = O_NONBLOCK;  // a pipe standing under a name must not hold the open up
+#endif
+
+constexpr int kNewFilePermissions = 0666;  // narrowed by the umask, as for any new file
+
+int OpenFlags(OpenMode mode) {
+    switch (mode) {
+        case OpenMode::Read:
+            return O_RDONLY;
+        case OpenMode::Update:
+            return O_RDWR | O_CREAT;
+        case OpenMode::UpdateHere:
+            return O_RDWR | O_CREAT | kNoFollow;
+        case OpenMode::CreateNew:
+            return O_RDWR | O_CREAT | O_EXCL | kNoFollow;
+    }
+    return O_RDONLY;
+}
+
+class NativeFile final : public File {
+  public:
+    explicit NativeFile(int descriptor) : descriptor_(descriptor) {}
+    ~NativeFile() override { Close(); }
+    NativeFile(const NativeFile&) = delete;
+    NativeFile& operator=(const NativeFile&) = delete;
+
+    bool Read(char* data, std::size_t count) override {
+        while (count > 0) {
+            const auto done = ::read(descriptor_, data, count);
+            if (done < 0 && errno == EINTR) continue;
+            if (done <= 0) return false;
+            data += done;
+            count -= static_cast<std::size_t>(done);
+        }
+        return true;
+    }
+
+    bool Write(const char* data, std::size_t count) override {
+        while (count > 0) {
+            const auto done = ::write(descriptor_, data, count);
+            if (done < 0 && errno == EINTR) continue;
+            if (done <= 0) return false;
+            data += done;
+            count -= static_cast<std::size_t>(done);
+        }
+        return true;
+    }
+
+    bool Seek(std::int64_t offset) override { return offset >= 0 && ::lseek(descriptor_, offset, SEEK_SET) == offset; }
+
+    std::int64_t Tell() override { return ::lseek(descriptor_, 0, SEEK_CUR); }
+
+    std::int64_t Length() override {
+        struct stat status {};
+        return ::fstat(descriptor_, &status) == 0 ? status.st_size : -1;
+    }
+
+    bool Truncate(std::int64_t length) override { return ::ftruncate(descriptor_, length) == 0; }
+
+    bool Close() override {
+        if (descriptor_ < 0) return true;
+        const int result = ::close(descriptor_);
+        descriptor_ = -1;
+        return result == 0;
+    }
+
+  private:
+    int descriptor_;
+};
+
+class NativeFiles final : public FileSystem {
+  public:
+    std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override {
+        const int flags = OpenFlags(mode) | kBinary | kCloseOnExec | kNoWait;
+        const int descriptor = ::open(path.c_str(), flags, kNewFilePermissions);
+        if (descriptor < 0) return nullptr;
+        auto file = std::make_unique<NativeFile>(descriptor);
+        // Folders, pipes and devices open too, but none of them is a file of ours.
+        struct stat status {};
+        if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
+        return file;
+    }
+
+    bool Remove(const std::string& path) override { return ::unlink(path.c_str()) == 0; }
+
+    bool Exists(const std::string& path) override {
+        struct stat status {};
+        return ::stat(path.c_str(), &status) == 0;
+    }
+};
+
+FileSystem* current = nullptr;
+
+}  // namespace
+
+FileSystem& NativeFileSystem() {
+    static NativeFiles files;
+    return files;
+}
+
+FileSystem& CurrentFileSystem() {
+    return current != nullptr ? *current : NativeFileSystem();
+}
+
+ScopedFileSystem::ScopedFileSystem(FileSystem& replacement) : previous_(current) {
+    current = &replacement;
+}
+
+ScopedFileSystem::~ScopedFileSystem() {
+    current = previous_;
+}
+
+}  // namespace stowbox

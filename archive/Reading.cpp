@@ -1,0 +1,149 @@
+// The reading operations: ExtractAllFiles, ExtractOneFile, GetCabinetFileDate, and the listing and check that the
+// command-line tool shows. None of them ever creates or changes the archive.
+
+#include <algorithm>
+#include <memory>
+
+#include "archive/Codecs.h"
+#include "archive/MemberName.h"
+#include "archive/Stowbox.h"
+#include "archive/Table.h"
+#include "platform/Paths.h"
+
+namespace stowbox {
+
+namespace {
+
+// An archive opened for reading, or the status text that refuses it.
+struct ReadableCabinet {
+    std::unique_ptr<File> Archive;
+    std::string Status;
+    std::vector<std::string> Damage;
+};
+
+ReadableCabinet OpenForReading(const std::string& cabinetPath) {
+    ReadableCabinet cabinet{CurrentFileSystem().Open(cabinetPath, OpenMode::Read), kSuccess, {}};
+    if (!cabinet.Archive) {
+        cabinet.Status = kUnableToOpenCabinet;
+        return cabinet;
+    }
+    const std::int64_t length = cabinet.Archive->Length();
+    if (length < 0) {
+        cabinet.Status = kUnableToOpenCabinet;
+    } else if (length == 0) {
+        cabinet.Status = kCabinetIsEmpty;
+    } else {
+        cabinet.Damage = ListTableDamage(*cabinet.Archive, length);
+        if (!cabinet.Damage.empty()) cabinet.Status = kCabinetIsDamaged;
+    }
+    if (cabinet.Status != kSuccess) cabinet.Archive.reset();
+    return cabinet;
+}
+
+CabinetTable ReadWholeTable(File& archive) {
+    if (!archive.Seek(0)) throw CodecError(CodecFault::CabinetRead);
+    return ReadTable(archive);
+}
+
+// Writes one member into the folder (which ends in its separator) under the given name. False when the member's
+// file cannot be created there: the name is no plain file name, something in the folder that is no plain file
+// stands under it, or the file cannot be written. A failure of the archive itself throws.
+bool ExtractMember(File& archive, const CabinetEntry& entry, const std::string& folder, const std::string& name) {
+    if (!IsPlainFileName(name)) return false;
+    const std::string path = folder + name;
+    // Proves that the file can be written there, without following a link that stands under the name.
+    if (!CurrentFileSystem().Open(path, OpenMode::UpdateHere)) return false;
+    if (!archive.Seek(std::int64_t{entry.Offset} - 1)) throw CodecError(CodecFault::CabinetRead);
+    try {
+        ExtractFileData(archive, path, entry.Size);
+    } catch (const CodecError& error) {
+        if (error.Fault() == CodecFault::OtherFile) return false;
+        throw;
+    }
+    return true;
+}
+
+const CabinetEntry* FindEntry(const CabinetTable& table, const std::string& name) {
+    // The empty name marks free entries; it is never a member's name.
+    if (name.empty()) return nullptr;
+    const auto found =
+        std::find_if(table.begin(), table.end(), [&](const CabinetEntry& entry) { return entry.Name == name; });
+    return found != table.end() ? &*found : nullptr;
+}
+
+}  // namespace
+
+std::string ExtractAllFiles(const std::string& cabinetPath, const std::string& folder) {
+    const ReadableCabinet cabinet = OpenForReading(cabinetPath);
+    if (cabinet.Status != kSuccess) return cabinet.Status;
+    constexpr char kLineEnd[] = "\r\n";
+    try {
+        const CabinetTable table = ReadWholeTable(*cabinet.Archive);
+        const std::string target = platform::WithTrailingSeparator(folder);
+        std::string failures;
+        for (const CabinetEntry& entry : table) {
+            // The members run from entry 1 to the first free entry.
+            if (entry.Name.empty()) break;
+            if (!ExtractMember(*cabinet.Archive, entry, target, entry.Name)) {
+                failures += std::string(kUnableToOpenFile) + " " + target + entry.Name + kLineEnd;
+            }
+        }
+        if (failures.empty()) return kSuccess;
+        failures.pop_back();  // the last line keeps its carriage return
+        return failures;
+    } catch (const CodecError&) {
+        return kCabinetIsDamaged;
+    }
+}
+
+std::string ExtractOneFile(const std::string& cabinetPath, const std::string& name, const std::string& folder) {
+    const ReadableCabinet cabinet = OpenForReading(cabinetPath);
+    if (cabinet.Status != kSuccess) return cabinet.Status;
+    try {
+        const CabinetTable table = ReadWholeTable(*cabinet.Archive);
+        const CabinetEntry* entry = FindEntry(table, name);
+        if (entry == nullptr) return kFileNotFound;
+        if (!ExtractMember(*cabinet.Archive, *entry, platform::WithTrailingSeparator(folder), name)) {
+            return kUnableToOpenFile;
+        }
+        return kSuccess;
+    } catch (const CodecError&) {
+        return kCabinetIsDamaged;
+    }
+}
+
+OleDate GetCabinetFileDate(const std::string& cabinetPath, const std::string& name) {
+    const ReadableCabinet cabinet = OpenForReading(cabinetPath);
+    if (cabinet.Status == kUnableToOpenCabinet) return kDateUnableToOpenCabinet;
+    if (cabinet.Status == kCabinetIsEmpty) return kDateCabinetIsEmpty;
+    if (cabinet.Status == kCabinetIsDamaged) return kDateCabinetIsDamaged;
+    try {
+        const CabinetTable table = ReadWholeTable(*cabinet.Archive);
+        const CabinetEntry* entry = FindEntry(table, name);
+        return entry != nullptr ? entry->Stamp : kDateFileNotFound;
+    } catch (const CodecError&) {
+        return kDateCabinetIsDamaged;
+    }
+}
+
+CabinetListing ListCabinet(const std::string& cabinetPath) {
+    const ReadableCabinet cabinet = OpenForReading(cabinetPath);
+    if (cabinet.Status != kSuccess) return {cabinet.Status, {}};
+    try {
+        const CabinetTable table = ReadWholeTable(*cabinet.Archive);
+        CabinetListing listing{kSuccess, {}};
+        std::copy_if(table.begin(), table.end(), std::back_inserter(listing.Entries),
+                     [](const CabinetEntry& entry) { return !entry.Name.empty(); });
+        return listing;
+    } catch (const CodecError&) {
+        return {kCabinetIsDamaged, {}};
+    }
+}
+
+std::vector<std::string> VerifyCabinet(const std::string& cabinetPath) {
+    const ReadableCabinet cabinet = OpenForReading(cabinetPath);
+    if (cabinet.Status == kSuccess || cabinet.Status == kCabinetIsDamaged) return cabinet.Damage;
+    return {cabinet.Status};
+}
+
+}  // namespace stowbox

@@ -1,0 +1,114 @@
+#include "platform/CodePage.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <iconv.h>
+
+#include <array>
+#include <cerrno>
+#endif
+
+namespace platform {
+
+#ifdef _WIN32
+
+// The Windows halves convert through the system's ANSI code page.
+std::optional<std::string> NameToArchiveBytes(std::string_view name) {
+    return std::string(name);
+}
+
+std::string NameFromArchiveBytes(std::string_view bytes) {
+    return std::string(bytes);
+}
+
+#else
+
+namespace {
+
+constexpr char kCodePage[] = "WINDOWS-1252";
+constexpr char kProgramText[] = "UTF-8";
+
+// Windows-1252 leaves these byte values undefined; the system maps each to the C1 control
+// character of the same number, so every byte has a character and reading never fails.
+constexpr std::array<unsigned char, 5> kUndefinedBytes{0x81, 0x8D, 0x8F, 0x90, 0x9D};
+
+// UTF-8 of U+0080 to U+00BF is the lead byte C2 followed by the code point itself.
+constexpr unsigned char kLatinLeadByte = 0xC2;
+
+bool IsUndefinedByte(unsigned char byte) {
+    for (unsigned char undefined : kUndefinedBytes) {
+        if (byte == undefined) return true;
+    }
+    return false;
+}
+
+// One iconv descriptor for one conversion, closed with the object.
+class Converter {
+  public:
+    Converter(const char* to, const char* from) : descriptor_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (Usable()) iconv_close(descriptor_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    bool Usable() const { return descriptor_ != reinterpret_cast<iconv_t>(-1); }
+
+    // Converts as much of the input as the code pages allow, appending to the output; the input is left at the
+    // first character that cannot be converted. False only for other failures.
+    bool Convert(std::string_view& input, std::string& output) {
+        char* in = const_cast<char*>(input.data());
+        std::size_t inLeft = input.size();
+        std::array<char, 256> buffer;
+        while (inLeft > 0) {
+            char* out = buffer.data();
+            std::size_t outLeft = buffer.size();
+            const std::size_t result = iconv(descriptor_, &in, &inLeft, &out, &outLeft);
+            output.append(buffer.data(), buffer.size() - outLeft);
+            if (result != static_cast<std::size_t>(-1)) continue;
+            if (errno == E2BIG) continue;
+            if (errno != EILSEQ && errno != EINVAL) return false;
+            break;
+        }
+        input = std::string_view(in, inLeft);
+        return true;
+    }
+
+  private:
+    iconv_t descriptor_;
+};
+
+}  // namespace
+
+std::optional<std::string> NameToArchiveBytes(std::string_view name) {
+    Converter converter(kCodePage, kProgramText);
+    if (!converter.Usable()) return std::nullopt;
+    std::string bytes;
+    while (true) {
+        if (!converter.Convert(name, bytes)) return std::nullopt;
+        if (name.empty()) return bytes;
+        // The only characters that iconv refuses but the code page holds are the C1 stand-ins.
+        const bool c1StandIn = name.size() >= 2 && static_cast<unsigned char>(name[0]) == kLatinLeadByte &&
+                               IsUndefinedByte(static_cast<unsigned char>(name[1]));
+        if (!c1StandIn) return std::nullopt;
+        bytes += name[1];
+        name.remove_prefix(2);
+    }
+}
+
+std::string NameFromArchiveBytes(std::string_view bytes) {
+    Converter converter(kProgramText, kCodePage);
+    std::string name;
+    while (converter.Usable() && converter.Convert(bytes, name) && !bytes.empty()) {
+        // iconv stops only at an undefined byte; it stands for the C1 control character of its number.
+        name += static_cast<char>(kLatinLeadByte);
+        name += bytes.front();
+        bytes.remove_prefix(1);
+    }
+    return name;
+}
+
+#endif
+
+}  // namespace platform

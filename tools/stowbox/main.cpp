@@ -1,0 +1,136 @@
+// stowbox: adds files to a Stowbox archive, lists, extracts and dates its members, and checks its table.
+// Exit status: 0 on success, 1 when an operation reports an error, 2 when called wrongly.
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "archive/OleDate.h"
+#include "archive/Stowbox.h"
+
+namespace {
+
+constexpr int kExitSuccess = 0;
+constexpr int kExitError = 1;
+constexpr int kExitUsage = 2;
+
+constexpr char kUsage[] =
+    "usage: stowbox add ARCHIVE FILE...\n"
+    "       stowbox list ARCHIVE\n"
+    "       stowbox extract ARCHIVE FOLDER [NAME]\n"
+    "       stowbox date ARCHIVE NAME\n"
+    "       stowbox verify ARCHIVE\n";
+
+using Arguments = std::span<const std::string>;
+
+int ExitFor(bool succeeded) {
+    return succeeded ? kExitSuccess : kExitError;
+}
+
+// "YYYY-MM-DD HH:MM:SS"; a date-time outside the OLE years is shown by its number.
+std::string DateTimeText(stowbox::OleDate date) {
+    using namespace std::chrono;
+    const auto time = stowbox::ToLocalSeconds(date);
+    if (!time) return std::to_string(date.Days);
+    const local_days day = floor<days>(*time);
+    const year_month_day calendar{day};
+    const hh_mm_ss clock{*time - day};
+    std::array<char, sizeof "YYYY-MM-DD HH:MM:SS"> text{};
+    std::snprintf(text.data(), text.size(), "%04d-%02u-%02u %02ld:%02ld:%02ld", static_cast<int>(calendar.year()),
+                  static_cast<unsigned>(calendar.month()), static_cast<unsigned>(calendar.day()),
+                  static_cast<long>(clock.hours().count()), static_cast<long>(clock.minutes().count()),
+                  static_cast<long>(clock.seconds().count()));
+    return text.data();
+}
+
+// The signal that GetCabinetFileDate gave instead of a date-time, if it is one.
+std::optional<int> SignalOf(stowbox::OleDate date) {
+    for (const stowbox::OleDate signal : {stowbox::kDateUnableToOpenCabinet, stowbox::kDateCabinetIsEmpty,
+                                          stowbox::kDateFileNotFound, stowbox::kDateCabinetIsDamaged}) {
+        if (date == signal) return static_cast<int>(signal.Days);
+    }
+    return std::nullopt;
+}
+
+int Add(const std::string& archive, Arguments files) {
+    bool allAdded = true;
+    for (const std::string& file : files) {
+        const std::filesystem::path path(file);
+        // A bare name lies in the current folder.
+        const std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
+        const std::string status = stowbox::AddFileToCabinet(archive, path.filename().string(), folder);
+        if (status != stowbox::kSuccess) {
+            std::cout << file << ": " << status << '\n';
+            allAdded = false;
+        }
+    }
+    return ExitFor(allAdded);
+}
+
+int List(const std::string& archive) {
+    const stowbox::CabinetListing listing = stowbox::ListCabinet(archive);
+    if (listing.Status != stowbox::kSuccess) {
+        std::cout << listing.Status << '\n';
+        return kExitError;
+    }
+    for (const stowbox::CabinetEntry& entry : listing.Entries) {
+        std::cout << entry.Name << '\t' << entry.Size << '\t' << entry.Offset << '\t' << DateTimeText(entry.Stamp)
+                  << '\n';
+    }
+    return kExitSuccess;
+}
+
+int Extract(const std::string& archive, const std::string& folder, const std::optional<std::string>& name) {
+    const std::string status =
+        name ? stowbox::ExtractOneFile(archive, *name, folder) : stowbox::ExtractAllFiles(archive, folder);
+    std::cout << status << '\n';
+    return ExitFor(status == stowbox::kSuccess);
+}
+
+int Date(const std::string& archive, const std::string& name) {
+    const stowbox::OleDate date = stowbox::GetCabinetFileDate(archive, name);
+    if (const auto signal = SignalOf(date)) {
+        std::cout << *signal << '\n';
+        return kExitError;
+    }
+    std::cout << DateTimeText(date) << '\n';
+    return kExitSuccess;
+}
+
+int Verify(const std::string& archive) {
+    const std::vector<std::string> problems = stowbox::VerifyCabinet(archive);
+    for (const std::string& problem : problems) std::cout << problem << '\n';
+    return ExitFor(problems.empty());
+}
+
+int Usage() {
+    std::cerr << kUsage;
+    return kExitUsage;
+}
+
+int Run(Arguments arguments) {
+    if (arguments.size() < 2) return Usage();
+    const std::string& command = arguments[0];
+    const std::string& archive = arguments[1];
+    const Arguments rest = arguments.subspan(2);
+    if (command == "add" && !rest.empty()) return Add(archive, rest);
+    if (command == "list" && rest.empty()) return List(archive);
+    if (command == "extract" && rest.size() == 1) return Extract(archive, rest[0], std::nullopt);
+    if (command == "extract" && rest.size() == 2) return Extract(archive, rest[0], rest[1]);
+    if (command == "date" && rest.size() == 1) return Date(archive, rest[0]);
+    if (command == "verify" && rest.empty()) return Verify(archive);
+    return Usage();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    return Run(arguments);
+}
