@@ -84,10 +84,12 @@ ChartDamage DamageAt(ChartDamage::Kind what, int row, int line, std::string_view
 // Reads the next row; the damage instead when the row cannot be read whole.
 std::optional<ChartDamage> ReadRow(TextReader& reader, int rowNumber, ChartRow& row) {
     double values[kFieldsPerRow] = {};
-    int pointsLine = 0;
+    int rowLine = reader.Line();
+    int pointsLine = rowLine;
     for (int i = 0; i < kFieldsPerRow; ++i) {
-        if (i > 0 && reader.AtEnd()) return DamageAt(ChartDamage::Kind::IncompleteRow, rowNumber, reader.Line());
+        if (i > 0 && reader.AtEnd()) return DamageAt(ChartDamage::Kind::IncompleteRow, rowNumber, rowLine);
         const Field field = reader.ReadField();
+        if (i == 0) rowLine = field.Line;
         const std::optional<double> value = ParseDecimal(field.Text);
         if (!value) {
             const auto what =

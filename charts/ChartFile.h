@@ -20,6 +20,8 @@ struct ChartRow {
     double Low = 0;
     double High = 0;
     double Points = 0;
+
+    bool operator==(const ChartRow&) const = default;
 };
 
 // The four row forms, told apart in this order: Low = High; High = -1; Low = 0; otherwise.

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "charts/ChartSet.h"
+#include "tests/charts/ChartFixtures.h"
+
+namespace charts {
+namespace {
+
+using charts_test::CopySampleChartSet;
+using charts_test::ScratchFolder;
+using charts_test::WriteFile;
+
+TEST(ChartSetComplete, NeedsElevenFilesAndAPassMark) {
+    ScratchFolder ws;
+    CopySampleChartSet(ws.Path());
+    EXPECT_TRUE(ChartSetComplete(ws.Folder()));
+
+    WriteFile(ws.Path() / "run_f.dat", "");  // chart files pass however they read
+    EXPECT_TRUE(ChartSetComplete(ws.Folder()));
+
+    WriteFile(ws.Path() / "charts.lst", "Made by\r\nFor\r\nRev\r\n");  // no pass mark
+    EXPECT_FALSE(ChartSetComplete(ws.Folder()));
+
+    CopySampleChartSet(ws.Path());
+    std::filesystem::remove(ws.Path() / "longjump_f.dat");
+    EXPECT_FALSE(ChartSetComplete(ws.Folder()));
+}
+
+TEST(CheckChartSet, SampleSetIsFitToShip) {
+    for (const ChartProblem& problem : CheckChartSet(charts_test::kSampleCharts + "/"))
+        ADD_FAILURE() << problem.Describe();
+}
+
+TEST(CheckChartSet, OneLinePerProblem) {
+    ScratchFolder ws;
+    CopySampleChartSet(ws.Path());
+    for (const auto& entry : std::filesystem::directory_iterator(charts_test::kChartFixtures + "/damaged_set"))
+        std::filesystem::copy_file(entry.path(), ws.Path() / entry.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(ws.Path() / "pullups_m.dat");
+
+    std::vector<std::string> lines;
+    for (const ChartProblem& problem : CheckChartSet(ws.Folder())) lines.push_back(problem.Describe());
+    const std::vector<std::string> expected = {
+        "situps_m.dat: row 3: Low 25 is not above the previous row's Low 30; rows go from the smallest result to the "
+        "largest",
+        "situps_m.dat: row 3: points fall from 40 to 20 as results get better",
+        "pullups_m.dat: missing, or cannot be opened",
+        "pushups_m.dat: no open-top row (High -1) at the end",
+        "pushups_f.dat: row 2: open-top row before the last row; the rows after it are never reached",
+        "pushups_f.dat: no open-top row (High -1) at the end",
+        "run_f.dat: row 3: High 116 is not above the previous row's High 122; run rows go from the fastest time to the "
+        "slowest",
+        "run_f.dat: row 3: points rise from 160 to 180 as times get slower",
+        "longjump_f.dat: row 2: line 4: field \"5l\" is not a number",
+        "longjump_f.dat: no open-top row (High -1) at the end",
+        "charts.lst: no pass mark: line 4 must hold the minimum total of points",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(CheckChartSet, RangeWithLowAboveHighAndAnEmptyChart) {
+    ScratchFolder ws;
+    CopySampleChartSet(ws.Path());
+    WriteFile(ws.Path() / "situps_f.dat", "T\r\nU\r\n0,19,0\r\n25,20,20\r\n30,-1,40\r\n");
+    WriteFile(ws.Path() / "run_m.dat", "");
+    std::vector<std::string> lines;
+    for (const ChartProblem& problem : CheckChartSet(ws.Folder())) lines.push_back(problem.Describe());
+    EXPECT_EQ(lines, (std::vector<std::string>{"situps_f.dat: row 2: Low 25 is above High 20", "run_m.dat: no rows"}));
+}
+
+}  // namespace
+}  // namespace charts
