@@ -1,0 +1,8 @@
+#include "calculator/ProgramState.h"
+
+namespace calculator {
+
+charts::Results EnteredResults;
+bool ExitRequested = false;
+
+}  // namespace calculator

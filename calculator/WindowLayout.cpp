@@ -1,0 +1,80 @@
+#include "calculator/WindowLayout.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QScreen>
+#include <QWidget>
+
+#include <cmath>
+
+#include "charts/NumberText.h"
+#include "platform/gui/Twips.h"
+
+namespace calculator {
+
+void PlaceAt(QWidget& control, int left, int top, int width, int height) {
+    control.setGeometry(platform::TwipsRect(left, top, width, height, control));
+}
+
+QFrame* AddLine(QWidget& parent, const char* name, int left, int top, int right, const QColor& colour, int thickness) {
+    auto* line = new QFrame(&parent);
+    line->setObjectName(QLatin1String(name));
+    line->setFrameStyle(QFrame::HLine | QFrame::Plain);
+    line->setLineWidth(thickness);
+    SetTextColour(*line, colour);
+    line->setGeometry(platform::TwipsToPixels(left, parent), platform::TwipsToPixels(top, parent),
+                      platform::TwipsToPixels(right - left, parent), thickness);
+    return line;
+}
+
+void PlaceLabel(QLabel& label, int left, int top) {
+    label.move(platform::TwipsToPixels(left, label), platform::TwipsToPixels(top, label));
+    label.adjustSize();
+}
+
+void SetCaption(QLabel& label, const QString& caption) {
+    label.setText(caption);
+    label.adjustSize();
+}
+
+void SetFixedClientSize(QWidget& window, int width, int height) {
+    window.setFixedSize(platform::TwipsToPixels(width, window), platform::TwipsToPixels(height, window));
+}
+
+void CenterOnScreen(QWidget& window) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QRect frame = window.frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window.move(frame.topLeft());
+}
+
+void SetTextColour(QWidget& control, const QColor& colour) {
+    QPalette palette = control.palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    control.setPalette(palette);
+}
+
+void SetFont(QWidget& control, double pointSize, bool bold) {
+    QFont font = control.font();
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    control.setFont(font);
+}
+
+QString LocaleNumberText(double value) {
+    const std::string separator = QLocale::system().decimalPoint().toStdString();
+    return QString::fromStdString(charts::NumberText(value, separator));
+}
+
+std::optional<double> ParseLocaleNumber(const QString& text) {
+    bool ok = false;
+    const double value = QLocale::system().toDouble(text, &ok);
+    if (!ok || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+}  // namespace calculator

@@ -1,0 +1,97 @@
+#include "WindowTestSupport.h"
+
+#include <QFile>
+
+#include <cmath>
+
+#include "platform/Paths.h"
+
+namespace calculator::test {
+
+namespace {
+
+constexpr const char* kCounterRows =
+    "0,0,0\r\n"
+    "99,99,99\r\n"
+    "100,100,100\r\n"
+    "101,101,101\r\n"
+    "102,-1,102\r\n";
+constexpr const char* kRunRows =
+    "0,90,101\r\n"
+    "91,100,100\r\n"
+    "101,110,99\r\n"
+    "111,-1,0\r\n";
+
+void WriteFile(const QString& path, const std::string& content) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(content.data(), static_cast<qint64>(content.size()));
+}
+
+}  // namespace
+
+ChartFolder::ChartFolder(int passMark) : appDir_(platform::WithTrailingSeparator(folder_.path().toStdString())) {
+    QDir(folder_.path()).mkdir(QStringLiteral("tempchart"));
+    for (const char* prefix : {"situps_", "pullups_", "pushups_", "run_", "longjump_"}) {
+        const bool run = std::string(prefix) == "run_";
+        for (const char* letter : {"m", "f"}) {
+            const std::string name = std::string(prefix) + letter + ".dat";
+            WriteFile(
+                WorkspacePath() + QString::fromStdString(name),
+                "Title of " + name + "\r\n" + (run ? "seconds" : "reps") + "\r\n" + (run ? kRunRows : kCounterRows));
+        }
+    }
+    WriteChartList({"  Sample author  ", "  2026 sample  ", "  r7  ", std::to_string(passMark)});
+}
+
+QString ChartFolder::WorkspacePath() const {
+    return QString::fromStdString(appDir_) + QStringLiteral("tempchart/");
+}
+
+bool ChartFolder::WorkspaceExists() const {
+    return QDir(WorkspacePath()).exists();
+}
+
+void ChartFolder::WriteChartList(const std::vector<std::string>& lines) const {
+    std::string content;
+    for (const std::string& line : lines) content += line + "\r\n";
+    WriteFile(WorkspacePath() + QStringLiteral("charts.lst"), content);
+}
+
+SeamRecorder::SeamRecorder() {
+    platform::SetMessageHandler([this](const platform::Message& message) { Messages.push_back(message); });
+    platform::SetEndHandler([this] { ++Ends; });
+}
+
+SeamRecorder::~SeamRecorder() {
+    platform::SetMessageHandler({});
+    platform::SetEndHandler({});
+}
+
+void WhileModal(const std::function<void()>& trigger, const std::function<void(QWidget&)>& inspect) {
+    bool inspected = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        inspected = true;
+        if (modal == nullptr) {
+            ADD_FAILURE() << "no modal window opened";
+            return;
+        }
+        inspect(*modal);
+        if (QApplication::activeModalWidget() == modal) modal->close();
+    });
+    trigger();
+    // Without a modal window the timer is still pending: let it fire while its captures live.
+    if (!inspected) QCoreApplication::processEvents();
+    EXPECT_TRUE(inspected);
+}
+
+void CloseLeftoverModals() {
+    while (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+}
+
+int Px(int twips) {
+    return static_cast<int>(std::lround(twips / 15.0));
+}
+
+}  // namespace calculator::test
