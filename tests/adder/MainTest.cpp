@@ -1,0 +1,158 @@
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "AdderTestSupport.h"
+#include "adder/frmAddBrowse.h"
+#include "adder/mStowadd.h"
+
+namespace stowadd {
+namespace {
+
+using test::Find;
+
+constexpr int kTableWidth = 6912;
+
+// The browse window once Main has shown it.
+frmAddBrowse* ShownBrowseWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* browse = qobject_cast<frmAddBrowse*>(window); browse && browse->isVisible()) return browse;
+    }
+    return nullptr;
+}
+
+// Waits until Main shows the browse window, then acts in it as the user.
+std::function<void()> InBrowseWindow(std::function<void(frmAddBrowse&)> act) {
+    return [act] {
+        QTRY_VERIFY(ShownBrowseWindow() != nullptr);
+        act(*ShownBrowseWindow());
+    };
+}
+
+void PickAndConfirm(frmAddBrowse& browse, const QStringList& names) {
+    auto* files = Find<QListWidget>(browse, "File1");
+    for (const QString& name : names) {
+        const auto found = files->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        QTest::mouseClick(files->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          files->visualItemRect(found.first()).center());
+    }
+    QTest::mouseClick(Find<QPushButton>(browse, "OKButton"), Qt::LeftButton);
+}
+
+// Makes the file refuse to be opened for writing, also for the superuser; false when the system allows neither way.
+bool MakeReadOnly(const QString& path) {
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (::access(path.toLocal8Bit().constData(), W_OK) != 0) return true;
+    const int fd = ::open(path.toLocal8Bit().constData(), O_RDONLY);
+    int flags = 0;
+    const bool immutable = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                           (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    if (fd >= 0) ::close(fd);
+    return immutable;
+}
+
+void MakeWritableAgain(const QString& path) {
+    const int fd = ::open(path.toLocal8Bit().constData(), O_RDONLY);
+    int flags = 0;
+    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_IMMUTABLE_FL)) {
+        flags &= ~FS_IMMUTABLE_FL;
+        ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    }
+    if (fd >= 0) ::close(fd);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// The files to add sit in their own folder, which is current when Stowadd starts.
+class StowaddRun : public ::testing::Test {
+  protected:
+    void SetUp() override { SelectedFolder = "left over"; }
+
+    test::Folder archives;
+    test::Folder members;
+    test::CurrentFolder current{members.path()};
+    test::Recorder recorder;
+};
+
+TEST_F(StowaddRun, CancellingTheSaveDialogCreatesNothing) {
+    SetDialogRunner(test::PressEscape());
+    Main();
+    EXPECT_EQ(recorder.ends, 1);
+    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_TRUE(QDir(archives.path()).isEmpty());
+    EXPECT_EQ(ShownBrowseWindow(), nullptr);
+}
+
+TEST_F(StowaddRun, AReadOnlyArchiveIsRefused) {
+    const QByteArray before(kTableWidth, ' ');
+    const QString archive = archives.write("locked.sbx", before);
+    if (!MakeReadOnly(archive)) GTEST_SKIP() << "this system lets the tests write every file";
+    SetDialogRunner(test::TypeIntoFileDialog(archive));
+    Main();
+    MakeWritableAgain(archive);
+    EXPECT_EQ(recorder.texts(), std::vector<QString>{"Unable to open cabinet file!"});
+    EXPECT_EQ(recorder.messages[0].title, "Stowadd 1.0");
+    EXPECT_EQ(recorder.ends, 1);
+    EXPECT_EQ(test::ReadBytes(archive), before);
+}
+
+TEST_F(StowaddRun, CancellingTheBrowseWindowLeavesTheNewArchiveEmpty) {
+    SetDialogRunner(test::TypeIntoFileDialog(archives.file("new"), InBrowseWindow([](frmAddBrowse& browse) {
+                                                 QTest::mouseClick(Find<QPushButton>(browse, "CancelButton"),
+                                                                   Qt::LeftButton);
+                                             })));
+    Main();
+    EXPECT_EQ(recorder.ends, 1);
+    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_EQ(QFileInfo(archives.file("new.sbx")).size(), 0);
+    EXPECT_TRUE(QFileInfo::exists(archives.file("new.sbx")));
+}
+
+TEST_F(StowaddRun, ANewArchiveGetsTheFilesPickedInTheBrowseWindow) {
+    members.write("situps_m.dat", "0 1 2\n");
+    members.write("pushups_m.dat", "3 4\n");
+    members.write("other.txt", "not chosen");
+    const QString archive = archives.file("charts.sbx");
+    qint64 sizeWhileBrowsing = -1;
+    SetDialogRunner(test::TypeIntoFileDialog(archives.file("charts"), InBrowseWindow([&](frmAddBrowse& browse) {
+                                                 // The archive is created as soon as it is named, before any file is
+                                                 // chosen.
+                                                 sizeWhileBrowsing =
+                                                     QFileInfo(archive).exists() ? QFileInfo(archive).size() : -1;
+                                                 PickAndConfirm(browse, {"situps_m.dat", "pushups_m.dat"});
+                                             })));
+
+    Main();
+
+    EXPECT_EQ(sizeWhileBrowsing, 0);
+    EXPECT_EQ(recorder.texts(), std::vector<QString>{"Successfully added 2 files!"});
+    EXPECT_EQ(recorder.ends, 0);
+    EXPECT_EQ(ShownBrowseWindow(), nullptr);
+
+#ifdef STOWBOX_TOOL
+    QProcess list;
+    list.start(STOWBOX_TOOL, {"list", archive});
+    ASSERT_TRUE(list.waitForFinished());
+    EXPECT_EQ(list.exitCode(), 0) << list.readAllStandardError().toStdString();
+    const QStringList lines = QString::fromUtf8(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    // In list order: pushups_m.dat comes before situps_m.dat.
+    EXPECT_TRUE(lines[0].startsWith("pushups_m.dat\t4\t6913\t")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("situps_m.dat\t6\t6917\t")) << lines[1].toStdString();
+#else
+    GTEST_SKIP() << "the stowbox tool is not built";
+#endif
+}
+
+}  // namespace
+}  // namespace stowadd

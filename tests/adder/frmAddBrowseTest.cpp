@@ -1,0 +1,236 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "AdderTestSupport.h"
+#include "adder/FolderTree.h"
+#include "adder/frmAddBrowse.h"
+#include "adder/mStowadd.h"
+#include "platform/gui/Drives.h"
+#include "platform/gui/Twips.h"
+
+namespace stowadd {
+namespace {
+
+using test::Find;
+
+// A folder with three files, a hidden one and a sub-folder with a file of its own; the window starts on it.
+class BrowseWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* name : {"c.dat", "a.dat", "B.dat", ".hidden"}) folder.write(name, name);
+        folder.makeFolder("sub");
+        folder.write("sub/inner.dat", "inner");
+        SelectedFolder.clear();
+        SelectedNames = {"untouched"};
+        window = std::make_unique<frmAddBrowse>();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        nameBox = Find<QLineEdit>(*window, "txtFileName");
+        files = Find<QListWidget>(*window, "File1");
+        folders = Find<FolderTree>(*window, "Dir1");
+        drives = Find<QComboBox>(*window, "Drive1");
+    }
+
+    QStringList Listed() const {
+        QStringList names;
+        for (int row = 0; row < files->count(); ++row) names << files->item(row)->text();
+        return names;
+    }
+
+    void CtrlClick(const QString& name) {
+        const QList<QListWidgetItem*> found = files->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        QTest::mouseClick(files->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          files->visualItemRect(found.first()).center());
+    }
+
+    void Type(const QString& text) {
+        nameBox->selectAll();
+        QTest::keyClick(nameBox, Qt::Key_Delete);
+        QTest::keyClicks(nameBox, text);
+    }
+
+    void ClickOk() { QTest::mouseClick(Find<QPushButton>(*window, "OKButton"), Qt::LeftButton); }
+
+    test::Folder folder;
+    test::CurrentFolder current{folder.path()};
+    test::Recorder recorder;
+    std::unique_ptr<frmAddBrowse> window;
+    QLineEdit* nameBox = nullptr;
+    QListWidget* files = nullptr;
+    FolderTree* folders = nullptr;
+    QComboBox* drives = nullptr;
+};
+
+TEST_F(BrowseWindow, IsLaidOutInTwipsWithItsCaptions) {
+    const QWidget& w = *window;
+    EXPECT_EQ(w.windowTitle(), "Select Files To Add...");
+    EXPECT_EQ(w.size(), QSize(platform::TwipsToPixels(6120, w), platform::TwipsToPixels(3132, w)));
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());
+    EXPECT_FALSE(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+
+    const struct {
+        const char* name;
+        int left, top, width, height;
+    } boxes[] = {{"txtFileName", 0, 360, 2172, 288},    {"File1", 0, 720, 2172, 1608},
+                 {"cmbFileType", 0, 2640, 2172, 288},   {"Dir1", 2520, 360, 2172, 1800},
+                 {"Drive1", 2520, 2640, 2172, 288},     {"OKButton", 4800, 120, 1215, 375},
+                 {"CancelButton", 4800, 600, 1215, 375}};
+    for (const auto& box : boxes) {
+        EXPECT_EQ(Find<QWidget>(w, box.name)->geometry(),
+                  platform::TwipsRect(box.left, box.top, box.width, box.height, w))
+            << box.name;
+    }
+
+    const struct {
+        const char* name;
+        const char* caption;
+        int left, top;
+        const char* buddy;
+    } labels[] = {{"Label1", "File &name:", 0, 120, "txtFileName"},
+                  {"Label2", "List files of &type:", 0, 2400, "cmbFileType"},
+                  {"Label4", "&Folders:", 2520, 120, "Dir1"},
+                  {"Label3", "Dri&ves:", 2520, 2400, "Drive1"}};
+    for (const auto& label : labels) {
+        const auto* shown = Find<QLabel>(w, label.name);
+        EXPECT_EQ(shown->text(), label.caption);
+        EXPECT_EQ(shown->pos(), platform::TwipsRect(label.left, label.top, 0, 0, w).topLeft()) << label.name;
+        EXPECT_EQ(shown->size(), shown->sizeHint()) << label.name;
+        EXPECT_EQ(shown->buddy(), Find<QWidget>(w, label.buddy)) << label.name;
+    }
+
+    EXPECT_TRUE(Find<QPushButton>(w, "OKButton")->isDefault());
+    EXPECT_EQ(Find<QPushButton>(w, "OKButton")->text(), "OK");
+    EXPECT_EQ(Find<QPushButton>(w, "CancelButton")->text(), "Cancel");
+    const auto* types = Find<QComboBox>(w, "cmbFileType");
+    EXPECT_EQ(types->count(), 1);
+    EXPECT_EQ(types->currentText(), "All Files (*.*)");
+    EXPECT_FALSE(types->isEditable());
+    EXPECT_EQ(files->selectionMode(), QAbstractItemView::ExtendedSelection);
+}
+
+TEST_F(BrowseWindow, StartsOnTheCurrentFolderAndListsItsPlainFiles) {
+    EXPECT_EQ(folders->path(), QDir::toNativeSeparators(folder.path()));
+    EXPECT_EQ(window->FileFolder(), folders->path());
+    EXPECT_EQ(drives->currentText(), platform::DriveOf(folder.path()));
+    EXPECT_EQ(Listed(), (QStringList{"a.dat", "B.dat", "c.dat"}));
+    EXPECT_TRUE(nameBox->text().isEmpty());
+}
+
+TEST_F(BrowseWindow, SelectionFillsTheNameBoxInListOrder) {
+    Type("typed.dat");
+    CtrlClick("c.dat");
+    EXPECT_EQ(nameBox->text(), "c.dat");  // the selection replaces what was typed
+    CtrlClick("a.dat");
+    CtrlClick("B.dat");
+    EXPECT_EQ(nameBox->text(), "a.dat B.dat c.dat");
+
+    for (const char* name : {"B.dat", "a.dat", "c.dat"}) CtrlClick(name);
+    EXPECT_TRUE(files->selectedItems().isEmpty());
+    EXPECT_EQ(nameBox->text(), "");
+}
+
+TEST_F(BrowseWindow, FolderChangeListsTheNewFolderAndLeavesTheNameBox) {
+    CtrlClick("a.dat");
+    const QList<QTreeWidgetItem*> sub = folders->findItems("sub", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(sub.size(), 1);
+    folders->setCurrentItem(sub.first());
+    QTest::keyClick(folders, Qt::Key_Return);
+
+    EXPECT_EQ(folders->path(), QDir::toNativeSeparators(folder.file("sub")));
+    EXPECT_EQ(Listed(), QStringList{"inner.dat"});
+    EXPECT_EQ(nameBox->text(), "a.dat");
+
+    // OK now checks the names against the folder shown.
+    ClickOk();
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_TRUE(recorder.messages[0].text.startsWith("a.dat\r\n"));
+}
+
+TEST_F(BrowseWindow, OkHandsOverTheNamesAndTheFolder) {
+    const struct {
+        const char* typed;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"a.dat", {"a.dat"}},
+        {"c.dat a.dat", {"c.dat", "a.dat"}},
+        {"a.dat  B.dat", {"a.dat", "", "B.dat"}},  // an empty piece names the folder itself and passes
+        {".hidden sub", {".hidden", "sub"}},       // a hidden file and a sub-folder exist too
+        {"sub/inner.dat", {"sub/inner.dat"}},
+    };
+    for (const auto& c : cases) {
+        SelectedFolder.clear();
+        window->show();
+        Type(c.typed);
+        ClickOk();
+        EXPECT_EQ(SelectedNames, c.names) << c.typed;
+        EXPECT_EQ(SelectedFolder, folder.withSeparator()) << c.typed;
+        EXPECT_FALSE(window->isVisible()) << c.typed;
+    }
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
+TEST_F(BrowseWindow, AMissingNameDrawsTheWarningAndKeepsTheWindowOpen) {
+    Type("a.dat missing.dat gone.dat");
+    ClickOk();
+    ASSERT_EQ(recorder.messages.size(), 1u);  // the pieces after the first missing one are not examined
+    EXPECT_EQ(recorder.messages[0].title, "Select Files To Add...");
+    EXPECT_EQ(recorder.messages[0].text,
+              "missing.dat\r\nThis path does not exist.\r\nMake sure that you have specified the correct path.");
+    EXPECT_EQ(recorder.messages[0].icon, platform::MessageIcon::Warning);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(nameBox->text(), "a.dat missing.dat gone.dat");
+    EXPECT_EQ(SelectedFolder, "");
+    EXPECT_EQ(SelectedNames, std::vector<std::string>{"untouched"});
+}
+
+TEST_F(BrowseWindow, EveryWayOutWithoutNamesHandsOverError) {
+    const struct {
+        const char* how;
+        std::function<void()> act;
+    } ways[] = {
+        {"Cancel", [this] { QTest::mouseClick(Find<QPushButton>(*window, "CancelButton"), Qt::LeftButton); }},
+        {"Esc", [this] { QTest::keyClick(nameBox, Qt::Key_Escape); }},
+        {"the frame's close box", [this] { window->close(); }},
+        {"OK with an empty name box", [this] { ClickOk(); }},
+    };
+    for (const auto& way : ways) {
+        SelectedFolder.clear();
+        window->show();
+        way.act();
+        EXPECT_EQ(SelectedFolder, "ERROR") << way.how;
+        EXPECT_EQ(SelectedNames, std::vector<std::string>{"untouched"}) << way.how;
+        EXPECT_FALSE(window->isVisible()) << way.how;
+    }
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
+TEST_F(BrowseWindow, ADriveThatIsNotReadyReturnsToTheLastGoodDrive) {
+    const QString startDrive = drives->currentText();
+    // A volume that went away after the list was read.
+    drives->addItem("/no/such/volume");
+    drives->setFocus();
+    QTest::keyClick(drives, Qt::Key_End);
+
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].title, "Drive Error");
+    EXPECT_EQ(recorder.messages[0].text, "Drive not ready!");
+    EXPECT_EQ(recorder.messages[0].icon, platform::MessageIcon::Critical);
+    EXPECT_EQ(drives->currentText(), startDrive);
+    EXPECT_EQ(folders->path(), QDir::toNativeSeparators(folder.path()));
+    EXPECT_EQ(Listed(), (QStringList{"a.dat", "B.dat", "c.dat"}));
+
+    // The last good drive is still the one to return to.
+    QTest::keyClick(drives, Qt::Key_End);
+    EXPECT_EQ(recorder.messages.size(), 2u);
+    EXPECT_EQ(drives->currentText(), startDrive);
+}
+
+}  // namespace
+}  // namespace stowadd
