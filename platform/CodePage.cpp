@@ -13,8 +13,14 @@ namespace platform {
 
 #ifdef _WIN32
 
-// The Windows halves convert through the system's ANSI code page.
+// On Windows the program's text is already in the system's ANSI code page: the narrow system calls that name
+// files, the command line and the program's folder all give and take it. A name is stored as it is, provided
+// the code page holds each of its characters in one byte (not so for a double-byte or UTF-8 ANSI code page).
 std::optional<std::string> NameToArchiveBytes(std::string_view name) {
+    if (name.empty()) return std::string();
+    const int bytes = static_cast<int>(name.size());
+    const int characters = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name.data(), bytes, nullptr, 0);
+    if (characters != bytes) return std::nullopt;
     return std::string(name);
 }
 

@@ -48,17 +48,11 @@ build_windows "$win64" "$toolchains/mingw-w64-x86_64.cmake"
 echo "== Windows i686 build (compiled and linked only)"
 build_windows "$win32" "$toolchains/mingw-w64-i686.cmake"
 
-# One private Wine prefix, kept between runs (its first start is the slow part), and one wineserver for the
-# whole run instead of one per program. The same prefix is the emulator's in the x86_64 toolchain file.
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
-export WINEDEBUG=-all WINEPREFIX=$win64/wineprefix
+# Windows programs run through the x86_64 build's emulator: wine64 with a private prefix in build-win64, kept
+# between runs (its first start is the slow part) and one Wine session for all the programs of a run.
+windows_run() { sh "$toolchains/wine-run.sh" "$win64/wineprefix" "$@"; }
 # A zone with summer time, so that a file's date must be converted to local time by its own date's rules.
 export TZ=Europe/Berlin
-[ -f "$WINEPREFIX/system.reg" ] || echo "== Creating the Wine prefix"
-"$wineserver" -p
-trap '"$wineserver" -k 2>/dev/null || true' EXIT
-"$wine" wineboot --init >/dev/null 2>&1
 
 echo "== Windows test suite under wine64"
 ctest --test-dir "$win64" --output-on-failure -j2
@@ -66,12 +60,12 @@ ctest --test-dir "$win64" --output-on-failure -j2
 echo "== stowbox on Windows and on Linux: same archive bytes, each reads the other's"
 linux_stowbox=$root/build/bin/stowbox
 if [ ! -x "$linux_stowbox" ]; then
-    cmake -S "$root" -B "$win64/linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFITMARK_GUI=OFF -DFITMARK_TESTS=OFF \
+    cmake -S "$root" -B "$win64/linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFITMARK_GUI=OFF -DFITMARK_TESTS=OFF \
         >/dev/null
     cmake --build "$win64/linux" --target stowbox -j2 >/dev/null
     linux_stowbox=$win64/linux/bin/stowbox
 fi
-windows_stowbox() { "$wine" "$win64/bin/stowbox.exe" "$@"; }
+windows_stowbox() { windows_run "$win64/bin/stowbox.exe" "$@"; }
 windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
 
 work=$win64/roundtrip

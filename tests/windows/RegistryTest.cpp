@@ -8,18 +8,21 @@
 
 namespace {
 
-constexpr char kTestKey[] = "Software\\Fitmark tests\\GetKeyValue";
+constexpr char kTestsKey[] = "Software\\Fitmark tests";
 
-// Creates the test's key under the current user with one value of each kind, and removes it afterwards.
+// Creates a key of the test's own under the current user (tests may run side by side) and removes it afterwards.
 class GetKeyValueTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kTestKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr),
+        keyName_ = std::string(kTestsKey) + "\\" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, keyName_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_,
+                                  nullptr),
                   ERROR_SUCCESS);
     }
     void TearDown() override {
         RegCloseKey(key_);
-        RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Fitmark tests");
+        RegDeleteTreeA(HKEY_CURRENT_USER, keyName_.c_str());
+        RegDeleteKeyA(HKEY_CURRENT_USER, kTestsKey);  // once no other test's key is left under it
     }
 
     // Stores the bytes exactly as given, terminators included or not.
@@ -29,6 +32,7 @@ class GetKeyValueTest : public ::testing::Test {
                   ERROR_SUCCESS);
     }
 
+    std::string keyName_;
     HKEY key_ = nullptr;
 };
 
@@ -58,7 +62,7 @@ TEST_F(GetKeyValueTest, GivesFoundFlagAndTextByValue) {
     for (const ValueCase& c : cases) {
         SCOPED_TRACE(c.label);
         const platform::RegistryValue value =
-            platform::GetKeyValue(platform::RegistryRoot::CurrentUser, kTestKey, c.label);
+            platform::GetKeyValue(platform::RegistryRoot::CurrentUser, keyName_, c.label);
         EXPECT_EQ(value.Found, c.found);
         EXPECT_EQ(value.Text, c.text);
     }
@@ -68,15 +72,15 @@ TEST_F(GetKeyValueTest, MissingValueOrKeyIsNotFound) {
     SetValue("Text", REG_SZ, std::string("here\0", 5));
     const struct {
         platform::RegistryRoot root;
-        const char* key;
+        std::string key;
         const char* value;
     } cases[] = {
-        {platform::RegistryRoot::CurrentUser, kTestKey, "Missing"},
-        {platform::RegistryRoot::CurrentUser, "Software\\Fitmark tests\\No such key", "Text"},
-        {platform::RegistryRoot::LocalMachine, kTestKey, "Text"},  // the same path under another root
+        {platform::RegistryRoot::CurrentUser, keyName_, "Missing"},
+        {platform::RegistryRoot::CurrentUser, keyName_ + "\\No such key", "Text"},
+        {platform::RegistryRoot::LocalMachine, keyName_, "Text"},  // the same path under another root
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.key) + " / " + c.value);
+        SCOPED_TRACE(c.key + " / " + c.value);
         const platform::RegistryValue value = platform::GetKeyValue(c.root, c.key, c.value);
         EXPECT_FALSE(value.Found);
         EXPECT_EQ(value.Text, "");

@@ -27,13 +27,14 @@ std::string AlternateName(const std::string& path) {
     return found.cAlternateFileName;
 }
 
-// A fresh folder under the system's temporary folder, named with "\" and ending in "\".
+// A fresh folder of the test's own under the system's temporary folder, named with "\" and ending in "\".
 class ShortPathNameTest : public ::testing::Test {
   protected:
     void SetUp() override {
         char temp[MAX_PATH];
         ASSERT_GT(GetTempPathA(MAX_PATH, temp), 0u);
-        folder_ = platform::WithTrailingSeparator(std::string(temp) + "Fitmark short path test");
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        folder_ = platform::WithTrailingSeparator(std::string(temp) + "Fitmark short path test " + test);
         std::filesystem::remove_all(folder_);
         ASSERT_TRUE(std::filesystem::create_directory(folder_));
     }
@@ -51,7 +52,7 @@ class ShortPathNameTest : public ::testing::Test {
 TEST_F(ShortPathNameTest, LongNamesEndInTheirLowerCaseShortForms) {
     const std::string path = MakeFile("Situps Chart For Males.Data");
     const std::string fileAlternate = AlternateName(path);
-    // The folder's own long name ("Fitmark short path test") is shortened too.
+    // The folder's own long name is shortened too.
     const std::string folderAlternate = AlternateName(folder_.substr(0, folder_.size() - 1));
     ASSERT_FALSE(fileAlternate.empty() || folderAlternate.empty()) << "the volume gives no 8.3 names";
 

@@ -1,0 +1,27 @@
+#!/bin/sh
+# The emulator of the 64-bit Windows build: wine-run.sh PREFIX PROGRAM.exe [ARGUMENT...] runs one Windows program
+# under wine64 in the build's private Wine prefix.
+#
+# Wine starts its background services with the first program of a session, and they keep that program's output
+# open after it ends, so a caller that reads the output to its end (CTest, test discovery) would wait for them.
+# When no session is running for the prefix, one is started first, detached from the caller's output; it ends by
+# itself half a minute after its last program.
+set -eu
+export WINEPREFIX="$1" WINEDEBUG=-all
+shift
+wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || wine=wine64
+wineserver=/usr/lib/wine/wineserver
+[ -x "$wineserver" ] || wineserver=wineserver
+persist_seconds=30
+
+# Starting a persistent wineserver succeeds only when none is running for the prefix; then the session is booted
+# before any program runs. One starter at a time: tests start side by side. The session must not hold the lock.
+mkdir -p "$WINEPREFIX"
+(
+    flock 9
+    if "$wineserver" -p"$persist_seconds" </dev/null >/dev/null 2>&1 9>&-; then
+        "$wine" wineboot </dev/null >/dev/null 2>&1 9>&-
+    fi
+) 9>"$WINEPREFIX/.session.lock"
+exec "$wine" "$@"
