@@ -88,6 +88,17 @@ TEST(ParseChart, PointsBeyondAWholeNumberAndEmptyFieldsAreDamage) {
     EXPECT_EQ(DescribeDamage(*trailingComma.Damage), "line 3: empty field where a number belongs");
 }
 
+// A chart cut off anywhere reads without a crash or a hang; only its last row can differ.
+TEST(ParseChart, EveryTruncationReadsTheRowsBeforeTheCut) {
+    const std::string bytes = charts_test::ReadFile(charts_test::kSampleCharts + "/run_m.dat");
+    const Chart full = ParseChart(bytes);
+    for (std::size_t length = 0; length <= bytes.size(); ++length) {
+        const Chart cut = ParseChart(std::string_view(bytes).substr(0, length));
+        ASSERT_LE(cut.Rows.size(), full.Rows.size()) << length;
+        for (std::size_t row = 0; row + 1 < cut.Rows.size(); ++row) ASSERT_EQ(cut.Rows[row], full.Rows[row]) << length;
+    }
+}
+
 TEST(ReadChart, NothingWhenTheFileCannotBeOpened) {
     EXPECT_FALSE(ReadChart(kChartFixtures + "/no_such_chart.dat"));
     EXPECT_FALSE(ReadChart(kChartFixtures));  // a folder

@@ -29,13 +29,18 @@ std::string TerminalText(const charts::StartupMessage& message) {
     return text + "\n";
 }
 
+// Every value other than Male reads the women's charts.
+int GenderIndex(charts::Gender gender) {
+    return gender == charts::Gender::Male ? 0 : 1;
+}
+
 // Every chart's rows and the pass mark, read once for the whole roster.
-struct ChartSet {
+struct LoadedCharts {
     std::array<std::array<std::vector<charts::ChartRow>, charts::kTestKindCount>, kGenderCount> Rows;
     std::int32_t MinimumPoints = 0;
 
     const std::vector<charts::ChartRow>& RowsFor(charts::Gender gender, int kind) const {
-        return Rows[gender == charts::Gender::Male ? 0 : 1][kind];
+        return Rows[GenderIndex(gender)][kind];
     }
 };
 
@@ -49,21 +54,24 @@ std::optional<charts::StartupMessage> UnpackChartSet(const std::string& archiveP
     return std::nullopt;
 }
 
-ChartSet LoadChartSet(const std::string& workspace) {
-    ChartSet set;
+// Nothing when the chart list holds no pass mark.
+std::optional<LoadedCharts> ReadCharts(const std::string& workspace) {
+    const std::optional<charts::ChartList> chartList = charts::ReadChartList(workspace);
+    if (!chartList) return std::nullopt;
+    LoadedCharts set;
+    set.MinimumPoints = chartList->MinimumPoints;
     for (const charts::Gender gender : {charts::Gender::Male, charts::Gender::Female}) {
         for (int kind = 0; kind < charts::kTestKindCount; ++kind) {
             // A chart that went missing after the check scores -1, as in Fitmark.
             std::optional<charts::Chart> chart =
                 charts::ReadChart(charts::ChartFilePath(workspace, charts::TestKind(kind), gender));
-            if (chart) set.Rows[gender == charts::Gender::Male ? 0 : 1][kind] = std::move(chart->Rows);
+            if (chart) set.Rows[GenderIndex(gender)][kind] = std::move(chart->Rows);
         }
     }
-    set.MinimumPoints = charts::ReadChartList(workspace).value().MinimumPoints;
     return set;
 }
 
-charts::ScoreSummary Score(const ChartSet& set, const charts::Results& results) {
+charts::ScoreSummary Score(const LoadedCharts& set, const charts::Results& results) {
     std::array<std::int32_t, charts::kTestKindCount> points{};
     for (int kind = 0; kind < charts::kTestKindCount; ++kind)
         points[kind] =
@@ -76,7 +84,7 @@ void ReportLine(std::ostream& err, const std::string& file, int line, const std:
 }
 
 // Scores every record after the header; false when any was left out.
-bool ScoreRecords(const ChartSet& set, const std::string& rosterPath, CsvReader& reader, std::ostream& out,
+bool ScoreRecords(const LoadedCharts& set, const std::string& rosterPath, CsvReader& reader, std::ostream& out,
                   std::ostream& err) {
     bool allScored = true;
     std::string scored = std::string(kScoredHeader) + "\r\n";
@@ -100,20 +108,33 @@ bool ScoreRecords(const ChartSet& set, const std::string& rosterPath, CsvReader&
     return allScored;
 }
 
+std::optional<TempFolder> CreateTempFolder(std::ostream& err) {
+    std::string error;
+    std::optional<TempFolder> folder = TempFolder::Create(error);
+    if (!folder) err << kProgramName << ": " << error << '\n';
+    return folder;
+}
+
+// Unpacks the archive into a private temporary folder, checks it as Fitmark's start-up does and
+// reads every chart into memory. The folder is gone again when this returns, so that a scoring
+// that is broken off leaves nothing behind. Nothing when a failure has been reported on err.
+std::optional<LoadedCharts> LoadChartArchive(const std::string& archivePath, std::ostream& err) {
+    const std::optional<TempFolder> folder = CreateTempFolder(err);
+    if (!folder) return std::nullopt;
+    if (const auto message = UnpackChartSet(archivePath, folder->Path())) {
+        err << TerminalText(*message);
+        return std::nullopt;
+    }
+    std::optional<LoadedCharts> set = ReadCharts(platform::WithTrailingSeparator(folder->Path()));
+    if (!set) err << TerminalText(charts::kCorruptFileMessage);
+    return set;
+}
+
 }  // namespace
 
 int ScoreRoster(const std::string& archivePath, const std::string& rosterPath, std::ostream& out, std::ostream& err) {
-    std::string error;
-    const std::optional<TempFolder> folder = TempFolder::Create(error);
-    if (!folder) {
-        err << kProgramName << ": " << error << '\n';
-        return kExitProblems;
-    }
-    if (const auto message = UnpackChartSet(archivePath, folder->Path())) {
-        err << TerminalText(*message);
-        return kExitProblems;
-    }
-    const ChartSet set = LoadChartSet(platform::WithTrailingSeparator(folder->Path()));
+    const std::optional<LoadedCharts> set = LoadChartArchive(archivePath, err);
+    if (!set) return kExitProblems;
 
     const std::optional<std::string> roster = charts::ReadFileBytes(rosterPath);
     if (!roster) {
@@ -126,16 +147,12 @@ int ScoreRoster(const std::string& archivePath, const std::string& rosterPath, s
         ReportLine(err, rosterPath, 1, std::string("the roster must begin with the header ") + kRosterHeader);
         return kExitProblems;
     }
-    return ScoreRecords(set, rosterPath, reader, out, err) ? kExitSuccess : kExitProblems;
+    return ScoreRecords(*set, rosterPath, reader, out, err) ? kExitSuccess : kExitProblems;
 }
 
 int CheckChartArchive(const std::string& archivePath, std::ostream& out, std::ostream& err) {
-    std::string error;
-    const std::optional<TempFolder> folder = TempFolder::Create(error);
-    if (!folder) {
-        err << kProgramName << ": " << error << '\n';
-        return kExitProblems;
-    }
+    const std::optional<TempFolder> folder = CreateTempFolder(err);
+    if (!folder) return kExitProblems;
     const std::string status = stowbox::ExtractAllFiles(archivePath, folder->Path());
     if (status == stowbox::kUnableToOpenCabinet || status == stowbox::kCabinetIsEmpty) {
         out << archivePath << ": " << status << '\n';
