@@ -1,0 +1,160 @@
+#include "ArchiveFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+
+namespace stowbox::testing {
+
+TempFolder::TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "stowbox-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
+    path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << "cannot read " << path;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out) << "cannot write " << path;
+}
+
+void SetModified(const std::string& path, std::chrono::local_seconds time) {
+    using namespace std::chrono;
+    const local_days day = floor<days>(time);
+    const year_month_day date{day};
+    const hh_mm_ss clock{time - day};
+    std::tm local{};
+    local.tm_year = static_cast<int>(date.year()) - 1900;
+    local.tm_mon = static_cast<int>(static_cast<unsigned>(date.month())) - 1;
+    local.tm_mday = static_cast<int>(static_cast<unsigned>(date.day()));
+    local.tm_hour = static_cast<int>(clock.hours().count());
+    local.tm_min = static_cast<int>(clock.minutes().count());
+    local.tm_sec = static_cast<int>(clock.seconds().count());
+    local.tm_isdst = -1;
+    const std::time_t moment = std::mktime(&local);
+    const timespec times[2] = {{moment, 0}, {moment, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+std::chrono::local_seconds LocalTime(int year, unsigned month, unsigned day, int hour, int minute, int second) {
+    using namespace std::chrono;
+    return local_days{std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day}} + hours{hour} +
+           minutes{minute} + seconds{second};
+}
+
+std::string RawEntry(const std::string& name, std::uint32_t size, std::uint32_t offset, const std::string& stamp) {
+    std::string entry = name;
+    entry.resize(32, ' ');
+    for (std::uint32_t value : {size, offset}) {
+        for (int shift = 24; shift >= 0; shift -= 8) entry += static_cast<char>((value >> shift) & 0xFF);
+    }
+    return entry + stamp;
+}
+
+std::string RawArchive(const std::vector<std::string>& entries, const std::string& members) {
+    std::string archive;
+    for (const std::string& entry : entries) archive += entry;
+    while (archive.size() < 128 * 54) archive += kBlankEntry;
+    return archive + members;
+}
+
+bool MemoryFile::Read(char* data, std::size_t count) {
+    if (position_ + count > bytes_->size()) return false;
+    bytes_->copy(data, count, position_);
+    position_ += count;
+    return true;
+}
+
+bool MemoryFile::Write(const char* data, std::size_t count) {
+    if (position_ + count > bytes_->size()) bytes_->resize(position_ + count);
+    bytes_->replace(position_, count, data, count);
+    position_ += count;
+    return true;
+}
+
+bool MemoryFile::Seek(std::int64_t offset) {
+    if (offset < 0) return false;
+    position_ = static_cast<std::size_t>(offset);
+    return true;
+}
+
+bool MemoryFile::Truncate(std::int64_t length) {
+    bytes_->resize(static_cast<std::size_t>(length));
+    return true;
+}
+
+std::unique_ptr<File> MemoryFileSystem::Open(const std::string& path, OpenMode mode) {
+    const auto found = files_.find(path);
+    if (mode == OpenMode::Read && found == files_.end()) return nullptr;
+    if (mode == OpenMode::CreateNew && found != files_.end()) return nullptr;
+    if (found != files_.end()) return std::make_unique<MemoryFile>(found->second);
+    auto bytes = std::make_shared<std::string>();
+    files_[path] = bytes;
+    return std::make_unique<MemoryFile>(bytes);
+}
+
+void MemoryFileSystem::Put(const std::string& path, std::string bytes) {
+    files_[path] = std::make_shared<std::string>(std::move(bytes));
+}
+
+std::map<std::string, std::string> MemoryFileSystem::Contents() const {
+    std::map<std::string, std::string> contents;
+    for (const auto& [path, bytes] : files_) contents[path] = *bytes;
+    return contents;
+}
+
+namespace {
+
+// A native file whose writes go through the scripted file system's count.
+class ScriptedFile final : public File {
+  public:
+    ScriptedFile(std::unique_ptr<File> file, ScriptedFileSystem& files, std::vector<std::int64_t>& sizes)
+        : file_(std::move(file)), files_(files), sizes_(sizes) {}
+
+    bool Read(char* data, std::size_t count) override { return file_->Read(data, count); }
+    bool Write(const char* data, std::size_t count) override {
+        if (++files_.Writes == files_.FailAt) return false;
+        sizes_.push_back(static_cast<std::int64_t>(count));
+        return file_->Write(data, count);
+    }
+    bool Seek(std::int64_t offset) override { return file_->Seek(offset); }
+    std::int64_t Tell() override { return file_->Tell(); }
+    std::int64_t Length() override { return file_->Length(); }
+    bool Truncate(std::int64_t length) override { return file_->Truncate(length); }
+    bool Close() override { return file_->Close(); }
+
+  private:
+    std::unique_ptr<File> file_;
+    ScriptedFileSystem& files_;
+    std::vector<std::int64_t>& sizes_;
+};
+
+}  // namespace
+
+ScriptedFileSystem::ScriptedFileSystem() : scope_(*this) {}
+
+std::unique_ptr<File> ScriptedFileSystem::Open(const std::string& path, OpenMode mode) {
+    Opened.push_back(path);
+    auto file = NativeFileSystem().Open(path, mode);
+    if (!file) return nullptr;
+    return std::make_unique<ScriptedFile>(std::move(file), *this, WriteSizes[path]);
+}
+
+}  // namespace stowbox::testing

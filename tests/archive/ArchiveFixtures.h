@@ -1,0 +1,104 @@
+#pragma once
+
+// Helpers for the archive tests: temporary folders, whole-file bytes, archives built byte by byte, and file layers
+// that keep a file in memory, record transfers or fail a chosen write.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "archive/FileIo.h"
+
+namespace stowbox::testing {
+
+// A fresh folder, removed with everything in it.
+class TempFolder {
+  public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+  private:
+    std::filesystem::path path_;
+};
+
+std::string ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::string& bytes);
+
+// Sets a file's last-modified time to a local date-time, through the C library's own conversion.
+void SetModified(const std::string& path, std::chrono::local_seconds time);
+std::chrono::local_seconds LocalTime(int year, unsigned month, unsigned day, int hour = 0, int minute = 0,
+                                     int second = 0);
+
+// One 54-byte entry from its field contents, laid out by hand (not through the codecs under test).
+std::string RawEntry(const std::string& name, std::uint32_t size, std::uint32_t offset,
+                     const std::string& stamp = "12311899000001");
+inline const std::string kBlankEntry = RawEntry("", 0, 0);
+
+// An archive of the given entries, blank entries up to 128, and the given member bytes behind the table.
+std::string RawArchive(const std::vector<std::string>& entries, const std::string& members = "");
+
+// A file held in memory, for the codecs; copies of one MemoryFileSystem entry share its bytes.
+class MemoryFile final : public File {
+  public:
+    explicit MemoryFile(std::string bytes = "") : bytes_(std::make_shared<std::string>(std::move(bytes))) {}
+    explicit MemoryFile(std::shared_ptr<std::string> bytes) : bytes_(std::move(bytes)) {}
+    bool Read(char* data, std::size_t count) override;
+    bool Write(const char* data, std::size_t count) override;
+    bool Seek(std::int64_t offset) override;
+    std::int64_t Tell() override { return static_cast<std::int64_t>(position_); }
+    std::int64_t Length() override { return static_cast<std::int64_t>(bytes_->size()); }
+    bool Truncate(std::int64_t length) override;
+    bool Close() override { return true; }
+
+    const std::string& Bytes() const { return *bytes_; }
+
+  private:
+    std::shared_ptr<std::string> bytes_;
+    std::size_t position_ = 0;
+};
+
+// Files held in memory by path, without folders; installed as the current file system while it lives.
+class MemoryFileSystem final : public FileSystem {
+  public:
+    MemoryFileSystem() : scope_(*this) {}
+    std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override;
+    bool Remove(const std::string& path) override { return files_.erase(path) > 0; }
+    bool Exists(const std::string& path) override { return files_.count(path) > 0; }
+
+    void Put(const std::string& path, std::string bytes);
+    std::map<std::string, std::string> Contents() const;
+
+  private:
+    std::map<std::string, std::shared_ptr<std::string>> files_;
+    ScopedFileSystem scope_;
+};
+
+// The native files, with every write counted and its size recorded per path; the write numbered FailAt (1-based,
+// counted over all files) fails without writing. Installed as the current file system while it lives.
+class ScriptedFileSystem final : public FileSystem {
+  public:
+    ScriptedFileSystem();
+
+    std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override;
+    bool Remove(const std::string& path) override { return NativeFileSystem().Remove(path); }
+    bool Exists(const std::string& path) override { return NativeFileSystem().Exists(path); }
+
+    int FailAt = 0;  // 0: no write fails
+    int Writes = 0;
+    std::map<std::string, std::vector<std::int64_t>> WriteSizes;
+    std::vector<std::string> Opened;
+
+  private:
+    ScopedFileSystem scope_;
+};
+
+}  // namespace stowbox::testing

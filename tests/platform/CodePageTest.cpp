@@ -1,0 +1,42 @@
+#include "platform/CodePage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CodePageCase {
+    const char* Text;   // program text, UTF-8
+    const char* Bytes;  // stored bytes, Windows-1252
+};
+
+const CodePageCase kRoundTrips[] = {
+    {"charts.lst", "charts.lst"},
+    {"café.dat", "caf\xE9.dat"},
+    {"€ Œuvre ÿ", "\x80 \x8Cuvre \xFF"},
+    // The five bytes the code page leaves undefined stand for the C1 control characters of their number.
+    {"\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D", "\x81\x8D\x8F\x90\x9D"},
+};
+
+TEST(CodePage, NamesRoundTripThroughWindows1252) {
+    for (const CodePageCase& c : kRoundTrips) {
+        SCOPED_TRACE(c.Text);
+        EXPECT_EQ(platform::NameToArchiveBytes(c.Text), std::string(c.Bytes));
+        EXPECT_EQ(platform::NameFromArchiveBytes(c.Bytes), c.Text);
+    }
+}
+
+TEST(CodePage, NamesTheCodePageCannotHoldAreRefused) {
+    for (const char* name : {"日本.dat", "Ω", "a\xC2\x80z" /* U+0080 has no byte */, "\xFF\xFE" /* not UTF-8 */}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(platform::NameToArchiveBytes(name), std::nullopt);
+    }
+}
+
+TEST(CodePage, EveryByteReadsAsACharacterAndWritesBackUnchanged) {
+    std::string every;
+    for (int byte = 1; byte < 256; ++byte) every += static_cast<char>(byte);
+    const std::string text = platform::NameFromArchiveBytes(every);
+    EXPECT_EQ(platform::NameToArchiveBytes(text), every);
+}
+
+}  // namespace

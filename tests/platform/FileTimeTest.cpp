@@ -1,0 +1,70 @@
+#include "platform/FileTime.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace std::chrono;
+
+// A zone with summer time that needs no time-zone database, so local time differs from UTC.
+constexpr char kCentralEurope[] = "CET-1CEST,M3.5.0,M10.5.0/3";
+
+class FileTime : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* zone = std::getenv("TZ");
+        if (zone != nullptr) savedZone_ = zone;
+        setenv("TZ", kCentralEurope, 1);
+        tzset();
+        path_ = std::filesystem::temp_directory_path() / ("filetime-" + std::to_string(::getpid()));
+        std::ofstream(path_) << "x";
+    }
+    void TearDown() override {
+        std::filesystem::remove(path_);
+        if (savedZone_) {
+            setenv("TZ", savedZone_->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+
+    // Sets the file's modification time to a local civil date-time, through the C library's own conversion.
+    void SetModified(int year, int month, int day, int hour, int minute, int second) {
+        std::tm local{};
+        local.tm_year = year - 1900;
+        local.tm_mon = month - 1;
+        local.tm_mday = day;
+        local.tm_hour = hour;
+        local.tm_min = minute;
+        local.tm_sec = second;
+        local.tm_isdst = -1;
+        const timespec times[2] = {{std::mktime(&local), 0}, {std::mktime(&local), 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path_.c_str(), times, 0), 0);
+    }
+
+    std::filesystem::path path_;
+    std::optional<std::string> savedZone_;
+};
+
+TEST_F(FileTime, GivesTheLocalDateTimeInSummerAndWinter) {
+    SetModified(2002, 4, 7, 21, 5, 33);
+    EXPECT_EQ(platform::FileModifiedLocalTime(path_.string()),
+              local_days{year{2002} / April / 7} + hours{21} + minutes{5} + seconds{33});
+    SetModified(1999, 12, 31, 23, 59, 59);
+    EXPECT_EQ(platform::FileModifiedLocalTime(path_.string()),
+              local_days{year{1999} / December / 31} + hours{23} + minutes{59} + seconds{59});
+}
+
+TEST_F(FileTime, AMissingFileHasNoDate) {
+    EXPECT_EQ(platform::FileModifiedLocalTime(path_.string() + "-missing"), std::nullopt);
+}
+
+}  // namespace
