@@ -8,7 +8,9 @@ packages=(
     qt6-base-dev          # Widgets, Test and PrintSupport for both programs
     libgl-dev             # Qt6Gui's CMake package requires the OpenGL headers
     libgtest-dev          # the test suites
+    locales               # locale sources: the archive tests read stamps under a generated day-first locale
     fonts-dejavu-core     # a font for headless window tests and screenshots
+    fonts-liberation2     # the narrow sans-serif that Fitmark's window layouts are drawn for
 )
 
 missing=()
