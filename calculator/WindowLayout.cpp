@@ -14,6 +14,20 @@
 
 namespace calculator {
 
+namespace {
+// Liberation Sans (scripts/deps.sh installs it) has the narrow widths the layouts were drawn for;
+// without it the desktop's general sans-serif stands in.
+constexpr char kLayoutFamily[] = "Liberation Sans";
+constexpr double kLayoutPointSize = 8;
+}  // namespace
+
+void UseLayoutFont(QWidget& window) {
+    QFont font = window.font();
+    font.setFamilies({QLatin1String(kLayoutFamily), font.family()});
+    font.setPointSizeF(kLayoutPointSize);
+    window.setFont(font);
+}
+
 void PlaceAt(QWidget& control, int left, int top, int width, int height) {
     control.setGeometry(platform::TwipsRect(left, top, width, height, control));
 }

@@ -19,6 +19,10 @@ namespace calculator {
 inline const QColor kPureRed{255, 0, 0};
 inline const QColor kPureGreen{0, 255, 0};
 
+// Gives a window the font its layout was designed for, a narrow sans-serif at 8 points, so that
+// captions fit the places the layout gives them. Controls inherit it.
+void UseLayoutFont(QWidget& window);
+
 // Places a control at a rectangle of its parent's client area given in twips.
 void PlaceAt(QWidget& control, int left, int top, int width, int height);
 

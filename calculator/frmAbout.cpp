@@ -78,6 +78,7 @@ frmAbout::frmAbout(frmMain& owner) : QDialog(&owner) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About Fitmark"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    UseLayoutFont(*this);
     SetFixedClientSize(*this, kClientWidth, kClientHeight);
     BuildControls();
     ShowChartEdition(ChartWorkspace(owner.AppFolder()));

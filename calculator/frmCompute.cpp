@@ -64,6 +64,7 @@ frmCompute::frmCompute(frmMain& owner) : QDialog(&owner), owner_(owner) {
     setObjectName(QStringLiteral("frmCompute"));
     setWindowTitle(QStringLiteral("Fitmark - Results"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    UseLayoutFont(*this);
     SetFixedClientSize(*this, kClientWidth, kClientHeight);
     BuildControls();
 

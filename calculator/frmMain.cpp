@@ -141,6 +141,7 @@ frmMain::frmMain(std::string appDir) : QWidget(nullptr), appDir_(std::move(appDi
     setWindowIcon(ProgramIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    UseLayoutFont(*this);
     SetFixedClientSize(*this, kClientWidth, kClientHeight);
     BuildControls();
     ConnectRules();

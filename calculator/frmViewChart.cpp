@@ -65,6 +65,7 @@ frmViewChart::frmViewChart(frmMain& owner) : QDialog(&owner), workspace_(ChartWo
     setObjectName(QStringLiteral("frmViewChart"));
     setWindowTitle(QStringLiteral("Fitmark - View Chart"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    UseLayoutFont(*this);
     BuildControls();
     resize(platform::TwipsToPixels(kClientWidth, *this), platform::TwipsToPixels(kClientHeight, *this));
     // The client area never gets smaller than the text box as laid out.
