@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <sstream>
@@ -9,12 +8,32 @@
 #include "tools/fitmark-batch/Batch.h"
 #include "tools/fitmark-batch/Roster.h"
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
 namespace batch {
 namespace {
 
 namespace fs = std::filesystem;
 using charts_test::ScratchFolder;
 using charts_test::WriteFile;
+
+// The variable that names the system's temporary folder, for the tool's private folder to go under.
+#ifdef _WIN32
+constexpr char kTempVariable[] = "TMP";
+void SetVariable(const char* name, const char* value) {
+    _putenv_s(name, value ? value : "");
+}
+#else
+constexpr char kTempVariable[] = "TMPDIR";
+void SetVariable(const char* name, const char* value) {
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+#endif
 
 // The records and problems of a CSV text in one line each: "LINE:[field][field]" or "LINE:!what".
 std::vector<std::string> ReadAll(std::string_view text) {
@@ -98,16 +117,13 @@ class FitmarkBatchTest : public ::testing::Test {
   protected:
     void SetUp() override {
         charts_test::CopySampleChartSet(source_.Path());
-        const char* previous = std::getenv("TMPDIR");
+        const char* previous = std::getenv(kTempVariable);
         previousTmp_ = previous ? std::optional<std::string>(previous) : std::nullopt;
-        setenv("TMPDIR", tmp_.Path().c_str(), 1);
+        SetVariable(kTempVariable, tmp_.Path().string().c_str());
     }
     void TearDown() override {
         EXPECT_TRUE(fs::is_empty(tmp_.Path())) << "the private temporary folder was left behind";
-        if (previousTmp_)
-            setenv("TMPDIR", previousTmp_->c_str(), 1);
-        else
-            unsetenv("TMPDIR");
+        SetVariable(kTempVariable, previousTmp_ ? previousTmp_->c_str() : nullptr);
     }
 
     std::string Archive() const { return work_.Folder() + "charts.sbx"; }
@@ -226,6 +242,9 @@ TEST_F(FitmarkBatchTest, WrongCommandLineShowsUsage) {
 }
 
 TEST_F(FitmarkBatchTest, ProgramPrintsTheScoredRosterAndExitsOneForTheBadRow) {
+#ifdef _WIN32
+    GTEST_SKIP() << "runs the program through a POSIX shell";
+#else
     PackSampleSet();
     WriteFile(Roster(), kRosterWithOneBadRow);
     const std::string output = work_.Folder() + "out.csv";
@@ -235,6 +254,7 @@ TEST_F(FitmarkBatchTest, ProgramPrintsTheScoredRosterAndExitsOneForTheBadRow) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), kExitProblems);
     EXPECT_TRUE(charts_test::ReadFile(output).starts_with(std::string(kScoredHeader) + "\r\n\"Doe, Jane\",F,"));
+#endif
 }
 
 }  // namespace
