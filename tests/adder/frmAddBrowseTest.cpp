@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -104,6 +105,17 @@ TEST_F(BrowseWindow, IsLaidOutInTwipsWithItsCaptions) {
         EXPECT_EQ(shown->size(), shown->sizeHint()) << label.name;
         EXPECT_EQ(shown->buddy(), Find<QWidget>(w, label.buddy)) << label.name;
     }
+
+    // Centred on the screen.
+    EXPECT_LE((w.frameGeometry().center() - w.screen()->availableGeometry().center()).manhattanLength(), 1);
+
+    // Tab moves through the controls in this order.
+    QStringList order;
+    for (QWidget* next = Find<QWidget>(w, "txtFileName"); order.size() < 7; next = next->nextInFocusChain()) {
+        if (next->focusPolicy() & Qt::TabFocus) order << next->objectName();
+    }
+    EXPECT_EQ(order,
+              (QStringList{"txtFileName", "File1", "cmbFileType", "Dir1", "Drive1", "OKButton", "CancelButton"}));
 
     EXPECT_TRUE(Find<QPushButton>(w, "OKButton")->isDefault());
     EXPECT_EQ(Find<QPushButton>(w, "OKButton")->text(), "OK");
