@@ -47,7 +47,7 @@ void DeleteWorkspaceFiles(const std::string& appDir) {
 // A second Fitmark from the same folder would empty and later delete the first one's workspace.
 // Each run holds an advisory lock on the program's folder for as long as it runs; the system
 // drops it when the process ends, so a crashed run never blocks the next start.
-enum class FolderLock { Held, HeldByOtherCopy };
+enum class StartPermission { Granted, OtherCopyRuns };
 
 int& HeldLockDescriptor() {
     static int descriptor = -1;
@@ -60,19 +60,19 @@ void ReleaseProgramFolder() {
     descriptor = -1;
 }
 
-FolderLock LockProgramFolder(const std::string& appDir) {
+StartPermission LockProgramFolder(const std::string& appDir) {
     // Close-on-exec, so that programs started from Fitmark do not keep the lock alive.
     const int descriptor = open(appDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     // A folder that cannot be opened cannot hold a workspace either; the start-up check reports that.
-    if (descriptor < 0) return FolderLock::Held;
+    if (descriptor < 0) return StartPermission::Granted;
     if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
         const bool busy = errno == EWOULDBLOCK;
         close(descriptor);
-        return busy ? FolderLock::HeldByOtherCopy : FolderLock::Held;
+        return busy ? StartPermission::OtherCopyRuns : StartPermission::Granted;
     }
     ReleaseProgramFolder();
     HeldLockDescriptor() = descriptor;
-    return FolderLock::Held;
+    return StartPermission::Granted;
 }
 
 }  // namespace
@@ -90,7 +90,7 @@ std::string ChartWorkspace() {
 }
 
 bool PrepareChartWorkspace(const std::string& appDir) {
-    if (LockProgramFolder(appDir) == FolderLock::HeldByOtherCopy) {
+    if (LockProgramFolder(appDir) == StartPermission::OtherCopyRuns) {
         // The other copy's workspace stays untouched: no clean-up, only the end.
         ShowCritical(kProgramTitle, kSecondCopyText);
         platform::EndProgram();
