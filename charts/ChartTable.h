@@ -23,7 +23,8 @@ struct ChartView {
 inline constexpr int kUnitWidth = 13;          // characters of the unit line that are used
 inline constexpr int kResultColumnWidth = 15;  // the points begin in column 16
 
-// Renders a chart already read; numbers in the general format with the given decimal separator.
+// Renders a chart already read, for a kind of 0 to 4; numbers in the general format with the given
+// decimal separator.
 ChartView RenderChart(const Chart& chart, TestKind kind, std::int32_t recommended, std::string_view decimalSeparator);
 
 // Reads the chart of the kind and gender from the workspace (with its trailing separator) and
