@@ -10,6 +10,7 @@ packages=(
     libgtest-dev          # the test suites
     locales               # locale sources: the archive tests read stamps under a generated day-first locale
     fonts-dejavu-core     # a font for headless window tests and screenshots
+    clang-14 libclang-rt-14-dev  # libFuzzer and the sanitizers' runtime for the fuzz harnesses
     fonts-liberation2     # the narrow sans-serif that Fitmark's window layouts are drawn for
 )
 
