@@ -133,6 +133,11 @@ bool CommonDialog::ShowSave(QWidget* frmObject, const QString& strDefaultFileNam
                            strFilterNames, strFilterTypes, intFilterIndex, strDefaultExt, strDialogTitle});
 }
 
+// The open and save flags on Qt's dialog: PromptIfExists asks before replacing, PathMustExist and FileMustExist are
+// checked as the dialog closes, ReturnShortcutFile keeps links unresolved, and the multiple choice takes existing
+// files. The dialog has no read-only box, network button, test file or sharing and never moves the current folder,
+// so CheckReadOnly, HideReadOnly, HideNetworkButton, NoTestFile, IgnoreSharing and PreserveCurrentDirectory hold
+// as they are; NoValidate and PromptCreateIfNotExists have no counterpart.
 bool CommonDialog::ShowFileDialog(const FileRequest& request) {
     if (request.filterNames.first != request.filterTypes.first ||
         request.filterNames.last() != request.filterTypes.last()) {
