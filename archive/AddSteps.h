@@ -19,7 +19,8 @@ void InitEmptyTable(File& archive);
 int FindFreeEntry(File& archive);
 
 // Writes an entry at the archive's position: the name (its first 32 characters), the Size, the Offset (the
-// 1-based position of the member's first byte) and the Stamp, in this order.
+// 1-based position of the member's first byte) and the Stamp; the name is written last, so that an entry cut off
+// while it is filled is still a free one. Leaves the position behind the entry.
 void FillEntry(File& archive, const std::string& name, std::int32_t size, std::int32_t offset, OleDate stamp);
 
 }  // namespace stowbox

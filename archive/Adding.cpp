@@ -39,10 +39,15 @@ int FindFreeEntry(File& archive) {
 }
 
 void FillEntry(File& archive, const std::string& name, std::int32_t size, std::int32_t offset, OleDate stamp) {
-    WriteNameField(archive, name);
+    const std::int64_t start = archive.Tell();
+    if (start < 0 || !archive.Seek(start + kSizeAt)) throw CodecError(CodecFault::CabinetWrite);
     WriteLongField(archive, size);
     WriteLongField(archive, offset);
     WriteStampField(archive, stamp);
+    // The name makes the entry used, so it goes in last: until then the entry is free, whatever else it holds.
+    if (!archive.Seek(start + kNameAt)) throw CodecError(CodecFault::CabinetWrite);
+    WriteNameField(archive, name);
+    if (!archive.Seek(start + kEntryWidth)) throw CodecError(CodecFault::CabinetWrite);
 }
 
 namespace {
