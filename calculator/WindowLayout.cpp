@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <cmath>
 
@@ -60,7 +61,10 @@ void SetFixedClientSize(QWidget& window, int width, int height) {
 void CenterOnScreen(QWidget& window) {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
-    QRect frame = window.frameGeometry();
+    // The frame's margins are known, where the desktop tells them early, once the native window exists.
+    window.winId();
+    const QMargins margins = window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
+    QRect frame = window.geometry().marginsAdded(margins);
     frame.moveCenter(screen->availableGeometry().center());
     window.move(frame.topLeft());
 }

@@ -41,8 +41,8 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setWindowIcon(calculator::ProgramIcon());
     calculator::frmMain window(calculator::AppDir());
-    if (!window.Load()) return 1;
     CloseOnEndSignals(window);
+    if (!window.Load()) return 1;
     window.show();
     return QApplication::exec();
 }

@@ -1,4 +1,5 @@
-// Window tests run headless, with the period as decimal separator whatever the machine's locale.
+// Window tests run headless, with the period as decimal separator whatever the machine's locale,
+// or under the locale that FITMARK_TEST_LOCALE names.
 
 #include <QApplication>
 
@@ -6,7 +7,8 @@
 
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("LC_ALL", "C");
+    const QByteArray locale = qgetenv("FITMARK_TEST_LOCALE");
+    qputenv("LC_ALL", locale.isEmpty() ? QByteArray("C") : locale);
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,6 +1,7 @@
 #include "WindowTestSupport.h"
 
 #include <QFile>
+#include <QScreen>
 
 #include <cmath>
 
@@ -84,6 +85,20 @@ void WhileModal(const std::function<void()>& trigger, const std::function<void(Q
     // Without a modal window the timer is still pending: let it fire while its captures live.
     if (!inspected) QCoreApplication::processEvents();
     EXPECT_TRUE(inspected);
+}
+
+std::vector<QString> TabOrder(const QWidget& window) {
+    std::vector<QString> visited;
+    for (QWidget* widget = window.nextInFocusChain(); widget != &window; widget = widget->nextInFocusChain()) {
+        if (widget->window() != &window) continue;
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled()) visited.push_back(widget->objectName());
+    }
+    return visited;
+}
+
+bool IsCentredModalOf(const QWidget& window, const QWidget& owner) {
+    const QPoint offset = window.frameGeometry().center() - window.screen()->availableGeometry().center();
+    return window.isModal() && window.parentWidget() == &owner && offset.manhattanLength() <= 2;
 }
 
 void CloseLeftoverModals() {

@@ -66,6 +66,12 @@ T* Find(const QWidget& parent, const char* name) {
 // A window that inspect leaves open is then closed from its close box.
 void WhileModal(const std::function<void()>& trigger, const std::function<void(QWidget&)>& inspect);
 
+// The object names of the window's controls that Tab visits, in the order it visits them.
+std::vector<QString> TabOrder(const QWidget& window);
+
+// True when the window stands in the middle of its screen, opened modally and owned by the owner.
+bool IsCentredModalOf(const QWidget& window, const QWidget& owner);
+
 // Closes any modal window a failed test left open.
 void CloseLeftoverModals();
 

@@ -25,6 +25,7 @@ class PathOverride {
 
 class AboutTest : public ::testing::Test {
   protected:
+    AboutTest() { window.move(0, 0); }  // away from the middle, so that a window centred on it would show
     void TearDown() override { CloseLeftoverModals(); }
 
     SeamRecorder seams;
@@ -39,6 +40,8 @@ TEST_F(AboutTest, FillsInTheChartEditionAtEveryOpening) {
         WhileModal([&] { Find<QPushButton>(window, "cmdAbout")->click(); },
                    [&](QWidget& about) {
                        EXPECT_EQ(about.windowTitle(), "About Fitmark");
+                       EXPECT_TRUE(IsCentredModalOf(about, window));
+                       EXPECT_EQ(TabOrder(about), (std::vector<QString>{"cmdOK", "cmdSysInfo"}));
                        EXPECT_EQ(Find<QLabel>(about, "lblVersion")->text(),
                                  QStringLiteral("Version 1.1.1 rev. %1").arg(QLatin1String(expected)));
                        EXPECT_EQ(Find<QLabel>(about, "lblDescription")->text(),

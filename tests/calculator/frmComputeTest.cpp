@@ -38,10 +38,14 @@ struct Shown {
     QRect Back, Exit;
     bool Tool = false;
     QString FocusedButton;
+    bool CentredModal = false;
+    std::vector<QString> Tabs;
 };
 
-Shown Read(const QWidget& results) {
+Shown Read(const QWidget& results, const QWidget& owner) {
     Shown shown;
+    shown.CentredModal = IsCentredModalOf(results, owner);
+    shown.Tabs = TabOrder(results);
     shown.Title = results.windowTitle();
     for (std::size_t kind = 0; kind < kValueLabels.size(); ++kind) {
         const QLabel* value = Find<QLabel>(results, kValueLabels[kind]);
@@ -82,6 +86,7 @@ class ResultsWindowTest : public ::testing::Test {
         charts = std::make_unique<ChartFolder>(passMark);
         window = std::make_unique<frmMain>(charts->AppDir());
         window->show();
+        window->move(0, 0);  // away from the middle, so that a window centred on it would show
     }
 
     SeamRecorder seams;
@@ -100,6 +105,10 @@ struct VerdictCase {
     const char* Distance;
 };
 
+void PrintTo(const VerdictCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
 class VerdictTest : public ResultsWindowTest, public ::testing::WithParamInterface<VerdictCase> {};
 
 TEST_P(VerdictTest, ShowsPointsColoursVerdictAndDistanceRow) {
@@ -107,11 +116,13 @@ TEST_P(VerdictTest, ShowsPointsColoursVerdictAndDistanceRow) {
     Open(c.PassMark);
     Enter(c.Entries);
     Shown shown;
-    Compute([&](QWidget& results) { shown = Read(results); });
+    Compute([&](QWidget& results) { shown = Read(results, *window); });
 
     EXPECT_EQ(shown.Title, "Fitmark - Results");
     EXPECT_TRUE(shown.Tool);
     EXPECT_EQ(shown.FocusedButton, "cmdBack");
+    EXPECT_TRUE(shown.CentredModal);
+    EXPECT_EQ(shown.Tabs, (std::vector<QString>{"cmdBack", "cmdExit"}));
     for (std::size_t kind = 0; kind < 5; ++kind) {
         EXPECT_EQ(shown.Points[kind], c.Points[kind]) << kind;
         EXPECT_EQ(shown.Colours[kind], c.Red[kind] ? kRed : kGreen) << kind;

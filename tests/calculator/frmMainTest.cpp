@@ -81,6 +81,10 @@ struct LinkedCase {
     std::vector<std::pair<const char*, const char*>> Expected;  // field texts afterwards
 };
 
+void PrintTo(const LinkedCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
 class LinkedFieldTest : public MainWindowTest, public ::testing::WithParamInterface<LinkedCase> {};
 
 TEST_P(LinkedFieldTest, KeepsSplitAndTotalInStep) {
@@ -238,14 +242,7 @@ TEST_F(MainWindowTest, TabVisitsTheControlsInLayoutOrder) {
     const std::vector<QString> expected = {"optGender_0",  "optGender_1", "txtSitUps",   "txtPullUps",  "txtPushUps",
                                            "txtTotalJump", "txtFeetJump", "txtInchJump", "txtTotalRun", "txtMinRun",
                                            "txtSecRun",    "cmdCompute",  "cmdView",     "cmdReset",    "cmdAbout"};
-    std::vector<QString> visited;
-    QWidget* first = Find<QWidget>(window, "optGender_0");
-    QWidget* widget = first;
-    do {
-        if (widget->focusPolicy() & Qt::TabFocus) visited.push_back(widget->objectName());
-        widget = widget->nextInFocusChain();
-    } while (widget != first && visited.size() <= expected.size());
-    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(TabOrder(window), expected);
 }
 
 }  // namespace

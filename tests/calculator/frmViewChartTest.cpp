@@ -24,6 +24,7 @@ class ViewerTest : public ::testing::Test {
     void Prepare(int passMark) {
         charts = std::make_unique<ChartFolder>(passMark);
         window = std::make_unique<frmMain>(charts->AppDir());
+        window->move(0, 0);  // away from the middle, so that a window centred on it would show
     }
 
     SeamRecorder seams;
@@ -52,7 +53,8 @@ TEST_F(ViewerTest, OpensOnTheMensSitUpChartWithThePassMarkCaptions) {
                    [&](QWidget& viewer) {
                        EXPECT_EQ(viewer.objectName(), "frmViewChart");
                        EXPECT_EQ(viewer.windowTitle(), "Fitmark - View Chart");
-                       EXPECT_EQ(viewer.parentWidget(), window.get());
+                       EXPECT_TRUE(IsCentredModalOf(viewer, *window));
+                       EXPECT_EQ(TabOrder(viewer), (std::vector<QString>{"cmbTest", "txtList"}));
                        EXPECT_EQ(Find<QComboBox>(viewer, "cmbTest")->currentIndex(), 0);
                        EXPECT_EQ(viewer.focusWidget(), Find<QWidget>(viewer, "cmbTest"));
                        EXPECT_EQ(FirstLine(*Find<QPlainTextEdit>(viewer, "txtList")), "Title of situps_m.dat");
