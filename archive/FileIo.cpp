@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #ifdef _WIN32
 #include <io.h>
@@ -44,6 +46,9 @@ int OpenFlags(OpenMode mode) {
     return O_RDONLY;
 }
 
+// Table scans read one field at a time; reading ahead turns the 512 field reads of a table into one system call.
+constexpr std::size_t kReadAhead = 8192;
+
 class NativeFile final : public File {
   public:
     explicit NativeFile(int descriptor) : descriptor_(descriptor) {}
@@ -52,37 +57,52 @@ class NativeFile final : public File {
     NativeFile& operator=(const NativeFile&) = delete;
 
     bool Read(char* data, std::size_t count) override {
-        while (count > 0) {
-            const auto done = ::read(descriptor_, data, count);
-            if (done < 0 && errno == EINTR) continue;
-            if (done <= 0) return false;
-            data += done;
-            count -= static_cast<std::size_t>(done);
+        if (!AheadHolds(count)) {
+            if (count >= kReadAhead) return ReadDirectly(data, count);
+            ahead_.resize(kReadAhead);
+            if (!PlaceAt(position_)) return false;
+            aheadStart_ = position_;
+            ahead_.resize(ReadFromSystem(ahead_.data(), ahead_.size()));
+            if (!AheadHolds(count)) return false;
         }
+        const auto skip = static_cast<std::size_t>(position_ - aheadStart_);
+        std::copy_n(ahead_.begin() + static_cast<std::ptrdiff_t>(skip), count, data);
+        position_ += static_cast<std::int64_t>(count);
         return true;
     }
 
     bool Write(const char* data, std::size_t count) override {
+        ahead_.clear();
+        if (!PlaceAt(position_)) return false;
         while (count > 0) {
             const auto done = ::write(descriptor_, data, count);
             if (done < 0 && errno == EINTR) continue;
             if (done <= 0) return false;
             data += done;
             count -= static_cast<std::size_t>(done);
+            osPosition_ += done;
+            position_ += done;
         }
         return true;
     }
 
-    bool Seek(std::int64_t offset) override { return offset >= 0 && ::lseek(descriptor_, offset, SEEK_SET) == offset; }
+    bool Seek(std::int64_t offset) override {
+        if (offset < 0) return false;
+        position_ = offset;
+        return true;
+    }
 
-    std::int64_t Tell() override { return ::lseek(descriptor_, 0, SEEK_CUR); }
+    std::int64_t Tell() override { return position_; }
 
     std::int64_t Length() override {
         struct stat status {};
         return ::fstat(descriptor_, &status) == 0 ? status.st_size : -1;
     }
 
-    bool Truncate(std::int64_t length) override { return ::ftruncate(descriptor_, length) == 0; }
+    bool Truncate(std::int64_t length) override {
+        ahead_.clear();
+        return ::ftruncate(descriptor_, length) == 0;
+    }
 
     bool Close() override {
         if (descriptor_ < 0) return true;
@@ -92,7 +112,43 @@ class NativeFile final : public File {
     }
 
   private:
+    bool AheadHolds(std::size_t count) const {
+        return position_ >= aheadStart_ &&
+               position_ + static_cast<std::int64_t>(count) <= aheadStart_ + static_cast<std::int64_t>(ahead_.size());
+    }
+
+    // Moves the system's file position only when it is not where the next transfer starts.
+    bool PlaceAt(std::int64_t offset) {
+        if (osPosition_ == offset) return true;
+        if (::lseek(descriptor_, offset, SEEK_SET) != offset) return false;
+        osPosition_ = offset;
+        return true;
+    }
+
+    // Reads until count bytes are in or the file ends; gives the number read.
+    std::size_t ReadFromSystem(char* data, std::size_t count) {
+        std::size_t total = 0;
+        while (total < count) {
+            const auto done = ::read(descriptor_, data + total, count - total);
+            if (done < 0 && errno == EINTR) continue;
+            if (done <= 0) break;
+            total += static_cast<std::size_t>(done);
+            osPosition_ += done;
+        }
+        return total;
+    }
+
+    bool ReadDirectly(char* data, std::size_t count) {
+        if (!PlaceAt(position_) || ReadFromSystem(data, count) != count) return false;
+        position_ += static_cast<std::int64_t>(count);
+        return true;
+    }
+
     int descriptor_;
+    std::int64_t position_ = 0;    // where the next read or write starts
+    std::int64_t osPosition_ = 0;  // the system's position of the descriptor
+    std::vector<char> ahead_;      // bytes read ahead from aheadStart_ on
+    std::int64_t aheadStart_ = 0;
 };
 
 class NativeFiles final : public FileSystem {

@@ -5,6 +5,7 @@
 #else
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #endif
@@ -41,6 +42,13 @@ constexpr std::array<unsigned char, 5> kUndefinedBytes{0x81, 0x8D, 0x8F, 0x90, 0
 
 // UTF-8 of U+0080 to U+00BF is the lead byte C2 followed by the code point itself.
 constexpr unsigned char kLatinLeadByte = 0xC2;
+
+constexpr unsigned char kFirstNonAscii = 0x80;
+
+// ASCII text is the same in both: most names need no conversion at all.
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < kFirstNonAscii; });
+}
 
 bool IsUndefinedByte(unsigned char byte) {
     for (unsigned char undefined : kUndefinedBytes) {
@@ -88,6 +96,7 @@ class Converter {
 }  // namespace
 
 std::optional<std::string> NameToArchiveBytes(std::string_view name) {
+    if (IsAscii(name)) return std::string(name);
     Converter converter(kCodePage, kProgramText);
     if (!converter.Usable()) return std::nullopt;
     std::string bytes;
@@ -104,6 +113,7 @@ std::optional<std::string> NameToArchiveBytes(std::string_view name) {
 }
 
 std::string NameFromArchiveBytes(std::string_view bytes) {
+    if (IsAscii(bytes)) return std::string(bytes);
     Converter converter(kProgramText, kCodePage);
     std::string name;
     while (converter.Usable() && converter.Convert(bytes, name) && !bytes.empty()) {
