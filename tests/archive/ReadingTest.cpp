@@ -108,6 +108,18 @@ TEST_F(Reading, AFailingMemberDoesNotStopTheOthers) {
     EXPECT_EQ(Extracted("two.dat"), "22222");
 }
 
+TEST_F(Reading, AMemberWhoseWriteFailsIsReportedAndLeftOut) {
+    Store(TwoMembers());
+    ScriptedFileSystem files;
+    files.FailAt = 4;  // "111" moves as three single bytes; the fourth write is the first byte of two.dat
+    EXPECT_EQ(ExtractAllFiles(Cabinet(), Target()), "Error: Unable to open file " + Target() + "/two.dat\r");
+    EXPECT_EQ(TargetFiles(), std::vector<std::string>{"one.dat"});
+    files.Writes = 0;
+    files.FailAt = 1;
+    EXPECT_EQ(ExtractOneFile(Cabinet(), "two.dat", Target()), kUnableToOpenFile);
+    EXPECT_EQ(TargetFiles(), std::vector<std::string>{"one.dat"});
+}
+
 TEST_F(Reading, AnEmptyMemberAtTheEndIsAnEmptyFile) {
     // The last member has Size 0 and an Offset one past the archive's end.
     Store(RawArchive({RawEntry("one.dat", 3, kFirst), RawEntry("empty.dat", 0, kFirst + 3)}, "111"));
