@@ -18,6 +18,11 @@
 #include "platform/gui/EndProgram.h"
 #include "platform/gui/MessageBox.h"
 
+// Texts read plainly in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace calculator::test {
 
 // A fresh program folder whose "tempchart" workspace holds the ten charts and a chart list.

@@ -41,6 +41,7 @@ TEST_F(AboutTest, FillsInTheChartEditionAtEveryOpening) {
                    [&](QWidget& about) {
                        EXPECT_EQ(about.windowTitle(), "About Fitmark");
                        EXPECT_TRUE(IsCentredModalOf(about, window));
+                       EXPECT_EQ(about.minimumSize(), about.maximumSize());
                        EXPECT_EQ(TabOrder(about), (std::vector<QString>{"cmdOK", "cmdSysInfo"}));
                        EXPECT_EQ(Find<QLabel>(about, "lblVersion")->text(),
                                  QStringLiteral("Version 1.1.1 rev. %1").arg(QLatin1String(expected)));

@@ -1,6 +1,7 @@
 #include "calculator/frmMain.h"
 
 #include <QAccessible>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -161,6 +162,8 @@ TEST_F(MainWindowTest, EnterPressesTheFocusedButtonElseCompute) {
         WhileModal([&] { QTest::keyClick(control, Qt::Key_Return); },
                    [&](QWidget& modal) { opened = modal.objectName(); });
         EXPECT_EQ(opened, expected);
+        // Each opening creates the window afresh and closing destroys it.
+        EXPECT_TRUE(window.findChildren<QDialog*>().isEmpty());
     }
 }
 
@@ -236,6 +239,26 @@ TEST_F(MainWindowTest, TextBoxesAreNamedByTheirLabels) {
     Option(1)->setChecked(true);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(Find<QWidget>(window, "txtPullUps"))->text(QAccessible::Name),
               "Enter number of seconds in flexed-arm hang:");
+}
+
+// A label's access key leads to the text box after it; an option's selects it.
+TEST_F(MainWindowTest, AccessKeysFocusTheTextBoxesAndSelectTheOptions) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const std::vector<std::pair<Qt::Key, const char*>> keys = {
+        {Qt::Key_S, "txtSitUps"},   {Qt::Key_P, "txtPullUps"},  {Qt::Key_U, "txtPushUps"}, {Qt::Key_J, "txtTotalJump"},
+        {Qt::Key_D, "txtFeetJump"}, {Qt::Key_I, "txtInchJump"}, {Qt::Key_T, "txtMinRun"}};
+    for (const auto& [key, field] : keys) {
+        QTest::keyClick(&window, key, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>(window, field)) << field;
+    }
+    // An option's access key clicks it after a short animation.
+    QTest::keyClick(&window, Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Option(1)->isChecked(); }));
+    EXPECT_EQ(Find<QLabel>(window, "lblPullUps")->text(), kHangCaption);
+    QTest::keyClick(&window, Qt::Key_M, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Option(0)->isChecked(); }));
 }
 
 TEST_F(MainWindowTest, TabVisitsTheControlsInLayoutOrder) {

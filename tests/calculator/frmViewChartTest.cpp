@@ -52,6 +52,8 @@ TEST_F(ViewerTest, OpensOnTheMensSitUpChartWithThePassMarkCaptions) {
         WhileModal([&] { Find<QPushButton>(*window, "cmdView")->click(); },
                    [&](QWidget& viewer) {
                        EXPECT_EQ(viewer.objectName(), "frmViewChart");
+                       EXPECT_EQ(viewer.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+                       EXPECT_LT(viewer.minimumSize().width(), viewer.maximumSize().width());
                        EXPECT_EQ(viewer.windowTitle(), "Fitmark - View Chart");
                        EXPECT_TRUE(IsCentredModalOf(viewer, *window));
                        EXPECT_EQ(TabOrder(viewer), (std::vector<QString>{"cmbTest", "txtList"}));
