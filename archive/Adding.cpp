@@ -78,7 +78,7 @@ class Rollback {
     // its table stays.
     void Restore(bool keepTable) {
         const std::int64_t length = keepTable ? tableLength_ : oldLength_;
-        archive_.Truncate(length);
+        if (archive_.Length() != length) archive_.Truncate(length);
         if (!entryBytes_.empty() && entryStart_ < length && archive_.Seek(entryStart_)) {
             archive_.Write(entryBytes_.data(), entryBytes_.size());
         }
@@ -144,39 +144,36 @@ SourceFile ExamineSource(const std::string& name, const std::string& path) {
     return {kSuccess, length, stamp};
 }
 
+// Positions the archive at its first free entry and gives its number, or kNoFreeEntry.
+int FindFreeEntryFromStart(File& archive) {
+    if (!archive.Seek(0)) throw CodecError(CodecFault::CabinetRead);
+    return FindFreeEntry(archive);
+}
+
+// Every refusal that does not depend on the archive's writes comes before the first of them; only the blank table
+// of an empty archive goes in before the file to add is found unopenable.
 std::string AddToOpenCabinet(File& archive, Rollback& rollback, std::int64_t oldLength, const std::string& name,
                              const std::string& sourcePath) {
-    if (oldLength == 0) {
-        InitEmptyTable(archive);
-    } else if (!ListTableDamage(archive, oldLength).empty()) {
-        return kCabinetIsDamaged;
-    }
-    if (!archive.Seek(0)) throw CodecError(CodecFault::CabinetRead);
-    const int entry = FindFreeEntry(archive);
-    if (entry == kNoFreeEntry) return kFileTableFull;
+    const bool empty = oldLength == 0;
+    if (!empty && !ListTableDamage(archive, oldLength).empty()) return kCabinetIsDamaged;
+    if (!empty && FindFreeEntryFromStart(archive) == kNoFreeEntry) return kFileTableFull;
 
-    rollback.KeepTable();
     const SourceFile source = ExamineSource(name, sourcePath);
-    if (source.Status == kUnableToOpenFile) return source.Status;
-    if (source.Status != kSuccess) {
-        rollback.Restore(false);
-        return source.Status;
+    const std::int64_t end = std::max(oldLength, kTableWidth);
+    if (source.Status == kSuccess && end + RoomFor(source.Length) > kLargestArchive) return kCabinetSizeLimit;
+    if (source.Status != kSuccess && source.Status != kUnableToOpenFile) return source.Status;
+    if (empty) {
+        InitEmptyTable(archive);
+        rollback.KeepTable();
     }
-    const std::int64_t end = archive.Length();
-    if (end < 0) throw CodecError(CodecFault::CabinetRead);
-    if (end + RoomFor(source.Length) > kLargestArchive) {
-        rollback.Restore(false);
-        return kCabinetSizeLimit;
-    }
+    if (source.Status != kSuccess) return source.Status;
 
+    const int entry = FindFreeEntryFromStart(archive);
     rollback.SaveEntry(entry);
     if (!archive.Seek(end)) throw CodecError(CodecFault::CabinetWrite);
     const std::int64_t appended = AppendFileData(archive, sourcePath);
     // The file may have grown since it was measured.
-    if (end + RoomFor(appended) > kLargestArchive) {
-        rollback.Restore(false);
-        return kCabinetSizeLimit;
-    }
+    if (end + RoomFor(appended) > kLargestArchive) return kCabinetSizeLimit;
     if (!archive.Seek(EntryStart(entry))) throw CodecError(CodecFault::CabinetWrite);
     FillEntry(archive, name, static_cast<std::int32_t>(appended), static_cast<std::int32_t>(end + 1), source.Stamp);
     return kSuccess;
@@ -196,7 +193,9 @@ std::string AddFileToCabinet(const std::string& cabinetPath, const std::string& 
     const std::string sourcePath = platform::WithTrailingSeparator(folder) + name;
     try {
         const std::string status = AddToOpenCabinet(*archive, rollback, oldLength, name, sourcePath);
-        if (status == kSuccess && !archive->Close()) return kUnableToWriteCabinet;
+        if (status == kSuccess) return archive->Close() ? kSuccess : kUnableToWriteCabinet;
+        // Only the blank table of an empty archive stays, and only when the file cannot be opened.
+        if (status != kUnableToOpenFile) rollback.Restore(false);
         return status;
     } catch (const CodecError& error) {
         const std::string status = StatusOf(error.Fault());

@@ -153,4 +153,14 @@ TEST_F(AddFault, AnAddThatWouldPassTheLargestArchiveIsRefused) {
     }
 }
 
+TEST_F(AddFault, ANewArchiveIsNotCreatedForAFileThatCannotFit) {
+    // The most a first member can hold is the largest archive less its table; one byte more is refused.
+    fs::resize_file(folder_ / "big.bin", static_cast<std::uintmax_t>(kLargest - 6912 + 1));
+    EXPECT_EQ(Add("big.bin"), kCabinetSizeLimit);
+    EXPECT_FALSE(fs::exists(Cabinet()));
+    WriteBytes(Cabinet(), "");
+    EXPECT_EQ(Add("big.bin"), kCabinetSizeLimit);
+    EXPECT_EQ(fs::file_size(Cabinet()), 0u);
+}
+
 }  // namespace

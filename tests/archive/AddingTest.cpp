@@ -1,5 +1,6 @@
 // AddFileToCabinet: the bytes of a new archive, every outcome, and the edge cases of the table.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -126,6 +127,23 @@ TEST_F(Adding, AnArchiveThatCannotBeOpenedIsNotCreated) {
     EXPECT_EQ(AddFileToCabinet(inMissingFolder, "a", Source()), kUnableToOpenCabinet);
     EXPECT_FALSE(fs::exists(folder_ / "missing"));
     EXPECT_EQ(AddFileToCabinet(Source(), "a", Source()), kUnableToOpenCabinet);  // a folder is no archive
+}
+
+TEST_F(Adding, AFileDateAStampCannotHoldIsRefusedBeforeAnythingIsWritten) {
+    // Memory-backed files keep dates past the year 9999, which most disk file systems cannot.
+    const TempFolder memory("/dev/shm");
+    const std::string far = memory / "far.dat";
+    WriteBytes(far, "from the future");
+    const timespec year10000[2] = {{253402300800, 0}, {253402300800, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, far.c_str(), year10000, 0), 0);
+
+    EXPECT_EQ(AddFileToCabinet(Cabinet(), "far.dat", memory.Path().string()), kFileDateOutOfRange);
+    EXPECT_FALSE(fs::exists(Cabinet()));
+    Put("a", "xyz");
+    ASSERT_EQ(Add("a"), kSuccess);
+    const std::string before = ReadBytes(Cabinet());
+    EXPECT_EQ(AddFileToCabinet(Cabinet(), "far.dat", memory.Path().string()), kFileDateOutOfRange);
+    EXPECT_EQ(ReadBytes(Cabinet()), before);
 }
 
 TEST_F(Adding, NamesGoThroughWindows1252BothWays) {

@@ -15,10 +15,10 @@
 
 namespace stowbox::testing {
 
-// A fresh folder, removed with everything in it.
+// A fresh folder, removed with everything in it; by default in the system's temporary folder.
 class TempFolder {
   public:
-    TempFolder();
+    explicit TempFolder(const std::filesystem::path& parent = std::filesystem::temp_directory_path());
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
