@@ -2,6 +2,7 @@
 // command-line tool shows. None of them ever creates or changes the archive.
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "archive/Codecs.h"
