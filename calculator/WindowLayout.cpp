@@ -83,9 +83,12 @@ void SetFont(QWidget& control, double pointSize, bool bold) {
     control.setFont(font);
 }
 
+std::string LocaleDecimalSeparator() {
+    return QLocale::system().decimalPoint().toStdString();
+}
+
 QString LocaleNumberText(double value) {
-    const std::string separator = QLocale::system().decimalPoint().toStdString();
-    return QString::fromStdString(charts::NumberText(value, separator));
+    return QString::fromStdString(charts::NumberText(value, LocaleDecimalSeparator()));
 }
 
 std::optional<double> ParseLocaleNumber(const QString& text) {

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 class QFrame;
 class QLabel;
@@ -48,6 +49,9 @@ void SetTextColour(QWidget& control, const QColor& colour);
 
 // Sets a label's font to the given point size and weight.
 void SetFont(QWidget& control, double pointSize, bool bold);
+
+// The user's decimal separator.
+std::string LocaleDecimalSeparator();
 
 // A number as text in the general format with the user's decimal separator.
 QString LocaleNumberText(double value);

@@ -4,7 +4,6 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QPlainTextEdit>
 
 #include <array>
@@ -126,9 +125,8 @@ void frmViewChart::OnSelection(int index) {
     if (index < 0) return;
     const auto kind = static_cast<charts::TestKind>(index / 2);
     const auto gender = static_cast<charts::Gender>(index % 2);
-    const std::string separator = QLocale::system().decimalPoint().toStdString();
     const std::optional<charts::ChartView> view =
-        charts::ShowChart(workspace_, kind, gender, recommendedPoints_, separator);
+        charts::ShowChart(workspace_, kind, gender, recommendedPoints_, LocaleDecimalSeparator());
     if (!view) {
         txtList_->setPlainText(QStringLiteral("The chart file \"%1\" cannot be opened.")
                                    .arg(QString::fromStdString(charts::ChartFileName(kind, gender))));

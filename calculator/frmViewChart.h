@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <string>
 
 class QComboBox;
 class QLabel;
