@@ -9,6 +9,12 @@ win64=$root/build-win64
 win32=$root/build-win32
 toolchains=$root/cmake/toolchains
 
+# A zone with summer time, so that a file's date must be converted to local time by its own date's rules.
+export TZ=Europe/Berlin
+# Wine takes the Windows code page from the locale: this one gives Windows-1252, which the tests' names are written
+# for, and UTF-8 names on the disk, as the Linux programs write them.
+export LC_ALL=C.UTF-8
+
 # What the Windows build needs beyond scripts/deps.sh, installed when missing.
 packages=(
     g++-mingw-w64-x86-64-posix  # the 64-bit Windows compiler (posix threads, for std::thread and GoogleTest)
@@ -51,8 +57,6 @@ build_windows "$win32" "$toolchains/mingw-w64-i686.cmake"
 # Windows programs run through the x86_64 build's emulator: wine64 with a private prefix in build-win64, kept
 # between runs (its first start is the slow part) and one Wine session for all the programs of a run.
 windows_run() { sh "$toolchains/wine-run.sh" "$win64/wineprefix" "$@"; }
-# A zone with summer time, so that a file's date must be converted to local time by its own date's rules.
-export TZ=Europe/Berlin
 
 echo "== Windows test suite under wine64"
 ctest --test-dir "$win64" --output-on-failure -j2
@@ -83,7 +87,7 @@ touch -d "2026-03-29 03:30:00" "$work/files/café.lst" # the first hour of summe
 
 windows_files=()
 for f in "${files[@]}"; do windows_files+=("$(windows_path "$work/files/$f")"); done
-(cd "$work/files" && "$linux_stowbox" add "$work/linux.sbx" "${files[@]/#/$work/files/}")
+"$linux_stowbox" add "$work/linux.sbx" "${files[@]/#/$work/files/}"
 windows_stowbox add "$(windows_path "$work/windows.sbx")" "${windows_files[@]}"
 cmp "$work/linux.sbx" "$work/windows.sbx"
 echo "byte-identical: $(stat -c %s "$work/linux.sbx") bytes"
