@@ -48,6 +48,9 @@ int OpenFlags(OpenMode mode) {
 
 // Table scans read one field at a time; reading ahead turns the 512 field reads of a table into one system call.
 constexpr std::size_t kReadAhead = 8192;
+// Copies end in up to 99 single-byte writes, and tables and entries are written field by field; gathering a run of
+// adjacent small writes turns them into one system call.
+constexpr std::size_t kWriteBehind = 8192;
 
 class NativeFile final : public File {
   public:
@@ -57,6 +60,7 @@ class NativeFile final : public File {
     NativeFile& operator=(const NativeFile&) = delete;
 
     bool Read(char* data, std::size_t count) override {
+        if (!Flush()) return false;
         if (!AheadHolds(count)) {
             if (count >= kReadAhead) return ReadDirectly(data, count);
             ahead_.resize(kReadAhead);
@@ -71,23 +75,23 @@ class NativeFile final : public File {
         return true;
     }
 
+    // Every other call first writes what is gathered, so the system receives the bytes in the order they were
+    // written, and a failed write shows at the next call that moves, measures, cuts, reads or closes the file.
     bool Write(const char* data, std::size_t count) override {
         ahead_.clear();
-        if (!PlaceAt(position_)) return false;
-        while (count > 0) {
-            const auto done = ::write(descriptor_, data, count);
-            if (done < 0 && errno == EINTR) continue;
-            if (done <= 0) return false;
-            data += done;
-            count -= static_cast<std::size_t>(done);
-            osPosition_ += done;
-            position_ += done;
+        if (behind_.size() + count > kWriteBehind && !Flush()) return false;
+        if (count >= kWriteBehind) {
+            if (!WriteToSystem(position_, data, count)) return false;
+        } else {
+            if (behind_.empty()) behindStart_ = position_;
+            behind_.insert(behind_.end(), data, data + count);
         }
+        position_ += static_cast<std::int64_t>(count);
         return true;
     }
 
     bool Seek(std::int64_t offset) override {
-        if (offset < 0) return false;
+        if (!Flush() || offset < 0) return false;
         position_ = offset;
         return true;
     }
@@ -95,20 +99,23 @@ class NativeFile final : public File {
     std::int64_t Tell() override { return position_; }
 
     std::int64_t Length() override {
+        if (!Flush()) return -1;
         struct stat status {};
         return ::fstat(descriptor_, &status) == 0 ? status.st_size : -1;
     }
 
     bool Truncate(std::int64_t length) override {
+        const bool written = Flush();
         ahead_.clear();
-        return ::ftruncate(descriptor_, length) == 0;
+        return ::ftruncate(descriptor_, length) == 0 && written;
     }
 
     bool Close() override {
         if (descriptor_ < 0) return true;
+        const bool written = Flush();
         const int result = ::close(descriptor_);
         descriptor_ = -1;
-        return result == 0;
+        return result == 0 && written;
     }
 
   private:
@@ -138,6 +145,28 @@ class NativeFile final : public File {
         return total;
     }
 
+    bool WriteToSystem(std::int64_t at, const char* data, std::size_t count) {
+        if (!PlaceAt(at)) return false;
+        while (count > 0) {
+            const auto done = ::write(descriptor_, data, count);
+            if (done < 0 && errno == EINTR) continue;
+            if (done <= 0) return false;
+            data += done;
+            count -= static_cast<std::size_t>(done);
+            osPosition_ += done;
+        }
+        return true;
+    }
+
+    // Writes the gathered bytes; they are dropped whether or not the write succeeds, as an unbuffered write's
+    // failure drops its bytes.
+    bool Flush() {
+        if (behind_.empty()) return true;
+        const bool written = WriteToSystem(behindStart_, behind_.data(), behind_.size());
+        behind_.clear();
+        return written;
+    }
+
     bool ReadDirectly(char* data, std::size_t count) {
         if (!PlaceAt(position_) || ReadFromSystem(data, count) != count) return false;
         position_ += static_cast<std::int64_t>(count);
@@ -149,6 +178,8 @@ class NativeFile final : public File {
     std::int64_t osPosition_ = 0;  // the system's position of the descriptor
     std::vector<char> ahead_;      // bytes read ahead from aheadStart_ on
     std::int64_t aheadStart_ = 0;
+    std::vector<char> behind_;  // bytes written but not yet given to the system, from behindStart_ on
+    std::int64_t behindStart_ = 0;
 };
 
 class NativeFiles final : public FileSystem {

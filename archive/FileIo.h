@@ -10,7 +10,8 @@
 
 namespace stowbox {
 
-// One open file. Offsets are zero-based; every call either does all it was asked or answers false.
+// One open file. Offsets are zero-based; every call either does all it was asked or answers false. A native file
+// gathers small adjacent writes, so a failed write may show at the next call that is not a Write or a Tell.
 class File {
   public:
     virtual ~File() = default;
