@@ -1,6 +1,6 @@
 // Arbitrary bytes as an archive, through ExtractAllFiles, ExtractOneFile, GetCabinetFileDate, the listing and the
 // check behind `stowbox verify`. Members are extracted into a fresh folder that sits beside a sentinel file and the
-// archive itself, and that holds a link to the sentinel under a short member name. Nothing outside the folder may
+// archive itself, and that holds a link to the sentinel under a member's name. Nothing outside the folder may
 // change, a refused archive leaves the folder as it was, and every file written holds exactly its member's bytes.
 
 #include <algorithm>
@@ -24,7 +24,8 @@ using namespace stowbox;
 using fuzz::Require;
 
 constexpr char kSentinelText[] = "outside the extraction folder";
-constexpr char kLinkName[] = "a";  // one byte: easy for the fuzzer to give a member this name
+// A member of the sample chart archive, a seed: every input grown from it meets the link.
+constexpr char kLinkName[] = "charts.lst";
 constexpr char kAbsentName[] = "no such member";
 constexpr std::size_t kMostNamesTried = 8;
 

@@ -15,6 +15,13 @@ build=${FITMARK_FUZZ_BUILD:-$root/build-fuzz}
 "$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
     -DFITMARK_GUI=OFF -DFITMARK_TESTS=OFF -DFITMARK_FUZZ=ON
 
+# The dictionary of each harness, if it has one.
+dictionary() {
+    case $1 in
+        archive-read | archive-add) echo "-dict=$root/fuzz/archive.dict" ;;
+    esac
+}
+
 # Seed folders of each harness, read along with its own corpus.
 seeds() {
     case $1 in
@@ -34,9 +41,10 @@ for harness in "${harnesses[@]}"; do
     corpus=$build/corpus/$harness
     log=$build/fuzz-$harness.log
     mkdir -p "$corpus"
-    # shellcheck disable=SC2046  # the seed folders are words
+    # shellcheck disable=SC2046  # the dictionary option and the seed folders are words
     if ! "$build/bin/$harness-fuzzer" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-        -artifact_prefix="$build/findings/$harness-" "$corpus" $(seeds "$harness") >"$log" 2>&1; then
+        -artifact_prefix="$build/findings/$harness-" $(dictionary "$harness") "$corpus" $(seeds "$harness") \
+        >"$log" 2>&1; then
         tail -n 40 "$log"
         echo "fuzz: $harness has a finding; see $log and $build/findings" >&2
         exit 1

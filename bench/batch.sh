@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# fitmark-batch on a roster of 100,000 cadets: rows scored per second, chart archive unpacking and checking
+# included, against `cat` of the same roster as the floor of reading it. The figures are medians of alternating runs.
+#   bench/batch.sh [RUNS]        (default 11)
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+runs=${1:-11}
+rows=100000
+data=${FITMARK_BENCH_DATA:-$build/bench-data}
+
+bench_build fitmark-batch charts_archive
+mkdir -p "$data"
+roster=$data/roster-$rows.csv
+# Cadets with results spread over every chart's rows, both genders, runs as seconds and as minutes:seconds.
+awk -v rows=$rows 'BEGIN {
+    srand(7)
+    print "name,gender,situps,pullups,pushups,run,jump"
+    for (i = 1; i <= rows; i++) {
+        run = (i % 3) ? sprintf("%d:%02d", 1 + int(rand() * 3), int(rand() * 60)) : 60 + int(rand() * 180)
+        printf "Cadet %06d,%s,%d,%d,%d,%s,%d\n", i, (i % 2) ? "M" : "F", rand() * 80, rand() * 30, rand() * 70, run,
+            40 + rand() * 60
+    }
+}' >"$roster"
+
+score() { "$build/bin/fitmark-batch" "$build/bin/charts.sbx" "$roster" >/dev/null; }
+read_only() { cat "$roster" >/dev/null; }
+
+score
+batchTimes=() catTimes=()
+for ((i = 0; i < runs; i++)); do
+    if ((i % 2)); then
+        catTimes+=("$(time_ns read_only)"); batchTimes+=("$(time_ns score)")
+    else
+        batchTimes+=("$(time_ns score)"); catTimes+=("$(time_ns read_only)")
+    fi
+done
+batch=$(median "${batchTimes[@]}")
+cat=$(median "${catTimes[@]}")
+machine
+echo "fitmark-batch, $rows rows, median of $runs: $(ms "$batch") ms," \
+    "$(awk -v r=$rows -v n="$batch" 'BEGIN { printf "%d", r / (n / 1e9) }') rows a second (goal >= 200000);" \
+    "cat of the roster $(ms "$cat") ms"
