@@ -18,15 +18,16 @@ static_assert(kKeyAccess == 0x2003F);
 // A value longer than this does not fit and is not found.
 constexpr DWORD kValueBufferSize = 1024;
 
+constexpr char kAdvapi32[] = "advapi32.dll";
+
 using RegOpenKeyExAFunction = LONG(WINAPI*)(HKEY, LPCSTR, DWORD, REGSAM, PHKEY);
 using RegQueryValueExAFunction = LONG(WINAPI*)(HKEY, LPCSTR, LPDWORD, LPDWORD, LPBYTE, LPDWORD);
 using RegCloseKeyFunction = LONG(WINAPI*)(HKEY);
 
 struct Advapi32 {
-    RegOpenKeyExAFunction OpenKey = FindSystemFunction<RegOpenKeyExAFunction>("advapi32.dll", "RegOpenKeyExA");
-    RegQueryValueExAFunction QueryValue =
-        FindSystemFunction<RegQueryValueExAFunction>("advapi32.dll", "RegQueryValueExA");
-    RegCloseKeyFunction CloseKey = FindSystemFunction<RegCloseKeyFunction>("advapi32.dll", "RegCloseKey");
+    RegOpenKeyExAFunction OpenKey = FindSystemFunction<RegOpenKeyExAFunction>(kAdvapi32, "RegOpenKeyExA");
+    RegQueryValueExAFunction QueryValue = FindSystemFunction<RegQueryValueExAFunction>(kAdvapi32, "RegQueryValueExA");
+    RegCloseKeyFunction CloseKey = FindSystemFunction<RegCloseKeyFunction>(kAdvapi32, "RegCloseKey");
 
     bool Complete() const { return OpenKey != nullptr && QueryValue != nullptr && CloseKey != nullptr; }
 };
