@@ -1,12 +1,14 @@
 // Times a start to the first paint of its window: Fitmark's main window (the chart archive beside this program
-// unpacked and checked first, as Fitmark's own start does) or a bare Qt window, so that both are measured by the
-// same program. Prints "NANOSECONDS PEAK_KILOBYTES": the time since the moment given on the command line (the
-// caller's clock just before it started this program) and the peak resident memory so far; then ends.
+// unpacked and checked first, as Fitmark's own start does), a bare Qt window, or a bare window with one line of text
+// (which starts the font system as every window with text does), all measured by the same program. Prints
+// "NANOSECONDS PEAK_KILOBYTES CPU_MICROSECONDS": the time since the moment given on the command line (the caller's
+// clock just before it started this program), the peak resident memory and the processor time so far; then ends.
 //
-//   fitmark-start-harness fitmark|bare START_NANOSECONDS_SINCE_EPOCH
+//   fitmark-start-harness fitmark|bare|text START_NANOSECONDS_SINCE_EPOCH
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QWidget>
 
 #include <sys/resource.h>
@@ -42,7 +44,9 @@ class FirstPaint final : public QObject {
                                       .count();
             rusage usage{};
             getrusage(RUSAGE_SELF, &usage);
-            std::printf("%lld %ld\n", now - start_, usage.ru_maxrss);
+            const auto microseconds = [](const timeval& time) { return time.tv_sec * 1'000'000L + time.tv_usec; };
+            std::printf("%lld %ld %ld\n", now - start_, usage.ru_maxrss,
+                        microseconds(usage.ru_utime) + microseconds(usage.ru_stime));
             std::fflush(stdout);
             QCoreApplication::exit(0);
         }
@@ -57,11 +61,11 @@ class FirstPaint final : public QObject {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 3 || (std::string(argv[1]) != "fitmark" && std::string(argv[1]) != "bare")) {
-        std::fprintf(stderr, "usage: fitmark-start-harness fitmark|bare START_NANOSECONDS_SINCE_EPOCH\n");
+    const std::string mode = argc == 3 ? argv[1] : "";
+    if (mode != "fitmark" && mode != "bare" && mode != "text") {
+        std::fprintf(stderr, "usage: fitmark-start-harness fitmark|bare|text START_NANOSECONDS_SINCE_EPOCH\n");
         return kExitUsage;
     }
-    const std::string mode = argv[1];
     FirstPaint firstPaint(std::atoll(argv[2]));
     QApplication application(argc, argv);
 
@@ -74,6 +78,7 @@ int main(int argc, char* argv[]) {
     } else {
         window = std::make_unique<QWidget>();
         window->resize(kBareWidth, kBareHeight);
+        if (mode == "text") new QLabel(QStringLiteral("Sit-Ups"), window.get());
     }
     window->installEventFilter(&firstPaint);
     window->show();
