@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <sstream>
+#include <string>
 
 #include "archive/Stowbox.h"
 #include "charts/ChartFile.h"
@@ -25,7 +26,7 @@ constexpr int kGenderCount = 2;
 // A start-up message on a terminal: its two sentences on two lines.
 std::string TerminalText(const charts::StartupMessage& message) {
     std::string text = message.Text;
-    text.replace(text.find("\r\n"), 2, "\n");
+    std::erase(text, '\r');
     return text + "\n";
 }
 

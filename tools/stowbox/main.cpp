@@ -41,7 +41,8 @@ std::string DateTimeText(stowbox::OleDate date) {
     const local_days day = floor<days>(*time);
     const year_month_day calendar{day};
     const hh_mm_ss clock{*time - day};
-    std::array<char, sizeof "YYYY-MM-DD HH:MM:SS"> text{};
+    // Room for any value of the fields, so the compiler can see that nothing is cut.
+    std::array<char, 64> text{};
     std::snprintf(text.data(), text.size(), "%04d-%02u-%02u %02ld:%02ld:%02ld", static_cast<int>(calendar.year()),
                   static_cast<unsigned>(calendar.month()), static_cast<unsigned>(calendar.day()),
                   static_cast<long>(clock.hours().count()), static_cast<long>(clock.minutes().count()),
