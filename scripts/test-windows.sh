@@ -40,7 +40,7 @@ build_windows() {
     local gtest=$dir/googletest
     if [ ! -f "$gtest/install/lib/cmake/GTest/GTestConfig.cmake" ]; then
         cmake -S /usr/src/googletest -B "$gtest" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-            -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$gtest/install" >/dev/null
+            -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$gtest/install" -DBUILD_GMOCK=OFF >/dev/null
         cmake --build "$gtest" -j2 >/dev/null
         cmake --install "$gtest" >/dev/null
     fi
