@@ -3,7 +3,7 @@
 # `tar -cf` / `tar -xf` of the same files, and against `cp` of the same bytes (what the disk and the system can
 # do). Two sets: 64 files of 16 MiB and 128 files of 4 KiB. Runs rotate the order of the tools; every command
 # starts after `sync`, with its output removed beforehand; the figures are medians.
-#   bench/archive.sh [RUNS]      (default 5)
+#   bench/archive.sh [RUNS]      (default 5; the small set, quick and noisier, runs four times as often)
 # The files and outputs (about 6 GiB) go to $FITMARK_BENCH_DATA, by default build-bench/bench-data.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -44,7 +44,7 @@ reset_output() {
 }
 
 measure_set() {
-    local label=$1 files=$data/$2/files
+    local label=$1 files=$data/$2/files runs=$3
     declare -A took
     cd "$files"
     # One untimed round makes the archives that the extractions read, and warms the caches.
@@ -76,6 +76,6 @@ measure_set() {
 make_set large 64 $((16 * 1024 * 1024))
 make_set small 128 4096
 machine
-measure_set "64 files of 16 MiB" large
-measure_set "128 files of 4 KiB" small
+measure_set "64 files of 16 MiB" large "$runs"
+measure_set "128 files of 4 KiB" small $((4 * runs))
 echo "(the files stay in $data for the next run; remove that folder to free the space)"
