@@ -15,3 +15,6 @@ ctest --test-dir "$root/build" --output-on-failure -j2
 
 "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DFITMARK_SANITIZE=ON
 ctest --test-dir "$root/build-asan" --output-on-failure -j2
+
+# Every fuzz harness for a few seconds on its seeds and corpus (scripts/fuzz.sh SECONDS runs them longer).
+"$root/scripts/fuzz.sh" 5
