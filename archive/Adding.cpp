@@ -5,6 +5,7 @@
 // are written back; a finished add holds exactly the bytes of the table-first order.
 
 #include <algorithm>
+#include <memory>
 
 #include "archive/AddSteps.h"
 #include "archive/Codecs.h"
@@ -120,28 +121,29 @@ std::string StatusOf(CodecFault fault) {
     return kUnableToWriteCabinet;
 }
 
-// The file to add, measured and dated, or the status text that refuses it.
+// The file to add, open, measured and dated, or the status text that refuses it.
 struct SourceFile {
     std::string Status;
     std::int64_t Length = 0;
     OleDate Stamp;
+    std::unique_ptr<File> Handle;  // kept open for the copy, so the file is opened once
 };
 
 SourceFile Refused(const char* status) {
-    return {status, 0, {}};
+    return {status, 0, {}, nullptr};
 }
 
 SourceFile ExamineSource(const std::string& name, const std::string& path) {
     // A name that cannot name a file in a folder, or that the code page cannot hold, cannot be stored.
     if (!IsPlainFileName(name) || !EncodeName(name)) return Refused(kUnableToOpenFile);
-    const auto source = CurrentFileSystem().Open(path, OpenMode::Read);
+    auto source = CurrentFileSystem().Open(path, OpenMode::Read);
     const auto modified = platform::FileModifiedLocalTime(path);
     if (!source || !modified) return Refused(kUnableToOpenFile);
     const std::int64_t length = source->Length();
     if (length < 0) return Refused(kUnableToOpenFile);
     const OleDate stamp = FromLocalSeconds(*modified);
     if (!EncodeStamp(stamp)) return Refused(kFileDateOutOfRange);
-    return {kSuccess, length, stamp};
+    return {kSuccess, length, stamp, std::move(source)};
 }
 
 // Positions the archive at its first free entry and gives its number, or kNoFreeEntry.
@@ -171,7 +173,7 @@ std::string AddToOpenCabinet(File& archive, Rollback& rollback, std::int64_t old
     const int entry = FindFreeEntryFromStart(archive);
     rollback.SaveEntry(entry);
     if (!archive.Seek(end)) throw CodecError(CodecFault::CabinetWrite);
-    const std::int64_t appended = AppendFileData(archive, sourcePath);
+    const std::int64_t appended = AppendFileData(archive, *source.Handle);
     // The file may have grown since it was measured.
     if (end + RoomFor(appended) > kLargestArchive) return kCabinetSizeLimit;
     if (!archive.Seek(EntryStart(entry))) throw CodecError(CodecFault::CabinetWrite);

@@ -202,10 +202,15 @@ std::int64_t AppendFileData(File& archive, const std::string& path) {
     if (path.empty()) return 0;
     const auto file = CurrentFileSystem().Open(path, OpenMode::Read);
     if (!file) throw CodecError(CodecFault::OtherFile);
-    const std::int64_t length = file->Length();
-    if (length < 0) throw CodecError(CodecFault::OtherFile);
-    CopyByLadder({*file, CodecFault::OtherFile}, {archive, CodecFault::CabinetWrite}, length);
+    const std::int64_t length = AppendFileData(archive, *file);
     file->Close();
+    return length;
+}
+
+std::int64_t AppendFileData(File& archive, File& file) {
+    const std::int64_t length = file.Length();
+    if (length < 0 || !file.Seek(0)) throw CodecError(CodecFault::OtherFile);
+    CopyByLadder({file, CodecFault::OtherFile}, {archive, CodecFault::CabinetWrite}, length);
     return length;
 }
 

@@ -57,6 +57,8 @@ CabinetEntry ReadEntry(File& archive);
 // Copies the file at the path to the archive's position; gives the number of bytes copied. An empty path copies
 // nothing and opens nothing.
 std::int64_t AppendFileData(File& archive, const std::string& path);
+// The same from a file already open, from its first byte.
+std::int64_t AppendFileData(File& archive, File& file);
 
 // Creates the file at the path anew, after removing what stood there, and fills it with count bytes from the
 // archive's position. A failed copy removes the incomplete file.
