@@ -23,11 +23,17 @@ constexpr int kBinary = O_BINARY;
 constexpr int kNoFollow = 0;  // symbolic links among plain files are not made by the programs' users
 constexpr int kCloseOnExec = 0;
 constexpr int kNoWait = 0;
+bool TruncateFile(int descriptor, std::int64_t length) {
+    return ::_chsize_s(descriptor, length) == 0;
+}
 #else
 constexpr int kBinary = 0;
 constexpr int kNoFollow = O_NOFOLLOW;
 constexpr int kCloseOnExec = O_CLOEXEC;
 constexpr int kNoWait = O_NONBLOCK;  // a pipe standing under a name must not hold the open up
+bool TruncateFile(int descriptor, std::int64_t length) {
+    return ::ftruncate(descriptor, length) == 0;
+}
 #endif
 
 constexpr int kNewFilePermissions = 0666;  // narrowed by the umask, as for any new file
@@ -107,7 +113,7 @@ class NativeFile final : public File {
     bool Truncate(std::int64_t length) override {
         const bool written = Flush();
         ahead_.clear();
-        return ::ftruncate(descriptor_, length) == 0 && written;
+        return TruncateFile(descriptor_, length) && written;
     }
 
     bool Close() override {

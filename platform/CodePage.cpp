@@ -12,6 +12,19 @@
 
 namespace platform {
 
+namespace {
+
+constexpr char32_t kFirstPrintable = 0x20;
+constexpr char32_t kDelete = 0x7F;
+constexpr char32_t kLastC1 = 0x9F;
+
+// C0, then DEL and C1, which follow one another.
+bool IsControlCodePoint(char32_t c) {
+    return c < kFirstPrintable || (c >= kDelete && c <= kLastC1);
+}
+
+}  // namespace
+
 #ifdef _WIN32
 
 // On Windows the program's text is already in the system's ANSI code page: the narrow system calls that name
@@ -27,6 +40,29 @@ std::optional<std::string> NameToArchiveBytes(std::string_view name) {
 
 std::string NameFromArchiveBytes(std::string_view bytes) {
     return std::string(bytes);
+}
+
+std::wstring WideFromProgramText(std::string_view text) {
+    const int size = static_cast<int>(text.size());
+    std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0)), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
+    return wide;
+}
+
+std::string ProgramTextFromWide(std::wstring_view wide) {
+    const int size = static_cast<int>(wide.size());
+    std::string text(
+        static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr)),
+        '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), size, text.data(), static_cast<int>(text.size()), nullptr, nullptr);
+    return text;
+}
+
+bool HasControlCharacter(std::string_view text) {
+    for (const wchar_t c : WideFromProgramText(text)) {
+        if (IsControlCodePoint(static_cast<char32_t>(c))) return true;
+    }
+    return false;
 }
 
 #else
@@ -123,6 +159,19 @@ std::string NameFromArchiveBytes(std::string_view bytes) {
         bytes.remove_prefix(1);
     }
     return name;
+}
+
+bool HasControlCharacter(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        // An ASCII byte is its own code point; U+0080 to U+00BF are the lead byte C2 followed by the code point.
+        if (byte < kFirstNonAscii && IsControlCodePoint(byte)) return true;
+        if (byte == kLatinLeadByte && i + 1 < text.size() &&
+            IsControlCodePoint(static_cast<unsigned char>(text[i + 1]))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 #endif

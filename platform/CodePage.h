@@ -15,4 +15,13 @@ std::optional<std::string> NameToArchiveBytes(std::string_view name);
 // The program text of stored name bytes; every byte value yields a character.
 std::string NameFromArchiveBytes(std::string_view bytes);
 
+// Whether program text holds a control character: one of C0 (below U+0020), DEL, or C1 (U+0080 to U+009F).
+bool HasControlCharacter(std::string_view text);
+
+#ifdef _WIN32
+// Program text as UTF-16, for the system's wide calls and the C++ library's paths, and back.
+std::wstring WideFromProgramText(std::string_view text);
+std::string ProgramTextFromWide(std::wstring_view wide);
+#endif
+
 }  // namespace platform

@@ -6,6 +6,8 @@
 #include <windows.h>
 #endif
 
+#include "platform/CodePage.h"
+
 namespace platform {
 
 std::string WithTrailingSeparator(std::string folder) {
@@ -15,20 +17,11 @@ std::string WithTrailingSeparator(std::string folder) {
 
 #ifdef _WIN32
 std::filesystem::path NativePath(const std::string& text) {
-    const int size = static_cast<int>(text.size());
-    std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0)), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
-    return wide;
+    return WideFromProgramText(text);
 }
 
 std::string PathText(const std::filesystem::path& path) {
-    const std::wstring& wide = path.native();
-    const int size = static_cast<int>(wide.size());
-    std::string text(
-        static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr)),
-        '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.data(), size, text.data(), static_cast<int>(text.size()), nullptr, nullptr);
-    return text;
+    return ProgramTextFromWide(path.native());
 }
 #else
 std::filesystem::path NativePath(const std::string& text) {

@@ -2,7 +2,9 @@
 // that would pass the largest archive is refused.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <csignal>
 #include <filesystem>
@@ -79,6 +81,9 @@ TEST_F(AddFault, FailingAnyWriteIntoAnEmptyArchiveLeavesItEmpty) {
     EXPECT_EQ(FailEveryWrite(std::string()), 512 + 4 + 7 + 4);
 }
 
+#ifndef _WIN32
+// Windows sets no limit on the size of the files a process writes; the failing writes above stand in.
+
 // Lowers the largest file this process may write, with SIGXFSZ ignored so that a write past it fails with EFBIG.
 class FileSizeLimit {
   public:
@@ -111,6 +116,7 @@ TEST_F(AddFault, AFileSizeLimitReachedWhileAppendingRestoresTheArchive) {
     EXPECT_EQ(ReadBytes(Cabinet()), before);
     EXPECT_EQ(Add("big.bin"), kSuccess);
 }
+#endif
 
 // An archive of the given length: a blank table followed by a hole, which takes no room on the disk.
 void MakeSparseArchive(const std::string& path, std::int64_t length) {

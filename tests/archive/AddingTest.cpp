@@ -8,11 +8,13 @@
 
 #include "ArchiveFixtures.h"
 #include "archive/Stowbox.h"
+#include "tests/ProgramText.h"
 
 namespace {
 
 using namespace stowbox;
 using namespace stowbox::testing;
+using test_support::ProgramText;
 namespace fs = std::filesystem;
 
 class Adding : public ::testing::Test {
@@ -24,8 +26,8 @@ class Adding : public ::testing::Test {
     // A file in the source folder, last changed at the given local time.
     void Put(const std::string& name, const std::string& bytes,
              std::chrono::local_seconds modified = LocalTime(2002, 4, 7, 21, 5, 33)) {
-        WriteBytes(Source() + "/" + name, bytes);
-        SetModified(Source() + "/" + name, modified);
+        WriteBytes(Source() + kSep + name, bytes);
+        SetModified(Source() + kSep + name, modified);
     }
 
     void SetUp() override { fs::create_directory(Source()); }
@@ -40,7 +42,7 @@ TEST_F(Adding, ANewArchiveHoldsTheTableThenTheMembers) {
     Put("alpha.txt", "hello");
     Put("beta.bin", beta, LocalTime(1999, 12, 31, 23, 59, 59));
     EXPECT_EQ(Add("alpha.txt"), kSuccess);
-    EXPECT_EQ(AddFileToCabinet(Cabinet(), "beta.bin", Source() + "/"), kSuccess);
+    EXPECT_EQ(AddFileToCabinet(Cabinet(), "beta.bin", Source() + kSep), kSuccess);
 
     const std::string archive = ReadBytes(Cabinet());
     ASSERT_EQ(archive.size(), 6912u + 5 + 150);
@@ -109,16 +111,16 @@ TEST_F(Adding, AMissingFileIsNeitherCreatedNorAdded) {
     ASSERT_EQ(Add("a"), kSuccess);
     const std::string before = ReadBytes(Cabinet());
     EXPECT_EQ(Add("missing"), kUnableToOpenFile);
-    EXPECT_FALSE(fs::exists(Source() + "/missing"));
+    EXPECT_FALSE(fs::exists(Source() + kSep + "missing"));
     EXPECT_EQ(ReadBytes(Cabinet()), before);
 }
 
 TEST_F(Adding, AReadOnlyFileIsAdded) {
     Put("locked", "read only");
-    fs::permissions(Source() + "/locked", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(Source() + kSep + "locked", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     EXPECT_EQ(Add("locked"), kSuccess);
     EXPECT_EQ(ReadBytes(Cabinet()), RawArchive({RawEntry("locked", 9, 6913, kStamp)}, "read only"));
-    EXPECT_EQ(ReadBytes(Source() + "/locked"), "read only");
+    EXPECT_EQ(ReadBytes(Source() + kSep + "locked"), "read only");
 }
 
 TEST_F(Adding, AnArchiveThatCannotBeOpenedIsNotCreated) {
@@ -129,6 +131,8 @@ TEST_F(Adding, AnArchiveThatCannotBeOpenedIsNotCreated) {
     EXPECT_EQ(AddFileToCabinet(Source(), "a", Source()), kUnableToOpenCabinet);  // a folder is no archive
 }
 
+#ifndef _WIN32
+// Windows has no memory-backed folder that keeps such dates.
 TEST_F(Adding, AFileDateAStampCannotHoldIsRefusedBeforeAnythingIsWritten) {
     // Memory-backed files keep dates past the year 9999, which most disk file systems cannot.
     const TempFolder memory("/dev/shm");
@@ -145,24 +149,33 @@ TEST_F(Adding, AFileDateAStampCannotHoldIsRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(AddFileToCabinet(Cabinet(), "far.dat", memory.Path().string()), kFileDateOutOfRange);
     EXPECT_EQ(ReadBytes(Cabinet()), before);
 }
+#endif
 
 TEST_F(Adding, NamesGoThroughWindows1252BothWays) {
-    Put("café.dat", "crème");
-    ASSERT_EQ(Add("café.dat"), kSuccess);
+    const std::string name = ProgramText("café.dat");
+    Put(name, "crème");
+    ASSERT_EQ(Add(name), kSuccess);
     EXPECT_EQ(ReadBytes(Cabinet()).substr(0, 32), "caf\xE9.dat" + std::string(24, ' '));
     const std::string target = folder_ / "out";
     fs::create_directory(target);
     EXPECT_EQ(ExtractAllFiles(Cabinet(), target), kSuccess);
-    EXPECT_EQ(ReadBytes(target + "/café.dat"), "crème");
+    EXPECT_EQ(ReadBytes(target + kSep + name), "crème");
 }
 
 TEST_F(Adding, NamesThatCannotBeStoredAreRefusedAsUnopenable) {
+#ifndef _WIN32
+    // Program text on Windows is in the code page already, so no such name can be asked for there.
     Put("日本.dat", "x");
+#endif
     Put("ok", "x");
     ASSERT_EQ(Add("ok"), kSuccess);
     const std::string before = ReadBytes(Cabinet());
     // Windows-1252 cannot hold the first; the others name no file directly inside the folder.
-    for (const char* name : {"日本.dat", "", ".", "../in/ok", "sub/ok"}) {
+    for (const char* name : {
+#ifndef _WIN32
+             "日本.dat",
+#endif
+             "", ".", "../in/ok", "sub/ok"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(Add(name), kUnableToOpenFile);
     }

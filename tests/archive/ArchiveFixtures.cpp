@@ -4,6 +4,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <windows.h>
+
+#include <random>
+#endif
 
 #include <cstdlib>
 #include <ctime>
@@ -13,9 +18,19 @@
 namespace stowbox::testing {
 
 TempFolder::TempFolder(const std::filesystem::path& parent) {
+#ifdef _WIN32
+    // No mkdtemp on Windows: random names until one is free; creating the folder claims it.
+    std::mt19937 random{std::random_device{}()};
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+        const auto folder = parent / ("stowbox-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(folder)) path_ = folder;
+    }
+    if (path_.empty()) throw std::runtime_error("no temporary folder");
+#else
     std::string pattern = (parent / "stowbox-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
     path_ = pattern;
+#endif
 }
 
 TempFolder::~TempFolder() {
@@ -40,6 +55,27 @@ void SetModified(const std::string& path, std::chrono::local_seconds time) {
     const local_days day = floor<days>(time);
     const year_month_day date{day};
     const hh_mm_ss clock{time - day};
+#ifdef _WIN32
+    // Through the system's own local-time conversion, which the file dates are read back with.
+    SYSTEMTIME local{};
+    local.wYear = static_cast<WORD>(static_cast<int>(date.year()));
+    local.wMonth = static_cast<WORD>(static_cast<unsigned>(date.month()));
+    local.wDay = static_cast<WORD>(static_cast<unsigned>(date.day()));
+    local.wHour = static_cast<WORD>(clock.hours().count());
+    local.wMinute = static_cast<WORD>(clock.minutes().count());
+    local.wSecond = static_cast<WORD>(clock.seconds().count());
+    SYSTEMTIME universal{};
+    FILETIME moment{};
+    ASSERT_TRUE(TzSpecificLocalTimeToSystemTime(nullptr, &local, &universal) &&
+                SystemTimeToFileTime(&universal, &moment))
+        << path;
+    const HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+    const bool set = SetFileTime(file, nullptr, &moment, &moment);
+    CloseHandle(file);
+    ASSERT_TRUE(set) << path;
+#else
     std::tm local{};
     local.tm_year = static_cast<int>(date.year()) - 1900;
     local.tm_mon = static_cast<int>(static_cast<unsigned>(date.month())) - 1;
@@ -51,6 +87,7 @@ void SetModified(const std::string& path, std::chrono::local_seconds time) {
     const std::time_t moment = std::mktime(&local);
     const timespec times[2] = {{moment, 0}, {moment, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+#endif
 }
 
 std::chrono::local_seconds LocalTime(int year, unsigned month, unsigned day, int hour, int minute, int second) {

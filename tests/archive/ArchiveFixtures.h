@@ -12,8 +12,12 @@
 #include <vector>
 
 #include "archive/FileIo.h"
+#include "platform/Paths.h"
 
 namespace stowbox::testing {
+
+// The separator that the operations put between a folder and a name.
+inline constexpr char kSep = platform::kPathSeparator;
 
 // A fresh folder, removed with everything in it; by default in the system's temporary folder.
 class TempFolder {
@@ -24,7 +28,9 @@ class TempFolder {
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& Path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    std::string operator/(const std::string& name) const {
+        return platform::PathText(path_ / platform::NativePath(name));
+    }
 
   private:
     std::filesystem::path path_;

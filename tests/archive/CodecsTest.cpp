@@ -7,11 +7,13 @@
 #include <locale>
 
 #include "ArchiveFixtures.h"
+#include "tests/ProgramText.h"
 
 namespace {
 
 using namespace stowbox;
 using namespace stowbox::testing;
+using test_support::ProgramText;
 
 const std::string kSpaces32(32, ' ');
 
@@ -37,12 +39,13 @@ TEST(NameField, WritesThirtyTwoBytesAndReadsBackWithoutTrailingSpaces) {
     const std::string name32 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
     const NameCase cases[] = {
         {"abc", "abc" + std::string(29, ' '), "abc"},
-        {name32, name32, name32},                                        // no padding at all
-        {name32 + "67890123", name32, name32},                           // 40 characters keep their first 32
-        {"  lead", "  lead" + std::string(26, ' '), "  lead"},           // leading spaces stay
-        {"trail   ", "trail" + std::string(27, ' '), "trail"},           // trailing spaces go
-        {"", kSpaces32, ""},                                             // a free entry
-        {"café.dat", "caf\xE9.dat" + std::string(24, ' '), "café.dat"},  // through Windows-1252
+        {name32, name32, name32},                               // no padding at all
+        {name32 + "67890123", name32, name32},                  // 40 characters keep their first 32
+        {"  lead", "  lead" + std::string(26, ' '), "  lead"},  // leading spaces stay
+        {"trail   ", "trail" + std::string(27, ' '), "trail"},  // trailing spaces go
+        {"", kSpaces32, ""},                                    // a free entry
+        {ProgramText("café.dat"), "caf\xE9.dat" + std::string(24, ' '),
+         ProgramText("café.dat")},  // through Windows-1252
     };
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -74,11 +77,14 @@ TEST(NameField, CutAtNullKeepsWhatPrecedesTheNullOrDropsTrailingSpaces) {
     EXPECT_EQ(CutAtNull("  "), "");
 }
 
+#ifndef _WIN32
+// Program text on Windows is in the code page already: it holds no such name.
 TEST(NameField, ANameTheCodePageCannotHoldIsNotWritten) {
     MemoryFile archive;
     EXPECT_EQ(FaultOf([&] { WriteNameField(archive, "日本.dat"); }), CodecFault::NameUnstorable);
     EXPECT_EQ(archive.Length(), 0);
 }
+#endif
 
 // --- Long fields ---
 
@@ -143,6 +149,19 @@ TEST(StampField, TheBlankStampReadsBackAsOneSecondPastMidnight) {
               std::chrono::local_days{std::chrono::year{1899} / 12 / 31} + std::chrono::seconds{1});
 }
 
+#ifdef _WIN32
+// Makes the system's German locale, which writes the day first, the C library's locale, and restores "C" (the C++
+// library here knows no named locales).
+class DayFirstLocale {
+  public:
+    DayFirstLocale() : active_(std::setlocale(LC_ALL, "German_Germany.1252") != nullptr) {}
+    ~DayFirstLocale() { std::setlocale(LC_ALL, "C"); }
+    bool Active() const { return active_; }
+
+  private:
+    bool active_;
+};
+#else
 // Generates a day-first locale in a private folder, makes it the program's locale, and restores the old one.
 class DayFirstLocale {
   public:
@@ -166,6 +185,7 @@ class DayFirstLocale {
     bool active_ = false;
     std::locale previous_;
 };
+#endif
 
 TEST(StampField, MonthComesBeforeDayUnderADayFirstLocale) {
     const DayFirstLocale locale;

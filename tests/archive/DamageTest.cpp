@@ -64,7 +64,7 @@ TEST(DamagePrefixes, EveryTruncatedPrefixOfAGoodArchiveIsRefused) {
     files.Put("a.sbx", kGood);
     EXPECT_TRUE(VerifyCabinet("a.sbx").empty());
     EXPECT_EQ(ExtractAllFiles("a.sbx", "out"), kSuccess);
-    EXPECT_EQ(files.Contents()["out/two.dat"], "abcdefghijklmnopqrst");
+    EXPECT_EQ(files.Contents()[std::string("out") + kSep + "two.dat"], "abcdefghijklmnopqrst");
 }
 
 struct DamageCase {

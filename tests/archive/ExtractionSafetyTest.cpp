@@ -7,6 +7,7 @@
 
 #include "ArchiveFixtures.h"
 #include "archive/Stowbox.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -21,18 +22,18 @@ const std::string kSentinel = "sentinel bytes";
 class ExtractionSafety : public ::testing::Test {
   protected:
     void SetUp() override {
-        fs::create_directories(Target() + "/a");
-        WriteBytes(Work() + "/x", kSentinel);
-        WriteBytes(Work() + "/outside.txt", kSentinel);
+        fs::create_directories(Target() + kSep + "a");
+        WriteBytes(Work() + kSep + "x", kSentinel);
+        WriteBytes(Work() + kSep + "outside.txt", kSentinel);
     }
 
     std::string Work() const { return folder_ / "work"; }
-    std::string Target() const { return Work() + "/out"; }
+    std::string Target() const { return Work() + kSep + "out"; }
     std::string Cabinet() const { return folder_ / "hostile.sbx"; }
 
     void ExpectOutsideUntouched() {
-        EXPECT_EQ(ReadBytes(Work() + "/x"), kSentinel);
-        EXPECT_EQ(ReadBytes(Work() + "/outside.txt"), kSentinel);
+        EXPECT_EQ(ReadBytes(Work() + kSep + "x"), kSentinel);
+        EXPECT_EQ(ReadBytes(Work() + kSep + "outside.txt"), kSentinel);
         std::vector<std::string> outside;
         for (const auto& item : fs::directory_iterator(Work())) outside.push_back(item.path().filename().string());
         std::sort(outside.begin(), outside.end());
@@ -69,17 +70,17 @@ TEST_F(ExtractionSafety, HostileNamesAreRefusedAndTheOthersStillWritten) {
         const bool readsAsFree = hostile.front() == '\0';
         EXPECT_EQ(status == kSuccess, readsAsFree) << status;
         if (!readsAsFree) {
-            EXPECT_EQ(status.rfind("Error: Unable to open file " + Target() + "/", 0), 0u) << status;
+            EXPECT_EQ(status.rfind("Error: Unable to open file " + Target() + kSep, 0), 0u) << status;
             EXPECT_EQ(status.back(), '\r');
             EXPECT_EQ(status.find('\n'), std::string::npos);
         }
-        EXPECT_EQ(ReadBytes(Target() + "/ok.txt"), "ok");
+        EXPECT_EQ(ReadBytes(Target() + kSep + "ok.txt"), "ok");
         ExpectOutsideUntouched();
     }
     std::vector<std::string> inside;
     for (const auto& item : fs::recursive_directory_iterator(Target())) inside.push_back(item.path().string());
     std::sort(inside.begin(), inside.end());
-    EXPECT_EQ(inside, (std::vector<std::string>{Target() + "/a", Target() + "/ok.txt"}));
+    EXPECT_EQ(inside, (std::vector<std::string>{Target() + kSep + "a", Target() + kSep + "ok.txt"}));
 }
 
 TEST_F(ExtractionSafety, ExtractOneFileRefusesHostileNames) {
@@ -88,36 +89,35 @@ TEST_F(ExtractionSafety, ExtractOneFileRefusesHostileNames) {
         SCOPED_TRACE(hostile);
         WriteBytes(Cabinet(), RawArchive({RawEntry(hostile, 4, 6913)}, "EVIL"));
         // The stored name in program text, as a caller would ask for it.
-        const std::string asked = hostile ==
-                                          "\x81"
-                                          "c1"
-                                      ? "\xC2\x81"
-                                        "c1"
-                                      : hostile;
+        const std::string asked = platform::NameFromArchiveBytes(hostile);
         EXPECT_EQ(ExtractOneFile(Cabinet(), asked, Target()), kUnableToOpenFile);
         ExpectOutsideUntouched();
     }
 }
 
+#ifndef _WIN32
+// On Windows making a symbolic link takes rights that the programs' users do not have, and the file layer
+// does not look for links there.
 TEST_F(ExtractionSafety, NoWritingThroughALinkStandingInTheFolder) {
-    fs::create_symlink(Work() + "/outside.txt", Target() + "/link.txt");
-    fs::create_symlink(Work() + "/created-outside.txt", Target() + "/dangling.txt");
+    fs::create_symlink(Work() + kSep + "outside.txt", Target() + kSep + "link.txt");
+    fs::create_symlink(Work() + kSep + "created-outside.txt", Target() + kSep + "dangling.txt");
     WriteBytes(Cabinet(), RawArchive({RawEntry("link.txt", 4, 6913), RawEntry("dangling.txt", 4, 6917)}, "EVILEVIL"));
 
-    EXPECT_EQ(ExtractAllFiles(Cabinet(), Target()), "Error: Unable to open file " + Target() +
-                                                        "/link.txt\r\nError: Unable to open file " + Target() +
-                                                        "/dangling.txt\r");
+    EXPECT_EQ(ExtractAllFiles(Cabinet(), Target()), "Error: Unable to open file " + Target() + kSep +
+                                                        "link.txt\r\nError: Unable to open file " + Target() + kSep +
+                                                        "dangling.txt\r");
     EXPECT_EQ(ExtractOneFile(Cabinet(), "link.txt", Target()), kUnableToOpenFile);
     EXPECT_EQ(ExtractOneFile(Cabinet(), "dangling.txt", Target()), kUnableToOpenFile);
     ExpectOutsideUntouched();
-    EXPECT_TRUE(fs::is_symlink(Target() + "/link.txt"));
+    EXPECT_TRUE(fs::is_symlink(Target() + kSep + "link.txt"));
 }
+#endif
 
 TEST_F(ExtractionSafety, AHardLinkInTheFolderIsReplacedWithoutChangingItsOtherName) {
-    fs::create_hard_link(Work() + "/outside.txt", Target() + "/hard.txt");
+    fs::create_hard_link(Work() + kSep + "outside.txt", Target() + kSep + "hard.txt");
     WriteBytes(Cabinet(), RawArchive({RawEntry("hard.txt", 3, 6913)}, "new"));
     EXPECT_EQ(ExtractAllFiles(Cabinet(), Target()), kSuccess);
-    EXPECT_EQ(ReadBytes(Target() + "/hard.txt"), "new");
+    EXPECT_EQ(ReadBytes(Target() + kSep + "hard.txt"), "new");
     ExpectOutsideUntouched();
 }
 

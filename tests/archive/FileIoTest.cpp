@@ -20,9 +20,11 @@ class NativeFiles : public ::testing::Test {
     void SetUp() override {
         WriteBytes(folder_ / "plain", "plain bytes");
         fs::create_directory(folder_ / "folder");
+#ifndef _WIN32  // Windows has no named pipes among files, and links take rights that users do not have
         ASSERT_EQ(mkfifo((folder_ / "pipe").c_str(), 0600), 0);
         fs::create_symlink(folder_ / "plain", folder_ / "link");
         fs::create_symlink(folder_ / "nowhere", folder_ / "dangling");
+#endif
     }
 
     bool Opens(const std::string& name, OpenMode mode) {
@@ -38,6 +40,14 @@ TEST_F(NativeFiles, EachModeOpensWhatItShould) {
         OpenMode Mode;
         bool Opens;
     };
+#ifdef _WIN32
+    const ModeCase cases[] = {
+        {"plain", OpenMode::Read, true},       {"missing", OpenMode::Read, false},
+        {"folder", OpenMode::Read, false},     {"plain", OpenMode::Update, true},
+        {"plain", OpenMode::UpdateHere, true}, {"folder", OpenMode::Update, false},
+        {"plain", OpenMode::CreateNew, false}, {"fresh", OpenMode::CreateNew, true},
+    };
+#else
     const ModeCase cases[] = {
         {"plain", OpenMode::Read, true},          {"missing", OpenMode::Read, false},
         {"folder", OpenMode::Read, false},        {"pipe", OpenMode::Read, false},
@@ -47,6 +57,7 @@ TEST_F(NativeFiles, EachModeOpensWhatItShould) {
         {"pipe", OpenMode::UpdateHere, false},    {"plain", OpenMode::CreateNew, false},
         {"dangling", OpenMode::CreateNew, false}, {"fresh", OpenMode::CreateNew, true},
     };
+#endif
     for (const ModeCase& c : cases) {
         EXPECT_EQ(Opens(c.Name, c.Mode), c.Opens) << c.Name << " in mode " << static_cast<int>(c.Mode);
     }
@@ -54,12 +65,14 @@ TEST_F(NativeFiles, EachModeOpensWhatItShould) {
     EXPECT_EQ(ReadBytes(folder_ / "plain"), "plain bytes");
 }
 
+#ifndef _WIN32
 TEST_F(NativeFiles, RemovingALinkLeavesItsTarget) {
     EXPECT_TRUE(NativeFileSystem().Remove(folder_ / "link"));
     EXPECT_FALSE(fs::is_symlink(folder_ / "link"));
     EXPECT_EQ(ReadBytes(folder_ / "plain"), "plain bytes");
     EXPECT_FALSE(NativeFileSystem().Remove(folder_ / "missing"));
 }
+#endif
 
 TEST_F(NativeFiles, ReadsSeeEveryWriteMadeThroughTheHandle) {
     const auto file = NativeFileSystem().Open(folder_ / "plain", OpenMode::Update);

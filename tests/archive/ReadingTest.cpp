@@ -13,7 +13,6 @@ using namespace stowbox;
 using namespace stowbox::testing;
 namespace fs = std::filesystem;
 
-constexpr char kSep = '/';
 constexpr std::uint32_t kFirst = 6913;  // the position of the first member's first byte
 
 class Reading : public ::testing::Test {
@@ -70,8 +69,8 @@ TEST_F(Reading, AnArchiveOfBlankEntriesHasNoMembers) {
 
 TEST_F(Reading, ExtractAllFilesWritesEveryMemberWithItsBytes) {
     Store(TwoMembers());
-    WriteBytes(Target() + "/two.dat", std::string(1000, 'x'));  // a longer file is replaced
-    WriteBytes(Target() + "/other.txt", "kept");
+    WriteBytes(Target() + kSep + "two.dat", std::string(1000, 'x'));  // a longer file is replaced
+    WriteBytes(Target() + kSep + "other.txt", "kept");
     EXPECT_EQ(ExtractAllFiles(Cabinet(), Target()), kSuccess);
     EXPECT_EQ(Extracted("one.dat"), "111");
     EXPECT_EQ(Extracted("two.dat"), "22222");
@@ -88,10 +87,10 @@ TEST_F(Reading, AFolderWithItsSeparatorIsUsedUnchanged) {
 TEST_F(Reading, AMissingFolderGivesOneFailureLinePerMember) {
     Store(TwoMembers());
     const std::string missing = folder_ / "missing";
-    EXPECT_EQ(ExtractAllFiles(Cabinet(), missing), "Error: Unable to open file " + missing +
-                                                       "/one.dat\r\n"
+    EXPECT_EQ(ExtractAllFiles(Cabinet(), missing), "Error: Unable to open file " + missing + kSep +
+                                                       "one.dat\r\n"
                                                        "Error: Unable to open file " +
-                                                       missing + "/two.dat\r");
+                                                       missing + kSep + "two.dat\r");
     EXPECT_EQ(ExtractOneFile(Cabinet(), "one.dat", missing), kUnableToOpenFile);
     EXPECT_FALSE(fs::exists(missing));
 }
@@ -102,8 +101,8 @@ TEST_F(Reading, AFailingMemberDoesNotStopTheOthers) {
         "111"
         "bb"
         "22222"));
-    fs::create_directory(Target() + "/blocked");  // a folder stands under the member's name
-    EXPECT_EQ(ExtractAllFiles(Cabinet(), Target()), "Error: Unable to open file " + Target() + "/blocked\r");
+    fs::create_directory(Target() + kSep + "blocked");  // a folder stands under the member's name
+    EXPECT_EQ(ExtractAllFiles(Cabinet(), Target()), "Error: Unable to open file " + Target() + kSep + "blocked\r");
     EXPECT_EQ(Extracted("one.dat"), "111");
     EXPECT_EQ(Extracted("two.dat"), "22222");
 }
@@ -112,7 +111,7 @@ TEST_F(Reading, AMemberWhoseWriteFailsIsReportedAndLeftOut) {
     Store(TwoMembers());
     ScriptedFileSystem files;
     files.FailAt = 4;  // "111" moves as three single bytes; the fourth write is the first byte of two.dat
-    EXPECT_EQ(ExtractAllFiles(Cabinet(), Target()), "Error: Unable to open file " + Target() + "/two.dat\r");
+    EXPECT_EQ(ExtractAllFiles(Cabinet(), Target()), "Error: Unable to open file " + Target() + kSep + "two.dat\r");
     EXPECT_EQ(TargetFiles(), std::vector<std::string>{"one.dat"});
     files.Writes = 0;
     files.FailAt = 1;
@@ -125,7 +124,7 @@ TEST_F(Reading, AnEmptyMemberAtTheEndIsAnEmptyFile) {
     Store(RawArchive({RawEntry("one.dat", 3, kFirst), RawEntry("empty.dat", 0, kFirst + 3)}, "111"));
     EXPECT_EQ(ExtractAllFiles(Cabinet(), Target()), kSuccess);
     EXPECT_EQ(Extracted("empty.dat"), "");
-    fs::remove(Target() + "/empty.dat");
+    fs::remove(Target() + kSep + "empty.dat");
     EXPECT_EQ(ExtractOneFile(Cabinet(), "empty.dat", Target()), kSuccess);
     EXPECT_EQ(Extracted("empty.dat"), "");
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/ProgramText.h"
+
 namespace {
 
 struct CodePageCase {
@@ -20,23 +22,39 @@ const CodePageCase kRoundTrips[] = {
 TEST(CodePage, NamesRoundTripThroughWindows1252) {
     for (const CodePageCase& c : kRoundTrips) {
         SCOPED_TRACE(c.Text);
-        EXPECT_EQ(platform::NameToArchiveBytes(c.Text), std::string(c.Bytes));
-        EXPECT_EQ(platform::NameFromArchiveBytes(c.Bytes), c.Text);
+        const std::string text = test_support::ProgramText(c.Text);
+        EXPECT_EQ(platform::NameToArchiveBytes(text), std::string(c.Bytes));
+        EXPECT_EQ(platform::NameFromArchiveBytes(c.Bytes), text);
     }
 }
 
+#ifndef _WIN32
+// Program text on Windows is in the code page already: it holds no such name.
 TEST(CodePage, NamesTheCodePageCannotHoldAreRefused) {
     for (const char* name : {"日本.dat", "Ω", "a\xC2\x80z" /* U+0080 has no byte */, "\xFF\xFE" /* not UTF-8 */}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(platform::NameToArchiveBytes(name), std::nullopt);
     }
 }
+#endif
 
 TEST(CodePage, EveryByteReadsAsACharacterAndWritesBackUnchanged) {
     std::string every;
     for (int byte = 1; byte < 256; ++byte) every += static_cast<char>(byte);
     const std::string text = platform::NameFromArchiveBytes(every);
     EXPECT_EQ(platform::NameToArchiveBytes(text), every);
+}
+
+TEST(CodePage, ControlCharactersAreFoundWhereverTheyStand) {
+    const std::pair<const char*, bool> cases[] = {
+        {"situps_m.dat", false}, {"\u20AC \u0152uvre caf\u00E9 \u00FF", false},  // no byte of theirs is a control
+        {"a\x01z", true},        {"tab\tname", true},
+        {"del\x7F", true},       {"\u0081c1", true},  // C1, which Windows-1252 keeps for its undefined bytes
+    };
+    for (const auto& [text, hasControl] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(platform::HasControlCharacter(test_support::ProgramText(text)), hasControl);
+    }
 }
 
 }  // namespace

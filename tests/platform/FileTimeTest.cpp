@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <cstdlib>
 #include <ctime>
@@ -13,6 +16,40 @@ namespace {
 
 using namespace std::chrono;
 
+#ifdef _WIN32
+// Windows keeps its time zone in the system, where a test cannot change it: the test runs in the system's zone
+// (scripts/test-windows.sh picks one with summer time), and sets dates through the system's own conversion.
+class FileTime : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        path_ = std::filesystem::temp_directory_path() / ("filetime-" + std::to_string(GetCurrentProcessId()));
+        std::ofstream(path_) << "x";
+    }
+    void TearDown() override { std::filesystem::remove(path_); }
+
+    void SetModified(int year, int month, int day, int hour, int minute, int second) {
+        SYSTEMTIME local{};
+        local.wYear = static_cast<WORD>(year);
+        local.wMonth = static_cast<WORD>(month);
+        local.wDay = static_cast<WORD>(day);
+        local.wHour = static_cast<WORD>(hour);
+        local.wMinute = static_cast<WORD>(minute);
+        local.wSecond = static_cast<WORD>(second);
+        SYSTEMTIME universal{};
+        FILETIME moment{};
+        ASSERT_TRUE(TzSpecificLocalTimeToSystemTime(nullptr, &local, &universal) &&
+                    SystemTimeToFileTime(&universal, &moment));
+        const HANDLE file = CreateFileA(path_.string().c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        const bool set = SetFileTime(file, nullptr, &moment, &moment);
+        CloseHandle(file);
+        ASSERT_TRUE(set);
+    }
+
+    std::filesystem::path path_;
+};
+#else
 // A zone with summer time that needs no time-zone database, so local time differs from UTC.
 constexpr char kCentralEurope[] = "CET-1CEST,M3.5.0,M10.5.0/3";
 
@@ -53,6 +90,7 @@ class FileTime : public ::testing::Test {
     std::filesystem::path path_;
     std::optional<std::string> savedZone_;
 };
+#endif
 
 TEST_F(FileTime, GivesTheLocalDateTimeInSummerAndWinter) {
     SetModified(2002, 4, 7, 21, 5, 33);

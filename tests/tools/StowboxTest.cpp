@@ -1,12 +1,12 @@
 // stowbox end to end: the program run as a shell would run it.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "../archive/ArchiveFixtures.h"
+#include "tests/RunProgram.h"
 
 namespace {
 
@@ -19,42 +19,34 @@ struct RunResult {
     std::string Err;
 };
 
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 class Stowbox : public ::testing::Test {
   protected:
     void SetUp() override {
         fs::create_directories(Source());
-        WriteBytes(Source() + "/a.txt", "alpha");
+        WriteBytes(Source() + kSep + "a.txt", "alpha");
         std::string big(100'123, '\0');
         for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i % 251);
-        WriteBytes(Source() + "/b.bin", big);
-        WriteBytes(Source() + "/café.dat", "");
+        WriteBytes(Source() + kSep + "b.bin", big);
+        WriteBytes(Source() + kSep + "café.dat", "");
         for (const char* name : {"a.txt", "b.bin", "café.dat"}) {
-            SetModified(Source() + "/" + name, LocalTime(2002, 4, 7, 21, 5, 33));
+            SetModified(Source() + kSep + name, LocalTime(2002, 4, 7, 21, 5, 33));
         }
     }
 
     // Runs stowbox with the arguments in the given working folder.
     RunResult Run(const std::vector<std::string>& arguments, const std::string& workingFolder = "") {
-        std::string command = "cd " + Quoted(workingFolder.empty() ? folder_.Path().string() : workingFolder) + " && " +
-                              Quoted(STOWBOX_PROGRAM);
-        for (const std::string& argument : arguments) command += " " + Quoted(argument);
-        command += " >" + Quoted(folder_ / "stdout") + " 2>" + Quoted(folder_ / "stderr");
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(folder_ / "stdout"),
-                ReadBytes(folder_ / "stderr")};
+        const std::string folder = workingFolder.empty() ? folder_.Path().string() : workingFolder;
+        const int exit =
+            test_support::RunProgram(STOWBOX_PROGRAM, arguments, folder, folder_ / "stdout", folder_ / "stderr");
+        return {exit, ReadBytes(folder_ / "stdout"), ReadBytes(folder_ / "stderr")};
     }
 
     std::string Source() const { return folder_ / "src"; }
     std::string Cabinet() const { return folder_ / "set.sbx"; }
 
     void AddAll() {
-        const RunResult added = Run({"add", Cabinet(), Source() + "/a.txt", Source() + "/b.bin", "src/café.dat"});
+        const RunResult added =
+            Run({"add", Cabinet(), Source() + kSep + "a.txt", Source() + kSep + "b.bin", "src/café.dat"});
         ASSERT_EQ(added.Exit, 0) << added.Out << added.Err;
         EXPECT_EQ(added.Out, "");
     }
@@ -78,12 +70,12 @@ TEST_F(Stowbox, AddListExtractAndDateRoundTrip) {
     EXPECT_EQ(extractedAgain.Exit, 0);
     EXPECT_EQ(extractedAgain.Out, "Success\n");
     for (const char* name : {"a.txt", "b.bin", "café.dat"}) {
-        EXPECT_EQ(ReadBytes(folder_ / ("out/" + std::string(name))), ReadBytes(Source() + "/" + name)) << name;
+        EXPECT_EQ(ReadBytes(folder_ / ("out/" + std::string(name))), ReadBytes(Source() + kSep + name)) << name;
     }
 
     fs::create_directory(folder_ / "one");
     EXPECT_EQ(Run({"extract", Cabinet(), folder_ / "one", "b.bin"}).Out, "Success\n");
-    EXPECT_EQ(ReadBytes(folder_ / "one/b.bin"), ReadBytes(Source() + "/b.bin"));
+    EXPECT_EQ(ReadBytes(folder_ / "one/b.bin"), ReadBytes(Source() + kSep + "b.bin"));
 
     const RunResult dated = Run({"date", Cabinet(), "a.txt"});
     EXPECT_EQ(dated.Exit, 0);

@@ -13,6 +13,8 @@
 
 #include "archive/OleDate.h"
 #include "archive/Stowbox.h"
+#include "platform/Paths.h"
+#include "platform/StandardOutput.h"
 
 namespace {
 
@@ -62,10 +64,10 @@ std::optional<int> SignalOf(stowbox::OleDate date) {
 int Add(const std::string& archive, Arguments files) {
     bool allAdded = true;
     for (const std::string& file : files) {
-        const std::filesystem::path path(file);
+        const std::filesystem::path path = platform::NativePath(file);
         // A bare name lies in the current folder.
-        const std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
-        const std::string status = stowbox::AddFileToCabinet(archive, path.filename().string(), folder);
+        const std::string folder = path.has_parent_path() ? platform::PathText(path.parent_path()) : ".";
+        const std::string status = stowbox::AddFileToCabinet(archive, platform::PathText(path.filename()), folder);
         if (status != stowbox::kSuccess) {
             std::cout << file << ": " << status << '\n';
             allAdded = false;
@@ -132,6 +134,7 @@ int Run(Arguments arguments) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    platform::WriteStandardOutputUnchanged();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     return Run(arguments);
 }
