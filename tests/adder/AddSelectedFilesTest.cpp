@@ -58,9 +58,9 @@ TEST_F(BatchAdd, OneFileIntoANewArchive) {
     AddSelectedFiles(Archive(), folder.withSeparator(), {"situps_m.dat"});
 
     EXPECT_EQ(recorder.texts(), std::vector<QString>{"Successfully added 1 files!"});
-    EXPECT_EQ(recorder.messages[0].title, "Stowadd 1.0");
-    EXPECT_EQ(recorder.messages[0].icon, platform::MessageIcon::None);
-    EXPECT_EQ(recorder.ends, 0);
+    EXPECT_EQ(recorder.Messages[0].title, "Stowadd 1.0");
+    EXPECT_EQ(recorder.Messages[0].icon, platform::MessageIcon::None);
+    EXPECT_EQ(recorder.Ends, 0);
     const QByteArray archive = ArchiveBytes();
     ASSERT_EQ(archive.size(), kTableWidth + contents.size());
     const std::vector<Entry> used = UsedEntries(archive);
@@ -91,7 +91,7 @@ TEST_F(BatchAdd, AFullTableEndsTheRunAfterTheLastEntryIsFilled) {
 
     EXPECT_EQ(recorder.texts(),
               std::vector<QString>{"File table full!  You can not have more than 128 files in a Stowbox file!"});
-    EXPECT_EQ(recorder.ends, 1);
+    EXPECT_EQ(recorder.Ends, 1);
     const std::vector<Entry> used = UsedEntries(ArchiveBytes());
     ASSERT_EQ(used.size(), 128u);
     EXPECT_EQ(used.back().name, "last.dat");
@@ -106,7 +106,7 @@ TEST_F(BatchAdd, AFileThatCannotBeOpenedIsReportedWithItsFolderAndCounted) {
     const QString inFolder = QString::fromStdString(folder.withSeparator());
     EXPECT_EQ(recorder.texts(), (std::vector<QString>{"Unable to open input file " + inFolder + "second.dat!",
                                                       "Successfully added 3 files!"}));
-    EXPECT_EQ(recorder.ends, 0);
+    EXPECT_EQ(recorder.Ends, 0);
     EXPECT_EQ(Names(UsedEntries(ArchiveBytes())), (std::vector<QString>{"first.dat", "third.dat"}));
 }
 
@@ -124,7 +124,7 @@ TEST_F(BatchAdd, AnArchiveThatCannotBeOpenedEndsTheRun) {
     const std::string archive = folder.makeFolder("not-a-file.sbx").toStdString();
     AddSelectedFiles(archive, folder.withSeparator(), {"a.dat", "a.dat"});
     EXPECT_EQ(recorder.texts(), std::vector<QString>{"Unable to open cabinet!"});
-    EXPECT_EQ(recorder.ends, 1);
+    EXPECT_EQ(recorder.Ends, 1);
 }
 
 TEST_F(BatchAdd, AnArchiveTheLibraryRefusesIsNamedKeptAsItWasAndEndsTheRun) {
@@ -134,14 +134,14 @@ TEST_F(BatchAdd, AnArchiveTheLibraryRefusesIsNamedKeptAsItWasAndEndsTheRun) {
     QByteArray damaged = ArchiveBytes();
     damaged.truncate(kTableWidth - 1);  // an archive shorter than its table
     folder.write("charts.sbx", damaged);
-    recorder.messages.clear();
+    recorder.Messages.clear();
 
     AddSelectedFiles(Archive(), folder.withSeparator(), {"b.dat", "a.dat"});
 
     const QString file = QString::fromStdString(folder.withSeparator()) + "b.dat";
     EXPECT_EQ(recorder.texts(), std::vector<QString>{"Unable to add " + file + " to the cabinet " +
                                                      QString::fromStdString(Archive()) + ": Cabinet is damaged!"});
-    EXPECT_EQ(recorder.ends, 1);
+    EXPECT_EQ(recorder.Ends, 1);
     EXPECT_EQ(ArchiveBytes(), damaged);
 }
 
@@ -175,7 +175,7 @@ TEST_F(BatchAdd, AFailedWriteKeepsTheMembersAddedBeforeAndEndsTheRun) {
     const QString file = QString::fromStdString(folder.withSeparator()) + "big.dat";
     EXPECT_EQ(recorder.texts(), std::vector<QString>{"Unable to add " + file + " to the cabinet " +
                                                      QString::fromStdString(Archive()) + ": Unable to write cabinet!"});
-    EXPECT_EQ(recorder.ends, 1);
+    EXPECT_EQ(recorder.Ends, 1);
     const QByteArray archive = ArchiveBytes();
     EXPECT_EQ(archive.size(), kTableWidth + small.size());
     EXPECT_EQ(Names(UsedEntries(archive)), std::vector<QString>{"small.dat"});

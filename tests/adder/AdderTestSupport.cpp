@@ -9,7 +9,6 @@
 #include <QTimer>
 
 #include "platform/Paths.h"
-#include "platform/gui/EndProgram.h"
 
 namespace stowadd::test {
 
@@ -33,20 +32,13 @@ QString Folder::makeFolder(const QString& name) const {
     return file(name);
 }
 
-Recorder::Recorder() {
-    platform::SetMessageHandler([this](const platform::Message& message) { messages.push_back(message); });
-    platform::SetEndHandler([this] { ++ends; });
-}
-
 Recorder::~Recorder() {
-    platform::SetMessageHandler({});
-    platform::SetEndHandler({});
     SetDialogRunner({});
 }
 
 std::vector<QString> Recorder::texts() const {
     std::vector<QString> texts;
-    for (const platform::Message& message : messages) texts.push_back(message.text);
+    for (const platform::Message& message : Messages) texts.push_back(message.text);
     return texts;
 }
 

@@ -16,6 +16,7 @@
 
 #include "adder/CommonDialog.h"
 #include "platform/gui/MessageBox.h"
+#include "tests/SeamRecorder.h"
 
 // Test failures show texts readably.
 QT_BEGIN_NAMESPACE
@@ -43,19 +44,13 @@ class Folder {
     QTemporaryDir dir_;
 };
 
-// Records every message box instead of showing it and every end of the program instead of ending;
-// restores the real boxes, the real end and the real dialogs when it goes.
-class Recorder {
+// Records every message box and every end of the program; restores the real boxes, the real end and the real
+// dialogs when it goes.
+class Recorder : public test_support::SeamRecorder {
   public:
-    Recorder();
     ~Recorder();
-    Recorder(const Recorder&) = delete;
-    Recorder& operator=(const Recorder&) = delete;
 
     std::vector<QString> texts() const;
-
-    std::vector<platform::Message> messages;
-    int ends = 0;
 };
 
 // Makes the current folder the given one for the life of the object.

@@ -172,7 +172,7 @@ TEST(CommonDialogSave, DrivesTheRealSaveDialogAndSplitsTheChoice) {
         EXPECT_EQ(dialog.OSR83PathFile(), "") << c.what;
         EXPECT_EQ(dialog.OSR83File(), "") << c.what;
         EXPECT_FALSE(dialog.OSRReadOnly()) << c.what;
-        EXPECT_TRUE(recorder.messages.empty()) << c.what;
+        EXPECT_TRUE(recorder.Messages.empty()) << c.what;
     }
     // The dialog only names the file; it creates nothing.
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
@@ -204,10 +204,10 @@ TEST(CommonDialogSave, DialogRefusesANameInAMissingFolder) {
     const QString typed = folder.file("no such folder/charts.sbx");
     SetDialogRunner(test::TypeIntoFileDialog(typed));
     EXPECT_FALSE(dialog.ShowSave(nullptr, "", "", kArchiveNames, kArchiveTypes, 1, ".sbx", kTitle));
-    ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.messages[0].title, kTitle);
-    EXPECT_EQ(recorder.messages[0].text, Native(typed) + "\nPath does not exist.\nCheck the path and try again.");
-    EXPECT_EQ(recorder.messages[0].icon, platform::MessageIcon::Warning);
+    ASSERT_EQ(recorder.Messages.size(), 1u);
+    EXPECT_EQ(recorder.Messages[0].title, kTitle);
+    EXPECT_EQ(recorder.Messages[0].text, Native(typed) + "\nPath does not exist.\nCheck the path and try again.");
+    EXPECT_EQ(recorder.Messages[0].icon, platform::MessageIcon::Warning);
     EXPECT_EQ(dialog.OSRPathFile(), "Error");
 }
 
@@ -259,8 +259,8 @@ TEST(CommonDialogOpen, FileMustExistRefusesAMissingFile) {
     dialog.OSPFileMustExist(true);
     SetDialogRunner(test::TypeIntoFileDialog(folder.file("missing.dat")));
     EXPECT_FALSE(dialog.ShowOpen(nullptr, "", "", kArchiveNames, kArchiveTypes, 1, "", kTitle, false));
-    ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.messages[0].text,
+    ASSERT_EQ(recorder.Messages.size(), 1u);
+    EXPECT_EQ(recorder.Messages[0].text,
               Native(folder.file("missing.dat")) + "\nFile not found.\nCheck the file name and try again.");
 }
 

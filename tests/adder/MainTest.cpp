@@ -87,8 +87,8 @@ class StowaddRun : public ::testing::Test {
 TEST_F(StowaddRun, CancellingTheSaveDialogCreatesNothing) {
     SetDialogRunner(test::PressEscape());
     Main();
-    EXPECT_EQ(recorder.ends, 1);
-    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_EQ(recorder.Ends, 1);
+    EXPECT_TRUE(recorder.Messages.empty());
     EXPECT_TRUE(QDir(archives.path()).isEmpty());
     EXPECT_EQ(ShownBrowseWindow(), nullptr);
 }
@@ -101,8 +101,8 @@ TEST_F(StowaddRun, AReadOnlyArchiveIsRefused) {
     Main();
     MakeWritableAgain(archive);
     EXPECT_EQ(recorder.texts(), std::vector<QString>{"Unable to open cabinet file!"});
-    EXPECT_EQ(recorder.messages[0].title, "Stowadd 1.0");
-    EXPECT_EQ(recorder.ends, 1);
+    EXPECT_EQ(recorder.Messages[0].title, "Stowadd 1.0");
+    EXPECT_EQ(recorder.Ends, 1);
     EXPECT_EQ(test::ReadBytes(archive), before);
 }
 
@@ -112,8 +112,8 @@ TEST_F(StowaddRun, CancellingTheBrowseWindowLeavesTheNewArchiveEmpty) {
                                                                    Qt::LeftButton);
                                              })));
     Main();
-    EXPECT_EQ(recorder.ends, 1);
-    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_EQ(recorder.Ends, 1);
+    EXPECT_TRUE(recorder.Messages.empty());
     EXPECT_EQ(QFileInfo(archives.file("new.sbx")).size(), 0);
     EXPECT_TRUE(QFileInfo::exists(archives.file("new.sbx")));
 }
@@ -136,7 +136,7 @@ TEST_F(StowaddRun, ANewArchiveGetsTheFilesPickedInTheBrowseWindow) {
 
     EXPECT_EQ(sizeWhileBrowsing, 0);
     EXPECT_EQ(recorder.texts(), std::vector<QString>{"Successfully added 2 files!"});
-    EXPECT_EQ(recorder.ends, 0);
+    EXPECT_EQ(recorder.Ends, 0);
     EXPECT_EQ(ShownBrowseWindow(), nullptr);
 
 #ifdef STOWBOX_TOOL

@@ -161,8 +161,8 @@ TEST_F(BrowseWindow, FolderChangeListsTheNewFolderAndLeavesTheNameBox) {
 
     // OK now checks the names against the folder shown.
     ClickOk();
-    ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_TRUE(recorder.messages[0].text.startsWith("a.dat\r\n"));
+    ASSERT_EQ(recorder.Messages.size(), 1u);
+    EXPECT_TRUE(recorder.Messages[0].text.startsWith("a.dat\r\n"));
 }
 
 TEST_F(BrowseWindow, OkHandsOverTheNamesAndTheFolder) {
@@ -185,17 +185,17 @@ TEST_F(BrowseWindow, OkHandsOverTheNamesAndTheFolder) {
         EXPECT_EQ(SelectedFolder, folder.withSeparator()) << c.typed;
         EXPECT_FALSE(window->isVisible()) << c.typed;
     }
-    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_TRUE(recorder.Messages.empty());
 }
 
 TEST_F(BrowseWindow, AMissingNameDrawsTheWarningAndKeepsTheWindowOpen) {
     Type("a.dat missing.dat gone.dat");
     ClickOk();
-    ASSERT_EQ(recorder.messages.size(), 1u);  // the pieces after the first missing one are not examined
-    EXPECT_EQ(recorder.messages[0].title, "Select Files To Add...");
-    EXPECT_EQ(recorder.messages[0].text,
+    ASSERT_EQ(recorder.Messages.size(), 1u);  // the pieces after the first missing one are not examined
+    EXPECT_EQ(recorder.Messages[0].title, "Select Files To Add...");
+    EXPECT_EQ(recorder.Messages[0].text,
               "missing.dat\r\nThis path does not exist.\r\nMake sure that you have specified the correct path.");
-    EXPECT_EQ(recorder.messages[0].icon, platform::MessageIcon::Warning);
+    EXPECT_EQ(recorder.Messages[0].icon, platform::MessageIcon::Warning);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(nameBox->text(), "a.dat missing.dat gone.dat");
     EXPECT_EQ(SelectedFolder, "");
@@ -220,7 +220,7 @@ TEST_F(BrowseWindow, EveryWayOutWithoutNamesHandsOverError) {
         EXPECT_EQ(SelectedNames, std::vector<std::string>{"untouched"}) << way.how;
         EXPECT_FALSE(window->isVisible()) << way.how;
     }
-    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_TRUE(recorder.Messages.empty());
 }
 
 TEST_F(BrowseWindow, ADriveThatIsNotReadyReturnsToTheLastGoodDrive) {
@@ -230,17 +230,17 @@ TEST_F(BrowseWindow, ADriveThatIsNotReadyReturnsToTheLastGoodDrive) {
     drives->setFocus();
     QTest::keyClick(drives, Qt::Key_End);
 
-    ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.messages[0].title, "Drive Error");
-    EXPECT_EQ(recorder.messages[0].text, "Drive not ready!");
-    EXPECT_EQ(recorder.messages[0].icon, platform::MessageIcon::Critical);
+    ASSERT_EQ(recorder.Messages.size(), 1u);
+    EXPECT_EQ(recorder.Messages[0].title, "Drive Error");
+    EXPECT_EQ(recorder.Messages[0].text, "Drive not ready!");
+    EXPECT_EQ(recorder.Messages[0].icon, platform::MessageIcon::Critical);
     EXPECT_EQ(drives->currentText(), startDrive);
     EXPECT_EQ(folders->path(), QDir::toNativeSeparators(folder.path()));
     EXPECT_EQ(Listed(), (QStringList{"a.dat", "B.dat", "c.dat"}));
 
     // The last good drive is still the one to return to.
     QTest::keyClick(drives, Qt::Key_End);
-    EXPECT_EQ(recorder.messages.size(), 2u);
+    EXPECT_EQ(recorder.Messages.size(), 2u);
     EXPECT_EQ(drives->currentText(), startDrive);
 }
 

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "calculator/ChartWorkspace.h"
-#include "platform/gui/EndProgram.h"
 #include "platform/gui/MessageBox.h"
+#include "tests/SeamRecorder.h"
 #include "tests/charts/ChartFixtures.h"
 #include "tests/charts/PackArchive.h"
 
@@ -25,26 +25,10 @@ constexpr char kCorruptFileText[] =
     "Your 'charts.sbx' file, which contains the charts, is corrupted.\r\n"
     "You need to get a new copy of this file before you can use this program.";
 
-struct Shown {
-    std::string Title;
-    std::string Text;
-    platform::MessageIcon Icon;
-};
-
 // A program folder of its own for every test; message boxes and the end are recorded.
 class ChartWorkspaceTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        platform::SetMessageHandler([this](const platform::Message& message) {
-            messages_.push_back({message.title.toStdString(), message.text.toStdString(), message.icon});
-        });
-        platform::SetEndHandler([this] { ++ends_; });
-        charts_test::CopySampleChartSet(source_.Path());
-    }
-    void TearDown() override {
-        platform::SetMessageHandler({});
-        platform::SetEndHandler({});
-    }
+    void SetUp() override { charts_test::CopySampleChartSet(source_.Path()); }
 
     std::string AppFolder() const { return app_.Folder(); }
     std::string ArchivePath() const { return AppFolder() + "charts.sbx"; }
@@ -57,27 +41,26 @@ class ChartWorkspaceTest : public ::testing::Test {
     }
 
     void ExpectOneMessage(const std::string& title, const std::string& text) const {
-        ASSERT_EQ(messages_.size(), 1u);
-        EXPECT_EQ(messages_[0].Title, title);
-        EXPECT_EQ(messages_[0].Text, text);
-        EXPECT_EQ(messages_[0].Icon, platform::MessageIcon::Critical);
+        ASSERT_EQ(seams_.Messages.size(), 1u);
+        EXPECT_EQ(seams_.Messages[0].title.toStdString(), title);
+        EXPECT_EQ(seams_.Messages[0].text.toStdString(), text);
+        EXPECT_EQ(seams_.Messages[0].icon, platform::MessageIcon::Critical);
     }
 
     ScratchFolder app_;
     ScratchFolder source_;
-    std::vector<Shown> messages_;
-    int ends_ = 0;
+    test_support::SeamRecorder seams_;
 };
 
 TEST_F(ChartWorkspaceTest, FirstStartFillsTheWorkspaceAndTheEndRemovesIt) {
     PackSource(ChartSetNames());
     ASSERT_TRUE(PrepareChartWorkspace(AppFolder()));
-    EXPECT_TRUE(messages_.empty());
-    EXPECT_EQ(ends_, 0);
+    EXPECT_TRUE(seams_.Messages.empty());
+    EXPECT_EQ(seams_.Ends, 0);
     ExpectWorkspaceHoldsTheChartSet();
 
     CleanUpAndEnd(AppFolder());
-    EXPECT_EQ(ends_, 1);
+    EXPECT_EQ(seams_.Ends, 1);
     EXPECT_FALSE(fs::exists(Workspace()));
     EXPECT_TRUE(fs::exists(ArchivePath()));
 }
@@ -120,13 +103,13 @@ TEST_F(ChartWorkspaceTest, FailedStartShowsItsMessageEndsAndLeavesNoWorkspace) {
         SCOPED_TRACE(c.Name);
         fs::remove(ArchivePath());
         charts_test::CopySampleChartSet(source_.Path());
-        messages_.clear();
-        ends_ = 0;
+        seams_.Messages.clear();
+        seams_.Ends = 0;
         c.Arrange();
 
         EXPECT_FALSE(PrepareChartWorkspace(AppFolder()));
         ExpectOneMessage(c.Title, c.Text);
-        EXPECT_EQ(ends_, 1);
+        EXPECT_EQ(seams_.Ends, 1);
         EXPECT_FALSE(fs::exists(Workspace()));
     }
 }
@@ -146,7 +129,7 @@ TEST_F(ChartWorkspaceTest, EmptyChartFilePassesTheCheck) {
     charts_test::WriteFile(source_.Path() / "run_f.dat", "");
     PackSource(ChartSetNames());
     EXPECT_TRUE(PrepareChartWorkspace(AppFolder()));
-    EXPECT_TRUE(messages_.empty());
+    EXPECT_TRUE(seams_.Messages.empty());
     CleanUpAndEnd(AppFolder());
 }
 
@@ -158,7 +141,7 @@ TEST_F(ChartWorkspaceTest, SecondCopyIsRefusedAndLeavesTheFirstOnesWorkspaceAlon
     ExpectOneMessage("Fitmark",
                      "Fitmark is already running from this folder, and both would use the same charts.\r\n"
                      "Close the other Fitmark before you start it again.");
-    EXPECT_EQ(ends_, 1);
+    EXPECT_EQ(seams_.Ends, 1);
     ExpectWorkspaceHoldsTheChartSet();
 
     // The first copy's end releases the folder for the next start.
@@ -179,7 +162,7 @@ TEST_F(ChartWorkspaceTest, RunThatCrashedDoesNotBlockTheNextStart) {
     ASSERT_TRUE(fs::exists(Workspace() / "charts.lst"));
 
     EXPECT_TRUE(PrepareChartWorkspace(AppFolder()));
-    EXPECT_TRUE(messages_.empty());
+    EXPECT_TRUE(seams_.Messages.empty());
     CleanUpAndEnd(AppFolder());
     EXPECT_FALSE(fs::exists(Workspace()));
 }

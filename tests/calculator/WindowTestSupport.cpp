@@ -59,16 +59,6 @@ void ChartFolder::WriteChartList(const std::vector<std::string>& lines) const {
     WriteFile(WorkspacePath() + QStringLiteral("charts.lst"), content);
 }
 
-SeamRecorder::SeamRecorder() {
-    platform::SetMessageHandler([this](const platform::Message& message) { Messages.push_back(message); });
-    platform::SetEndHandler([this] { ++Ends; });
-}
-
-SeamRecorder::~SeamRecorder() {
-    platform::SetMessageHandler({});
-    platform::SetEndHandler({});
-}
-
 void WhileModal(const std::function<void()>& trigger, const std::function<void(QWidget&)>& inspect) {
     bool inspected = false;
     QTimer::singleShot(0, [&] {

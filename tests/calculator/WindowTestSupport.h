@@ -15,8 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/EndProgram.h"
-#include "platform/gui/MessageBox.h"
+#include "tests/SeamRecorder.h"
 
 // Texts read plainly in failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -49,15 +48,8 @@ class ChartFolder {
     std::string appDir_;
 };
 
-// Installs recording handlers for the message and end seams, and restores the real ones.
-class SeamRecorder {
-  public:
-    SeamRecorder();
-    ~SeamRecorder();
-
-    std::vector<platform::Message> Messages;
-    int Ends = 0;
-};
+// Message boxes and the end, recorded.
+using SeamRecorder = test_support::SeamRecorder;
 
 // The named child, failing the test with a clear message when it is missing.
 template <typename T>
