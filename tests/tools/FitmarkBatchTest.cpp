@@ -3,14 +3,11 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "tests/RunProgram.h"
 #include "tests/charts/ChartFixtures.h"
 #include "tests/charts/PackArchive.h"
 #include "tools/fitmark-batch/Batch.h"
 #include "tools/fitmark-batch/Roster.h"
-
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
 
 namespace batch {
 namespace {
@@ -242,19 +239,13 @@ TEST_F(FitmarkBatchTest, WrongCommandLineShowsUsage) {
 }
 
 TEST_F(FitmarkBatchTest, ProgramPrintsTheScoredRosterAndExitsOneForTheBadRow) {
-#ifdef _WIN32
-    GTEST_SKIP() << "runs the program through a POSIX shell";
-#else
     PackSampleSet();
     WriteFile(Roster(), kRosterWithOneBadRow);
     const std::string output = work_.Folder() + "out.csv";
-    const std::string command =
-        std::string(FITMARK_BATCH_PROGRAM) + " '" + Archive() + "' '" + Roster() + "' >'" + output + "' 2>/dev/null";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), kExitProblems);
+    EXPECT_EQ(test_support::RunProgram(FITMARK_BATCH_PROGRAM, {Archive(), Roster()}, work_.Folder(), output,
+                                       work_.Folder() + "errors.txt"),
+              kExitProblems);
     EXPECT_TRUE(charts_test::ReadFile(output).starts_with(std::string(kScoredHeader) + "\r\n\"Doe, Jane\",F,"));
-#endif
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #ifdef _WIN32
 #include <random>
+
+#include "platform/Paths.h"
 #else
 #include <stdlib.h>
 #endif
@@ -24,7 +26,7 @@ std::optional<std::string> MakeUniqueFolder(const fs::path& parent, std::error_c
     std::random_device random;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const fs::path candidate = parent / (kFolderPrefix + std::to_string(random()));
-        if (fs::create_directory(candidate, error)) return candidate.string();
+        if (fs::create_directory(candidate, error)) return platform::PathText(candidate);  // in the ANSI code page
         if (error) return std::nullopt;
     }
     error = std::make_error_code(std::errc::file_exists);

@@ -2,9 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/StandardOutput.h"
 #include "tools/fitmark-batch/Batch.h"
 
 int main(int argc, char** argv) {
+    platform::WriteStandardOutputUnchanged();
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const int exitCode = batch::RunBatch(arguments, std::cout, std::cerr);
