@@ -18,3 +18,6 @@ ctest --test-dir "$root/build-asan" --output-on-failure -j2
 
 # Every fuzz harness for a few seconds on its seeds and corpus (scripts/fuzz.sh SECONDS runs them longer).
 "$root/scripts/fuzz.sh" 5
+
+# The Windows build of everything that does not need Qt, run under Wine.
+"$root/scripts/test-windows.sh"
