@@ -62,8 +62,14 @@ std::string MemberBytes(const Case& c, const CabinetEntry& entry) {
     return c.Bytes.substr(static_cast<std::size_t>(entry.Offset) - 1, static_cast<std::size_t>(entry.Size));
 }
 
+// The folder and the name joined as text, as the operations join them: a name that starts with a separator stays
+// inside the folder's path rather than replacing it.
+std::string MemberPath(const Case& c, const std::string& name) {
+    return c.Out + "/" + name;
+}
+
 std::string FailureLine(const Case& c, const std::string& name) {
-    return std::string(kUnableToOpenFile) + " " + c.Out + "/" + name + "\r";
+    return std::string(kUnableToOpenFile) + " " + MemberPath(c, name) + "\r";
 }
 
 // The folder holds the link, untouched, and nothing but the given files.
@@ -91,17 +97,13 @@ void CheckExtractAll(const Case& c, const CabinetTable& table) {
         expected[entry.Name] = MemberBytes(c, entry);
     }
     std::map<std::string, std::string> written;
-    std::string failures;
     for (const auto& [name, bytes] : expected) {
-        const fs::path path = fs::path(c.Out) / name;
+        const std::string path = MemberPath(c, name);
         if (fs::is_regular_file(fs::symlink_status(path))) {
             Require(fuzz::ReadBytes(path) == bytes, "an extracted file differs from its member: " + name);
             written[name] = bytes;
         } else {
-            Require(status.find(FailureLine(c, name)) != std::string::npos,
-                    "a member is neither written nor "
-                    "reported: " +
-                        name);
+            Require(status.find(FailureLine(c, name)) != std::string::npos, "a member is neither written nor reported");
         }
     }
     Require((status == kSuccess) == (written.size() == expected.size()), "ExtractAllFiles' status is wrong");
@@ -120,7 +122,7 @@ void CheckOneMember(const Case& c, const CabinetTable& table, const std::string&
     }
     Require(date == first->Stamp, "GetCabinetFileDate gives another date than the first entry's");
     if (status == kSuccess) {
-        Require(fuzz::ReadBytes(fs::path(c.Out) / name) == MemberBytes(c, *first),
+        Require(fuzz::ReadBytes(MemberPath(c, name)) == MemberBytes(c, *first),
                 "ExtractOneFile writes other bytes than the first member's: " + name);
     } else {
         Require(status == kUnableToOpenFile, "ExtractOneFile gives an unexpected status: " + status);
