@@ -17,8 +17,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 # Static runtime: every program runs on its own, with no compiler DLLs beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-# GCC 12 reports overlaps in its own std::string copies that cannot happen (-Wrestrict, GCC bug 105329);
-# mingw-w64's inlining meets them where the Linux build does not, and warnings are errors.
+# In optimised builds GCC 12 reports overlaps in its own std::string copies that cannot happen (-Wrestrict,
+# GCC bug 105329), in code that its Linux build may pass; warnings are errors.
 set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
 
 # Test lists are read when CTest runs, not at build time: the build never starts a Windows program,
