@@ -15,6 +15,7 @@
 #include "platform/Paths.h"
 #include "platform/ShortPath.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ProgramText.h"
 
 namespace stowadd {
 namespace {
@@ -186,7 +187,7 @@ void CommonDialog::SetFileResults(const QStringList& chosen, bool multi, std::ui
     osrPathFile_ = first;
     osrFile_ = AfterLast(first, kSeparator);
     osrExtension_ = osrFile_.contains('.') ? AfterLast(osrFile_, '.') : QString();
-    osr83PathFile_ = QString::fromStdString(platform::ShortPathName(first.toStdString()));
+    osr83PathFile_ = platform::FromProgramText(platform::ShortPathName(platform::ToProgramText(first)));
     osr83File_ = AfterLast(osr83PathFile_, kSeparator);
     // Qt's dialog has no read-only box: the box would start ticked and stay so.
     osrReadOnly_ = (flags & osp::kCheckReadOnly) != 0;

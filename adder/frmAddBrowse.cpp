@@ -13,6 +13,7 @@
 #include "platform/Paths.h"
 #include "platform/gui/Drives.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ProgramText.h"
 #include "platform/gui/Twips.h"
 
 namespace stowadd {
@@ -70,7 +71,7 @@ QLabel* CreateLabel(QWidget* window, const char* name, const char* caption, QWid
 }
 
 QString MissingNameText(const std::string& piece) {
-    return QString::fromStdString(piece) +
+    return platform::FromProgramText(piece) +
            "\r\nThis path does not exist.\r\nMake sure that you have specified the correct path.";
 }
 
@@ -186,11 +187,11 @@ void frmAddBrowse::OKButton_Click() {
         reject();
         return;
     }
-    const std::vector<std::string> pieces = SplitNames(text.toStdString(), kNameSeparator);
-    const std::string folder = platform::WithTrailingSeparator(fileFolder_.toStdString());
+    const std::vector<std::string> pieces = SplitNames(platform::ToProgramText(text), kNameSeparator);
+    const std::string folder = platform::WithTrailingSeparator(platform::ToProgramText(fileFolder_));
     for (const std::string& piece : pieces) {
         // Any existing file or folder passes, hidden ones included; an empty piece names the folder itself.
-        if (!QFileInfo::exists(QString::fromStdString(folder + piece))) {
+        if (!QFileInfo::exists(platform::FromProgramText(folder + piece))) {
             platform::ShowMessage(kCaption, MissingNameText(piece), platform::MessageIcon::Warning);
             return;
         }

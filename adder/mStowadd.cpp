@@ -12,6 +12,7 @@
 #include "platform/Paths.h"
 #include "platform/gui/EndProgram.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ProgramText.h"
 
 namespace stowadd {
 namespace {
@@ -27,7 +28,7 @@ constexpr char kStatusErrorPrefix[] = "Error: ";
 std::unique_ptr<CommonDialog> TheDialog;
 
 void Tell(const std::string& text) {
-    platform::ShowMessage(kProgramTitle, QString::fromStdString(text));
+    platform::ShowMessage(kProgramTitle, platform::FromProgramText(text));
 }
 
 // The message for an add that stops the whole run.
@@ -109,7 +110,7 @@ void Main() {
         platform::EndProgram();
         return;
     }
-    const std::string archivePath = chosen.toStdString();
+    const std::string archivePath = platform::ToProgramText(chosen);
 
     SelectedFolder.clear();
     WaitForAnswer(browse);

@@ -10,6 +10,7 @@
 #include "charts/ChartFile.h"
 #include "platform/SystemInfo.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ProgramText.h"
 
 namespace calculator {
 
@@ -57,7 +58,7 @@ QPushButton* AddButton(QWidget& parent, const char* name, const char* caption, i
 
 // The line without the spaces before and after it.
 QString WithoutOuterSpaces(const std::string& line) {
-    const QString text = QString::fromStdString(line);
+    const QString text = platform::FromProgramText(line);
     qsizetype first = 0;
     qsizetype last = text.size();
     while (first < last && text[first] == u' ') ++first;

@@ -13,6 +13,7 @@
 #include "calculator/frmMain.h"
 #include "charts/ChartTable.h"
 #include "charts/NumberText.h"
+#include "platform/gui/ProgramText.h"
 #include "platform/gui/Twips.h"
 
 namespace calculator {
@@ -55,7 +56,7 @@ QLabel* AddLabel(QWidget& parent, const char* name, const char* caption, int top
 
 // The chart table as the text box shows it: lines end in the text box's own line breaks.
 QString TableText(const std::string& table) {
-    return QString::fromStdString(table).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return platform::FromProgramText(table).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 }  // namespace
@@ -133,7 +134,7 @@ void frmViewChart::OnSelection(int index) {
         return;
     }
     txtList_->setPlainText(TableText(view->ChartTable));
-    SetCaption(*lblRecUnits_, QString::fromStdString(view->RecommendedCaption));
+    SetCaption(*lblRecUnits_, platform::FromProgramText(view->RecommendedCaption));
 }
 
 void frmViewChart::Open() {
