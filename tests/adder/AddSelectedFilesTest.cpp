@@ -1,12 +1,9 @@
-#include <sys/resource.h>
-
-#include <csignal>
-
 #include <gtest/gtest.h>
 
 #include "AdderTestSupport.h"
 #include "adder/mStowadd.h"
 #include "archive/Stowbox.h"
+#include "tests/FileSizeLimit.h"
 
 namespace stowadd {
 namespace {
@@ -145,24 +142,7 @@ TEST_F(BatchAdd, AnArchiveTheLibraryRefusesIsNamedKeptAsItWasAndEndsTheRun) {
     EXPECT_EQ(ArchiveBytes(), damaged);
 }
 
-// Files may grow only to the given size while it lives; a longer write fails as on a full disk.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, previous_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-  private:
-    rlimit previous_{};
-    void (*previousHandler_)(int);
-};
+using test_support::FileSizeLimit;
 
 TEST_F(BatchAdd, AFailedWriteKeepsTheMembersAddedBeforeAndEndsTheRun) {
     const QByteArray small = "small";

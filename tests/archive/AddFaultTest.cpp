@@ -2,16 +2,15 @@
 // that would pass the largest archive is refused.
 
 #include <gtest/gtest.h>
-#ifndef _WIN32
-#include <sys/resource.h>
-#endif
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 
 #include "ArchiveFixtures.h"
 #include "archive/Stowbox.h"
+#ifndef _WIN32
+#include "tests/FileSizeLimit.h"
+#endif
 
 namespace {
 
@@ -84,25 +83,7 @@ TEST_F(AddFault, FailingAnyWriteIntoAnEmptyArchiveLeavesItEmpty) {
 #ifndef _WIN32
 // Windows sets no limit on the size of the files a process writes; the failing writes above stand in.
 
-// Lowers the largest file this process may write, with SIGXFSZ ignored so that a write past it fails with EFBIG.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t limit) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-  private:
-    rlimit saved_{};
-    void (*previousHandler_)(int);
-};
+using test_support::FileSizeLimit;
 
 TEST_F(AddFault, AFileSizeLimitReachedWhileAppendingRestoresTheArchive) {
     ASSERT_EQ(Add("small.txt"), kSuccess);
