@@ -1,7 +1,7 @@
 #include "archive/Codecs.h"
 
 #include <algorithm>
-#include <vector>
+#include <memory>
 
 #include "platform/CodePage.h"
 
@@ -184,7 +184,8 @@ CabinetEntry ReadEntry(File& archive) {
 }
 
 void CopyByLadder(CopySide source, CopySide destination, std::int64_t total) {
-    std::vector<char> buffer(static_cast<std::size_t>(kChunkLadder.front()));
+    // Left uninitialised: a copy touches only as much of it as the chunks it moves.
+    const auto buffer = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(kChunkLadder.front()));
     std::int64_t moved = 0;
     while (moved < total) {
         const auto fits = std::find_if(kChunkLadder.begin(), kChunkLadder.end(),
@@ -192,8 +193,8 @@ void CopyByLadder(CopySide source, CopySide destination, std::int64_t total) {
         // Under the smallest chunk the rest moves one byte at a time, never reading past the total.
         const std::int64_t chunk = fits != kChunkLadder.end() ? *fits : kSingleByte;
         const auto count = static_cast<std::size_t>(chunk);
-        if (!source.Handle.Read(buffer.data(), count)) throw CodecError(source.Fault);
-        if (!destination.Handle.Write(buffer.data(), count)) throw CodecError(destination.Fault);
+        if (!source.Handle.Read(buffer.get(), count)) throw CodecError(source.Fault);
+        if (!destination.Handle.Write(buffer.get(), count)) throw CodecError(destination.Fault);
         moved += chunk;
     }
 }

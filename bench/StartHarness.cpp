@@ -19,8 +19,8 @@
 #include <memory>
 #include <string>
 
-#include "calculator/Artwork.h"
 #include "calculator/ChartWorkspace.h"
+#include "calculator/WindowLayout.h"
 #include "calculator/frmMain.h"
 
 namespace {
@@ -71,7 +71,7 @@ int main(int argc, char* argv[]) {
 
     std::unique_ptr<QWidget> window;
     if (mode == "fitmark") {
-        QApplication::setWindowIcon(calculator::ProgramIcon());
+        calculator::UseProgramLook();
         auto main = std::make_unique<calculator::frmMain>(calculator::AppDir());
         if (!main->Load()) return kExitNotStarted;
         window = std::move(main);

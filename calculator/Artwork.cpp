@@ -1,5 +1,6 @@
 #include "calculator/Artwork.h"
 
+#include <QImageReader>
 #include <QString>
 
 // The resource lives in a static library, so it is registered by hand before its first use.
@@ -15,7 +16,10 @@ namespace calculator {
 
 QPixmap Artwork(const char* name) {
     RegisterArtwork();
-    return QPixmap(QStringLiteral(":/fitmark/%1.png").arg(QLatin1String(name)));
+    // Read as PNG only: left to guess, Qt would load every image plugin to ask which one can read the file.
+    QImageReader reader(QStringLiteral(":/fitmark/%1.png").arg(QLatin1String(name)), "PNG");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
 }
 
 QPixmap ProgramIcon() {

@@ -1,5 +1,6 @@
 #include "calculator/WindowLayout.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -10,6 +11,7 @@
 
 #include <cmath>
 
+#include "calculator/Artwork.h"
 #include "charts/NumberText.h"
 #include "platform/gui/Twips.h"
 
@@ -20,13 +22,22 @@ namespace {
 // without it the desktop's general sans-serif stands in.
 constexpr char kLayoutFamily[] = "Liberation Sans";
 constexpr double kLayoutPointSize = 8;
+
+QFont LayoutFont(QFont font) {
+    font.setFamily(QLatin1String(kLayoutFamily));
+    font.setPointSizeF(kLayoutPointSize);
+    return font;
+}
+
 }  // namespace
 
 void UseLayoutFont(QWidget& window) {
-    QFont font = window.font();
-    font.setFamilies({QLatin1String(kLayoutFamily), font.family()});
-    font.setPointSizeF(kLayoutPointSize);
-    window.setFont(font);
+    window.setFont(LayoutFont(window.font()));
+}
+
+void UseProgramLook() {
+    QApplication::setWindowIcon(ProgramIcon());
+    QApplication::setFont(LayoutFont(QApplication::font()));
 }
 
 void PlaceAt(QWidget& control, int left, int top, int width, int height) {

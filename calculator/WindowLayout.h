@@ -24,6 +24,11 @@ inline const QColor kPureGreen{0, 255, 0};
 // captions fit the places the layout gives them. Controls inherit it.
 void UseLayoutFont(QWidget& window);
 
+// The program icon and the layout font for the whole application, before its first window is made. A line edit
+// lays its text out in the application's font before it takes its window's, so without this Fitmark would load
+// a second font family that it never shows.
+void UseProgramLook();
+
 // Places a control at a rectangle of its parent's client area given in twips.
 void PlaceAt(QWidget& control, int left, int top, int width, int height);
 

@@ -8,8 +8,8 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "calculator/Artwork.h"
 #include "calculator/ChartWorkspace.h"
+#include "calculator/WindowLayout.h"
 #include "calculator/frmMain.h"
 
 namespace {
@@ -39,7 +39,7 @@ void CloseOnEndSignals(QWidget& window) {
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    QApplication::setWindowIcon(calculator::ProgramIcon());
+    calculator::UseProgramLook();
     calculator::frmMain window(calculator::AppDir());
     CloseOnEndSignals(window);
     if (!window.Load()) return 1;

@@ -1,7 +1,8 @@
 #include "charts/ChartFile.h"
 
 #include <filesystem>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 
 #include "charts/NumberText.h"
 #include "platform/CodePage.h"
@@ -174,13 +175,14 @@ std::optional<ChartList> ReadChartList(const std::string& workspace) {
 std::optional<std::string> ReadFileBytes(const std::string& path) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) return std::nullopt;
-    std::ifstream file(path, std::ios::binary);
+    // C's streams, not C++'s: a file stream sets up the whole locale machinery, which costs Fitmark's start more
+    // memory than all of its charts.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file) return std::nullopt;
     std::string bytes;
     char buffer[1 << 16];
-    while (file.read(buffer, sizeof buffer) || file.gcount() > 0)
-        bytes.append(buffer, static_cast<std::size_t>(file.gcount()));
-    if (file.bad()) return std::nullopt;
+    while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get())) bytes.append(buffer, count);
+    if (std::ferror(file.get()) != 0) return std::nullopt;
     return bytes;
 }
 

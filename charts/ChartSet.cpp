@@ -1,8 +1,5 @@
 #include "charts/ChartSet.h"
 
-#include <filesystem>
-#include <fstream>
-
 #include "charts/ChartFile.h"
 #include "charts/NumberText.h"
 #include "charts/TestKind.h"
@@ -13,9 +10,7 @@ namespace {
 constexpr Gender kGenders[] = {Gender::Male, Gender::Female};
 
 bool OpensForReading(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return false;
-    return std::ifstream(path, std::ios::binary).is_open();
+    return ReadFileBytes(path).has_value();
 }
 
 std::string Number(double value) {
