@@ -2,10 +2,12 @@
 
 // The named steps of an add, on an archive opened for reading and writing.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "archive/FileIo.h"
+#include "archive/Layout.h"
 #include "archive/OleDate.h"
 
 namespace stowbox {
@@ -14,9 +16,14 @@ namespace stowbox {
 // returns to the first byte.
 void InitEmptyTable(File& archive);
 
-// From the archive's first byte, reads entries until the first free one and returns to its first byte; gives its
-// number (1 to 128), or layout::kNoFreeEntry, positioned behind the table, when every entry is used.
-int FindFreeEntry(File& archive);
+// Which of the table's entries hold a member, entry 1 first.
+using EntryUse = std::array<bool, layout::kEntryCount>;
+
+// Reads the whole table from the archive's first byte.
+EntryUse ReadEntryUse(File& archive);
+
+// The number of the first free entry (1 to 128), or layout::kNoFreeEntry when every entry is used.
+int FindFreeEntry(const EntryUse& use);
 
 // Writes an entry at the archive's position: the name (its first 32 characters), the Size, the Offset (the
 // 1-based position of the member's first byte) and the Stamp; the name is written last, so that an entry cut off

@@ -1,11 +1,16 @@
-// AddFileToCabinet: the library's one writing operation.
+// AddFileToCabinet and AddFilesToCabinet: the library's writing operations.
 //
 // The member's bytes go in first and its entry last, so an interrupted add never leaves a used entry that points at
 // bytes that are not there. When anything fails, the archive is cut back to its old length and the entry's old bytes
 // are written back; a finished add holds exactly the bytes of the table-first order.
+//
+// Many files are added through one opening of the archive, with the table's used entries kept in memory, so that a
+// small file costs about what its own bytes cost. Each file is still added exactly as a lone add would add it.
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "archive/AddSteps.h"
 #include "archive/Codecs.h"
@@ -29,14 +34,18 @@ void InitEmptyTable(File& archive) {
     if (!archive.Seek(0)) throw CodecError(CodecFault::CabinetWrite);
 }
 
-int FindFreeEntry(File& archive) {
-    for (int number = 1; number <= kEntryCount; ++number) {
-        if (ReadEntry(archive).Name.empty()) {
-            if (!archive.Seek(EntryStart(number))) throw CodecError(CodecFault::CabinetRead);
-            return number;
-        }
-    }
-    return kNoFreeEntry;
+EntryUse ReadEntryUse(File& archive) {
+    if (!archive.Seek(0)) throw CodecError(CodecFault::CabinetRead);
+    const CabinetTable table = ReadTable(archive);
+    EntryUse use{};
+    std::transform(table.begin(), table.end(), use.begin(),
+                   [](const CabinetEntry& entry) { return !entry.Name.empty(); });
+    return use;
+}
+
+int FindFreeEntry(const EntryUse& use) {
+    const auto free = std::find(use.begin(), use.end(), false);
+    return static_cast<int>(free - use.begin()) + 1;
 }
 
 void FillEntry(File& archive, const std::string& name, std::int32_t size, std::int32_t offset, OleDate stamp) {
@@ -146,31 +155,29 @@ SourceFile ExamineSource(const std::string& name, const std::string& path) {
     return {kSuccess, length, stamp, std::move(source)};
 }
 
-// Positions the archive at its first free entry and gives its number, or kNoFreeEntry.
-int FindFreeEntryFromStart(File& archive) {
-    if (!archive.Seek(0)) throw CodecError(CodecFault::CabinetRead);
-    return FindFreeEntry(archive);
+// Whether a name, once stored, reads back as a member's: a name of spaces alone reads back as a free entry's.
+bool StoresAsUsed(const std::string& name) {
+    const auto field = EncodeName(name);
+    return field && !DecodeName(*field).empty();
 }
 
 // Every refusal that does not depend on the archive's writes comes before the first of them; only the blank table
 // of an empty archive goes in before the file to add is found unopenable.
-std::string AddToOpenCabinet(File& archive, Rollback& rollback, std::int64_t oldLength, const std::string& name,
-                             const std::string& sourcePath) {
-    const bool empty = oldLength == 0;
-    if (!empty && !ListTableDamage(archive, oldLength).empty()) return kCabinetIsDamaged;
-    if (!empty && FindFreeEntryFromStart(archive) == kNoFreeEntry) return kFileTableFull;
+std::string AddToOpenCabinet(File& archive, EntryUse& use, Rollback& rollback, std::int64_t oldLength,
+                             const std::string& name, const std::string& sourcePath) {
+    const int entry = FindFreeEntry(use);
+    if (entry == kNoFreeEntry) return kFileTableFull;
 
     const SourceFile source = ExamineSource(name, sourcePath);
     const std::int64_t end = std::max(oldLength, kTableWidth);
     if (source.Status == kSuccess && end + RoomFor(source.Length) > kLargestArchive) return kCabinetSizeLimit;
     if (source.Status != kSuccess && source.Status != kUnableToOpenFile) return source.Status;
-    if (empty) {
+    if (oldLength == 0) {
         InitEmptyTable(archive);
         rollback.KeepTable();
     }
     if (source.Status != kSuccess) return source.Status;
 
-    const int entry = FindFreeEntryFromStart(archive);
     rollback.SaveEntry(entry);
     if (!archive.Seek(end)) throw CodecError(CodecFault::CabinetWrite);
     const std::int64_t appended = AppendFileData(archive, *source.Handle);
@@ -178,33 +185,111 @@ std::string AddToOpenCabinet(File& archive, Rollback& rollback, std::int64_t old
     if (end + RoomFor(appended) > kLargestArchive) return kCabinetSizeLimit;
     if (!archive.Seek(EntryStart(entry))) throw CodecError(CodecFault::CabinetWrite);
     FillEntry(archive, name, static_cast<std::int32_t>(appended), static_cast<std::int32_t>(end + 1), source.Stamp);
+    use[static_cast<std::size_t>(entry) - 1] = StoresAsUsed(name);
     return kSuccess;
 }
 
-}  // namespace
+// The archive open for adding, with the use of its entries in memory, from one add to the next.
+class CabinetForAdding {
+  public:
+    explicit CabinetForAdding(std::string path) : files_(CurrentFileSystem()), path_(std::move(path)) {}
 
-std::string AddFileToCabinet(const std::string& cabinetPath, const std::string& name, const std::string& folder) {
-    FileSystem& files = CurrentFileSystem();
-    const bool existed = files.Exists(cabinetPath);
-    const auto archive = files.Open(cabinetPath, OpenMode::Update);
-    if (!archive) return kUnableToOpenCabinet;
-    const std::int64_t oldLength = archive->Length();
-    if (oldLength < 0) return kUnableToOpenCabinet;
+    bool IsOpen() const { return archive_ != nullptr; }
 
-    Rollback rollback(files, *archive, cabinetPath, existed, oldLength);
-    const std::string sourcePath = platform::WithTrailingSeparator(folder) + name;
-    try {
-        const std::string status = AddToOpenCabinet(*archive, rollback, oldLength, name, sourcePath);
-        if (status == kSuccess) return archive->Close() ? kSuccess : kUnableToWriteCabinet;
-        // Only the blank table of an empty archive stays, and only when the file cannot be opened.
-        if (status != kUnableToOpenFile) rollback.Restore(false);
-        return status;
-    } catch (const CodecError& error) {
-        const std::string status = StatusOf(error.Fault());
-        // A file that turns unreadable while it is copied leaves the archive as an unopenable one would.
-        rollback.Restore(status == kUnableToOpenFile);
+    // Opens the archive, creating it empty when it is missing, and reads its table; gives kSuccess or the status
+    // that refuses the add.
+    std::string Open() {
+        existed_ = files_.Exists(path_);
+        archive_ = files_.Open(path_, OpenMode::Update);
+        if (!archive_) return kUnableToOpenCabinet;
+        const std::int64_t length = archive_->Length();
+        std::string status = kSuccess;
+        if (length < 0) {
+            status = kUnableToOpenCabinet;
+        } else if (length == 0) {
+            use_ = {};
+        } else if (!ListTableDamage(*archive_, length).empty()) {
+            status = kCabinetIsDamaged;
+        } else {
+            try {
+                use_ = ReadEntryUse(*archive_);
+            } catch (const CodecError&) {
+                status = kCabinetIsDamaged;
+            }
+        }
+        if (status != kSuccess) archive_.reset();
         return status;
     }
+
+    // Adds one file to the open archive. A refused add leaves the archive as it was, or, when the add created it,
+    // removes it again and closes it.
+    std::string Add(const std::string& name, const std::string& sourcePath) {
+        const std::int64_t oldLength = archive_->Length();
+        if (oldLength < 0) return kUnableToOpenCabinet;
+        Rollback rollback(files_, *archive_, path_, existed_, oldLength);
+        try {
+            const std::string status = AddToOpenCabinet(*archive_, use_, rollback, oldLength, name, sourcePath);
+            // Only the blank table of an empty archive stays, and only when the file cannot be opened.
+            if (status != kSuccess && status != kUnableToOpenFile) rollback.Restore(false);
+            if (status == kSuccess) existed_ = true;
+            return status;
+        } catch (const CodecError& error) {
+            const std::string status = StatusOf(error.Fault());
+            // A file that turns unreadable while it is copied leaves the archive as an unopenable one would.
+            rollback.Restore(status == kUnableToOpenFile);
+            return status;
+        }
+    }
+
+    // False when the system reports that the archive's last bytes could not be written.
+    bool Close() {
+        const bool closed = !archive_ || archive_->Close();
+        archive_.reset();
+        return closed;
+    }
+
+  private:
+    FileSystem& files_;
+    std::string path_;
+    bool existed_ = false;
+    std::unique_ptr<File> archive_;
+    EntryUse use_{};
+};
+
+}  // namespace
+
+std::vector<std::string> AddFilesToCabinet(const std::string& cabinetPath, const std::vector<FileToAdd>& files) {
+    std::vector<std::string> statuses;
+    statuses.reserve(files.size());
+    CabinetForAdding cabinet(cabinetPath);
+    // The last file added since the archive was opened: a failed close takes back what its own close would have.
+    std::optional<std::size_t> lastAdded;
+    const auto closeCabinet = [&] {
+        if (!cabinet.Close() && lastAdded) statuses[*lastAdded] = kUnableToWriteCabinet;
+        lastAdded.reset();
+    };
+    for (const FileToAdd& file : files) {
+        if (!cabinet.IsOpen()) {
+            std::string refusal = cabinet.Open();
+            if (refusal != kSuccess) {
+                statuses.push_back(std::move(refusal));
+                continue;
+            }
+        }
+        statuses.push_back(cabinet.Add(file.Name, platform::WithTrailingSeparator(file.Folder) + file.Name));
+        if (statuses.back() == kSuccess) {
+            lastAdded = statuses.size() - 1;
+        } else {
+            // After a refusal the next file opens the archive afresh and checks it again, as a lone add would.
+            closeCabinet();
+        }
+    }
+    closeCabinet();
+    return statuses;
+}
+
+std::string AddFileToCabinet(const std::string& cabinetPath, const std::string& name, const std::string& folder) {
+    return AddFilesToCabinet(cabinetPath, {{name, folder}}).front();
 }
 
 }  // namespace stowbox

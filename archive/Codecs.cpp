@@ -220,12 +220,16 @@ void ExtractFileData(File& archive, const std::string& path, std::int32_t count)
     files.Remove(path);  // a failure, for instance because nothing stands there, is of no concern
     const auto file = files.Open(path, OpenMode::CreateNew);
     if (!file) throw CodecError(CodecFault::OtherFile);
+    ExtractFileData(archive, *file, path, count);
+}
+
+void ExtractFileData(File& archive, File& file, const std::string& path, std::int32_t count) {
     try {
-        CopyByLadder({archive, CodecFault::CabinetRead}, {*file, CodecFault::OtherFile}, count);
-        if (!file->Close()) throw CodecError(CodecFault::OtherFile);
+        CopyByLadder({archive, CodecFault::CabinetRead}, {file, CodecFault::OtherFile}, count);
+        if (!file.Close()) throw CodecError(CodecFault::OtherFile);
     } catch (const CodecError&) {
-        file->Close();
-        files.Remove(path);
+        file.Close();
+        CurrentFileSystem().Remove(path);
         throw;
     }
 }

@@ -63,6 +63,8 @@ std::int64_t AppendFileData(File& archive, File& file);
 // Creates the file at the path anew, after removing what stood there, and fills it with count bytes from the
 // archive's position. A failed copy removes the incomplete file.
 void ExtractFileData(File& archive, const std::string& path, std::int32_t count);
+// The same into a file that was just created at the path, and is closed afterwards.
+void ExtractFileData(File& archive, File& file, const std::string& path, std::int32_t count);
 
 // Moves total bytes from the source's position to the destination's by the chunk ladder; a failure on either side
 // throws the fault given for that side.

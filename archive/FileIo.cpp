@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <vector>
 
 #ifdef _WIN32
@@ -26,6 +27,15 @@ constexpr int kNoWait = 0;
 bool TruncateFile(int descriptor, std::int64_t length) {
     return ::_chsize_s(descriptor, length) == 0;
 }
+// The C library has no positioned transfers here: the position is moved first.
+long ReadAt(int descriptor, std::int64_t offset, char* data, std::size_t count) {
+    if (::_lseeki64(descriptor, offset, SEEK_SET) != offset) return -1;
+    return ::_read(descriptor, data, static_cast<unsigned>(count));
+}
+long WriteAt(int descriptor, std::int64_t offset, const char* data, std::size_t count) {
+    if (::_lseeki64(descriptor, offset, SEEK_SET) != offset) return -1;
+    return ::_write(descriptor, data, static_cast<unsigned>(count));
+}
 #else
 constexpr int kBinary = 0;
 constexpr int kNoFollow = O_NOFOLLOW;
@@ -33,6 +43,13 @@ constexpr int kCloseOnExec = O_CLOEXEC;
 constexpr int kNoWait = O_NONBLOCK;  // a pipe standing under a name must not hold the open up
 bool TruncateFile(int descriptor, std::int64_t length) {
     return ::ftruncate(descriptor, length) == 0;
+}
+// Positioned transfers: one system call each, with no position to move first.
+long ReadAt(int descriptor, std::int64_t offset, char* data, std::size_t count) {
+    return ::pread(descriptor, data, count, offset);
+}
+long WriteAt(int descriptor, std::int64_t offset, const char* data, std::size_t count) {
+    return ::pwrite(descriptor, data, count, offset);
 }
 #endif
 
@@ -69,14 +86,11 @@ class NativeFile final : public File {
         if (!Flush()) return false;
         if (!AheadHolds(count)) {
             if (count >= kReadAhead) return ReadDirectly(data, count);
-            ahead_.resize(kReadAhead);
-            if (!PlaceAt(position_)) return false;
             aheadStart_ = position_;
-            ahead_.resize(ReadFromSystem(ahead_.data(), ahead_.size()));
+            aheadLength_ = ReadFromSystem(position_, ahead_.get(), kReadAhead, count);
             if (!AheadHolds(count)) return false;
         }
-        const auto skip = static_cast<std::size_t>(position_ - aheadStart_);
-        std::copy_n(ahead_.begin() + static_cast<std::ptrdiff_t>(skip), count, data);
+        std::copy_n(ahead_.get() + (position_ - aheadStart_), count, data);
         position_ += static_cast<std::int64_t>(count);
         return true;
     }
@@ -84,7 +98,7 @@ class NativeFile final : public File {
     // Every other call first writes what is gathered, so the system receives the bytes in the order they were
     // written, and a failed write shows at the next call that moves, measures, cuts, reads or closes the file.
     bool Write(const char* data, std::size_t count) override {
-        ahead_.clear();
+        aheadLength_ = 0;
         if (behind_.size() + count > kWriteBehind && !Flush()) return false;
         if (count >= kWriteBehind) {
             if (!WriteToSystem(position_, data, count)) return false;
@@ -112,7 +126,7 @@ class NativeFile final : public File {
 
     bool Truncate(std::int64_t length) override {
         const bool written = Flush();
-        ahead_.clear();
+        aheadLength_ = 0;
         return TruncateFile(descriptor_, length) && written;
     }
 
@@ -127,39 +141,30 @@ class NativeFile final : public File {
   private:
     bool AheadHolds(std::size_t count) const {
         return position_ >= aheadStart_ &&
-               position_ + static_cast<std::int64_t>(count) <= aheadStart_ + static_cast<std::int64_t>(ahead_.size());
+               position_ + static_cast<std::int64_t>(count) <= aheadStart_ + static_cast<std::int64_t>(aheadLength_);
     }
 
-    // Moves the system's file position only when it is not where the next transfer starts.
-    bool PlaceAt(std::int64_t offset) {
-        if (osPosition_ == offset) return true;
-        if (::lseek(descriptor_, offset, SEEK_SET) != offset) return false;
-        osPosition_ = offset;
-        return true;
-    }
-
-    // Reads until count bytes are in or the file ends; gives the number read.
-    std::size_t ReadFromSystem(char* data, std::size_t count) {
+    // Reads from the offset until at least `needed` of at most `count` bytes are in, or the file ends; gives the
+    // number read. Files seldom give less than asked, so one call usually brings in all that is there.
+    std::size_t ReadFromSystem(std::int64_t offset, char* data, std::size_t count, std::size_t needed) {
         std::size_t total = 0;
-        while (total < count) {
-            const auto done = ::read(descriptor_, data + total, count - total);
+        while (total < needed) {
+            const long done = ReadAt(descriptor_, offset + static_cast<std::int64_t>(total), data + total, count - total);
             if (done < 0 && errno == EINTR) continue;
             if (done <= 0) break;
             total += static_cast<std::size_t>(done);
-            osPosition_ += done;
         }
         return total;
     }
 
-    bool WriteToSystem(std::int64_t at, const char* data, std::size_t count) {
-        if (!PlaceAt(at)) return false;
+    bool WriteToSystem(std::int64_t offset, const char* data, std::size_t count) {
         while (count > 0) {
-            const auto done = ::write(descriptor_, data, count);
+            const long done = WriteAt(descriptor_, offset, data, count);
             if (done < 0 && errno == EINTR) continue;
             if (done <= 0) return false;
             data += done;
+            offset += done;
             count -= static_cast<std::size_t>(done);
-            osPosition_ += done;
         }
         return true;
     }
@@ -174,15 +179,16 @@ class NativeFile final : public File {
     }
 
     bool ReadDirectly(char* data, std::size_t count) {
-        if (!PlaceAt(position_) || ReadFromSystem(data, count) != count) return false;
+        if (ReadFromSystem(position_, data, count, count) != count) return false;
         position_ += static_cast<std::int64_t>(count);
         return true;
     }
 
     int descriptor_;
-    std::int64_t position_ = 0;    // where the next read or write starts
-    std::int64_t osPosition_ = 0;  // the system's position of the descriptor
-    std::vector<char> ahead_;      // bytes read ahead from aheadStart_ on
+    std::int64_t position_ = 0;  // where the next read or write starts
+    // Bytes read ahead from aheadStart_ on; left uninitialised, as only what a read brings in is ever looked at.
+    std::unique_ptr<char[]> ahead_ = std::make_unique_for_overwrite<char[]>(kReadAhead);
+    std::size_t aheadLength_ = 0;
     std::int64_t aheadStart_ = 0;
     std::vector<char> behind_;  // bytes written but not yet given to the system, from behindStart_ on
     std::int64_t behindStart_ = 0;

@@ -52,11 +52,18 @@ CabinetTable ReadWholeTable(File& archive) {
 bool ExtractMember(File& archive, const CabinetEntry& entry, const std::string& folder, const std::string& name) {
     if (!IsPlainFileName(name)) return false;
     const std::string path = folder + name;
-    // Proves that the file can be written there, without following a link that stands under the name.
-    if (!CurrentFileSystem().Open(path, OpenMode::UpdateHere)) return false;
+    FileSystem& files = CurrentFileSystem();
+    // Where nothing stands under the name, the member's file is created at once. Anything else is first proven
+    // writable, without following a link that stands there, and then replaced by a new file.
+    const std::unique_ptr<File> created = files.Open(path, OpenMode::CreateNew);
+    if (!created && !files.Open(path, OpenMode::UpdateHere)) return false;
     if (!archive.Seek(std::int64_t{entry.Offset} - 1)) throw CodecError(CodecFault::CabinetRead);
     try {
-        ExtractFileData(archive, path, entry.Size);
+        if (created) {
+            ExtractFileData(archive, *created, path, entry.Size);
+        } else {
+            ExtractFileData(archive, path, entry.Size);
+        }
     } catch (const CodecError& error) {
         if (error.Fault() == CodecFault::OtherFile) return false;
         throw;

@@ -47,6 +47,16 @@ std::string ExtractOneFile(const std::string& cabinetPath, const std::string& na
 OleDate GetCabinetFileDate(const std::string& cabinetPath, const std::string& name);
 std::string AddFileToCabinet(const std::string& cabinetPath, const std::string& name, const std::string& folder);
 
+// One file to add: its name, which becomes the member's, and the folder that holds it.
+struct FileToAdd {
+    std::string Name;
+    std::string Folder;
+};
+
+// Adds the files in order, each exactly as AddFileToCabinet would, and gives one status text per file. The archive
+// is opened and its table read once for all of them; after a refused add the next file opens it afresh.
+std::vector<std::string> AddFilesToCabinet(const std::string& cabinetPath, const std::vector<FileToAdd>& files);
+
 // The used entries of an archive in table order, or the status text that refuses it.
 struct CabinetListing {
     std::string Status;

@@ -28,16 +28,19 @@ bench_require() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-now_ns() {
-    date +%s%N
+# Sets the named variable to the wall clock in nanoseconds, read by the shell itself: a command substitution or a
+# program started to read it would add its own start to every figure. (The shell's clock has microseconds; its
+# decimal mark follows the locale.)
+clock_ns() {
+    printf -v "$1" '%s000' "${EPOCHREALTIME//[!0-9]/}"
 }
 
 # Nanoseconds that the command takes.
 time_ns() {
     local start end
-    start=$(now_ns)
+    clock_ns start
     "$@"
-    end=$(now_ns)
+    clock_ns end
     echo $((end - start))
 }
 

@@ -17,7 +17,9 @@ modes=(bare text fitmark)
 declare -A times memory processor
 run() {
     local result elapsed kilobytes microseconds
-    result=$("$harness" "$1" "$(now_ns)")
+    local started
+    clock_ns started
+    result=$("$harness" "$1" "$started")
     read -r elapsed kilobytes microseconds <<<"$result"
     times[$1]+="$elapsed "
     memory[$1]+="$kilobytes "

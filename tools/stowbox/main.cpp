@@ -62,14 +62,19 @@ std::optional<int> SignalOf(stowbox::OleDate date) {
 }
 
 int Add(const std::string& archive, Arguments files) {
-    bool allAdded = true;
+    std::vector<stowbox::FileToAdd> toAdd;
+    toAdd.reserve(files.size());
     for (const std::string& file : files) {
         const std::filesystem::path path = platform::NativePath(file);
         // A bare name lies in the current folder.
         const std::string folder = path.has_parent_path() ? platform::PathText(path.parent_path()) : ".";
-        const std::string status = stowbox::AddFileToCabinet(archive, platform::PathText(path.filename()), folder);
-        if (status != stowbox::kSuccess) {
-            std::cout << file << ": " << status << '\n';
+        toAdd.push_back({platform::PathText(path.filename()), folder});
+    }
+    const std::vector<std::string> statuses = stowbox::AddFilesToCabinet(archive, toAdd);
+    bool allAdded = true;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (statuses[i] != stowbox::kSuccess) {
+            std::cout << files[i] << ": " << statuses[i] << '\n';
             allAdded = false;
         }
     }
