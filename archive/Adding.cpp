@@ -162,9 +162,11 @@ bool StoresAsUsed(const std::string& name) {
 }
 
 // Every refusal that does not depend on the archive's writes comes before the first of them; only the blank table
-// of an empty archive goes in before the file to add is found unopenable.
-std::string AddToOpenCabinet(File& archive, EntryUse& use, Rollback& rollback, std::int64_t oldLength,
+// of an empty archive goes in before the file to add is found unopenable. A finished add gives the archive's new
+// length through `length`.
+std::string AddToOpenCabinet(File& archive, EntryUse& use, Rollback& rollback, std::int64_t& length,
                              const std::string& name, const std::string& sourcePath) {
+    const std::int64_t oldLength = length;
     const int entry = FindFreeEntry(use);
     if (entry == kNoFreeEntry) return kFileTableFull;
 
@@ -186,10 +188,11 @@ std::string AddToOpenCabinet(File& archive, EntryUse& use, Rollback& rollback, s
     if (!archive.Seek(EntryStart(entry))) throw CodecError(CodecFault::CabinetWrite);
     FillEntry(archive, name, static_cast<std::int32_t>(appended), static_cast<std::int32_t>(end + 1), source.Stamp);
     use[static_cast<std::size_t>(entry) - 1] = StoresAsUsed(name);
+    length = end + appended;
     return kSuccess;
 }
 
-// The archive open for adding, with the use of its entries in memory, from one add to the next.
+// The archive open for adding, with its length and the use of its entries in memory, from one add to the next.
 class CabinetForAdding {
   public:
     explicit CabinetForAdding(std::string path) : files_(CurrentFileSystem()), path_(std::move(path)) {}
@@ -202,13 +205,13 @@ class CabinetForAdding {
         existed_ = files_.Exists(path_);
         archive_ = files_.Open(path_, OpenMode::Update);
         if (!archive_) return kUnableToOpenCabinet;
-        const std::int64_t length = archive_->Length();
+        length_ = archive_->Length();
         std::string status = kSuccess;
-        if (length < 0) {
+        if (length_ < 0) {
             status = kUnableToOpenCabinet;
-        } else if (length == 0) {
+        } else if (length_ == 0) {
             use_ = {};
-        } else if (!ListTableDamage(*archive_, length).empty()) {
+        } else if (!ListTableDamage(*archive_, length_).empty()) {
             status = kCabinetIsDamaged;
         } else {
             try {
@@ -224,11 +227,9 @@ class CabinetForAdding {
     // Adds one file to the open archive. A refused add leaves the archive as it was, or, when the add created it,
     // removes it again and closes it.
     std::string Add(const std::string& name, const std::string& sourcePath) {
-        const std::int64_t oldLength = archive_->Length();
-        if (oldLength < 0) return kUnableToOpenCabinet;
-        Rollback rollback(files_, *archive_, path_, existed_, oldLength);
+        Rollback rollback(files_, *archive_, path_, existed_, length_);
         try {
-            const std::string status = AddToOpenCabinet(*archive_, use_, rollback, oldLength, name, sourcePath);
+            const std::string status = AddToOpenCabinet(*archive_, use_, rollback, length_, name, sourcePath);
             // Only the blank table of an empty archive stays, and only when the file cannot be opened.
             if (status != kSuccess && status != kUnableToOpenFile) rollback.Restore(false);
             if (status == kSuccess) existed_ = true;
@@ -253,6 +254,7 @@ class CabinetForAdding {
     std::string path_;
     bool existed_ = false;
     std::unique_ptr<File> archive_;
+    std::int64_t length_ = 0;
     EntryUse use_{};
 };
 

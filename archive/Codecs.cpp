@@ -187,16 +187,19 @@ void CopyByLadder(CopySide source, CopySide destination, std::int64_t total) {
     // Left uninitialised: a copy touches only as much of it as the chunks it moves.
     const auto buffer = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(kChunkLadder.front()));
     std::int64_t moved = 0;
-    while (moved < total) {
-        const auto fits = std::find_if(kChunkLadder.begin(), kChunkLadder.end(),
-                                       [&](std::int64_t chunk) { return moved + chunk <= total; });
-        // Under the smallest chunk the rest moves one byte at a time, never reading past the total.
-        const std::int64_t chunk = fits != kChunkLadder.end() ? *fits : kSingleByte;
+    const auto move = [&](std::int64_t chunk) {
         const auto count = static_cast<std::size_t>(chunk);
         if (!source.Handle.Read(buffer.get(), count)) throw CodecError(source.Fault);
         if (!destination.Handle.Write(buffer.get(), count)) throw CodecError(destination.Fault);
         moved += chunk;
+    };
+    // The largest chunk that still fits, each time: what is left only shrinks, so a size that no longer fits never
+    // fits again, and the sizes are taken in turn.
+    for (const std::int64_t chunk : kChunkLadder) {
+        while (moved + chunk <= total) move(chunk);
     }
+    // Under the smallest chunk the rest moves one byte at a time, never reading past the total.
+    while (moved < total) move(kSingleByte);
 }
 
 std::int64_t AppendFileData(File& archive, const std::string& path) {

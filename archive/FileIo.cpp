@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
-#include <vector>
 
 #ifdef _WIN32
 #include <io.h>
@@ -75,6 +74,15 @@ constexpr std::size_t kReadAhead = 8192;
 // adjacent small writes turns them into one system call.
 constexpr std::size_t kWriteBehind = 8192;
 
+// Copies the bytes of one transfer; the single bytes that end every chunked copy go without a library call.
+void CopyBytes(const char* from, std::size_t count, char* to) {
+    if (count == 1) {
+        *to = *from;
+    } else {
+        std::copy_n(from, count, to);
+    }
+}
+
 class NativeFile final : public File {
   public:
     explicit NativeFile(int descriptor) : descriptor_(descriptor) {}
@@ -90,7 +98,7 @@ class NativeFile final : public File {
             aheadLength_ = ReadFromSystem(position_, ahead_.get(), kReadAhead, count);
             if (!AheadHolds(count)) return false;
         }
-        std::copy_n(ahead_.get() + (position_ - aheadStart_), count, data);
+        CopyBytes(ahead_.get() + (position_ - aheadStart_), count, data);
         position_ += static_cast<std::int64_t>(count);
         return true;
     }
@@ -99,12 +107,13 @@ class NativeFile final : public File {
     // written, and a failed write shows at the next call that moves, measures, cuts, reads or closes the file.
     bool Write(const char* data, std::size_t count) override {
         aheadLength_ = 0;
-        if (behind_.size() + count > kWriteBehind && !Flush()) return false;
+        if (behindLength_ + count > kWriteBehind && !Flush()) return false;
         if (count >= kWriteBehind) {
             if (!WriteToSystem(position_, data, count)) return false;
         } else {
-            if (behind_.empty()) behindStart_ = position_;
-            behind_.insert(behind_.end(), data, data + count);
+            if (behindLength_ == 0) behindStart_ = position_;
+            CopyBytes(data, count, behind_.get() + behindLength_);
+            behindLength_ += count;
         }
         position_ += static_cast<std::int64_t>(count);
         return true;
@@ -172,9 +181,9 @@ class NativeFile final : public File {
     // Writes the gathered bytes; they are dropped whether or not the write succeeds, as an unbuffered write's
     // failure drops its bytes.
     bool Flush() {
-        if (behind_.empty()) return true;
-        const bool written = WriteToSystem(behindStart_, behind_.data(), behind_.size());
-        behind_.clear();
+        if (behindLength_ == 0) return true;
+        const bool written = WriteToSystem(behindStart_, behind_.get(), behindLength_);
+        behindLength_ = 0;
         return written;
     }
 
@@ -190,7 +199,9 @@ class NativeFile final : public File {
     std::unique_ptr<char[]> ahead_ = std::make_unique_for_overwrite<char[]>(kReadAhead);
     std::size_t aheadLength_ = 0;
     std::int64_t aheadStart_ = 0;
-    std::vector<char> behind_;  // bytes written but not yet given to the system, from behindStart_ on
+    // Bytes written but not yet given to the system, from behindStart_ on.
+    std::unique_ptr<char[]> behind_ = std::make_unique_for_overwrite<char[]>(kWriteBehind);
+    std::size_t behindLength_ = 0;
     std::int64_t behindStart_ = 0;
 };
 
