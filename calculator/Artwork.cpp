@@ -1,25 +1,23 @@
 #include "calculator/Artwork.h"
 
-#include <QImageReader>
-#include <QString>
+#include <QImage>
 
-// The resource lives in a static library, so it is registered by hand before its first use.
-static void RegisterArtwork() {
-    static const bool registered = [] {
-        Q_INIT_RESOURCE(fitmark);
-        return true;
-    }();
-    (void)registered;
-}
+#include <algorithm>
+#include <cstring>
+
+#include "calculator/resources/EmbeddedArtwork.h"
 
 namespace calculator {
 
 QPixmap Artwork(const char* name) {
-    RegisterArtwork();
-    // Read as PNG only: left to guess, Qt would load every image plugin to ask which one can read the file.
-    QImageReader reader(QStringLiteral(":/fitmark/%1.png").arg(QLatin1String(name)), "PNG");
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    const EmbeddedPicture* end = kEmbeddedArtwork + kEmbeddedArtworkCount;
+    const EmbeddedPicture* picture = std::find_if(
+        kEmbeddedArtwork, end, [name](const EmbeddedPicture& p) { return std::strcmp(p.Name, name) == 0; });
+    if (picture == end) return {};
+    // The image only looks at the compiled-in pixels; the pixmap takes a copy of its own.
+    const QImage image(reinterpret_cast<const uchar*>(picture->Pixels), picture->Width, picture->Height,
+                       QImage::Format_ARGB32_Premultiplied);
+    return QPixmap::fromImage(image);
 }
 
 QPixmap ProgramIcon() {

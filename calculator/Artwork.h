@@ -1,6 +1,6 @@
 #pragma once
 
-// Fitmark's own pictures, held in the program's Qt resource.
+// Fitmark's own pictures, compiled into the program.
 
 #include <QPixmap>
 
