@@ -1,6 +1,7 @@
 // Arbitrary bytes as an existing archive, then one add. Afterwards the archive is either byte-identical to before,
 // or a sound archive with exactly one more member: the file's bytes appended at the old end and its entry in the
-// first free slot, every other byte as before. Nothing else in the folder changes.
+// first free slot, every other byte as before. Nothing else in the folder changes. A second add then gives the
+// status and the bytes that adding both files at once gives to a copy of the archive as it was.
 
 #include <algorithm>
 #include <cstddef>
@@ -91,5 +92,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(fuzz::ReadBytes(archive) == before, "a refused add changed the archive: " + status);
     }
     Require(fuzz::PictureOf(folder, "cabinet.sbx") == others, "an add changed another file in the folder");
+
+    const std::string secondStatus = AddFileToCabinet(archive, kSourceName, folder.string());
+    const std::string together = (folder / "together.sbx").string();
+    fuzz::WriteBytes(together, before);
+    const std::vector<std::string> statuses =
+        AddFilesToCabinet(together, {{kSourceName, folder.string()}, {kSourceName, folder.string()}});
+    Require(statuses == std::vector<std::string>{status, secondStatus},
+            "adding two files at once gave other statuses than two adds one by one");
+    Require(fuzz::ReadBytes(together) == fuzz::ReadBytes(archive),
+            "adding two files at once gave other bytes than two adds one by one");
     return 0;
 }
