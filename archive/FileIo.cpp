@@ -158,7 +158,8 @@ class NativeFile final : public File {
     std::size_t ReadFromSystem(std::int64_t offset, char* data, std::size_t count, std::size_t needed) {
         std::size_t total = 0;
         while (total < needed) {
-            const long done = ReadAt(descriptor_, offset + static_cast<std::int64_t>(total), data + total, count - total);
+            const long done =
+                ReadAt(descriptor_, offset + static_cast<std::int64_t>(total), data + total, count - total);
             if (done < 0 && errno == EINTR) continue;
             if (done <= 0) break;
             total += static_cast<std::size_t>(done);

@@ -1,7 +1,7 @@
 #include "charts/ChartFile.h"
 
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "charts/NumberText.h"

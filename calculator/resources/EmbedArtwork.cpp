@@ -61,9 +61,10 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "fitmark-embed-artwork: %s: cannot be written\n", argv[1]);
         return kExitFailure;
     }
-    std::fprintf(out.get(), "// Made by fitmark-embed-artwork; not to be edited.\n\n"
-                            "#include \"calculator/resources/EmbeddedArtwork.h\"\n\n"
-                            "namespace calculator {\nnamespace {\n\n");
+    std::fprintf(out.get(),
+                 "// Made by fitmark-embed-artwork; not to be edited.\n\n"
+                 "#include \"calculator/resources/EmbeddedArtwork.h\"\n\n"
+                 "namespace calculator {\nnamespace {\n\n");
     for (std::size_t i = 0; i < pictures.size(); ++i) WritePixels(out.get(), i, pictures[i].Image);
     std::fprintf(out.get(), "}  // namespace\n\nconst EmbeddedPicture kEmbeddedArtwork[] = {\n");
     for (std::size_t i = 0; i < pictures.size(); ++i) {

@@ -57,7 +57,9 @@ class AddMany : public ::testing::Test {
 #endif
     }
 
-    std::string Source(const std::string& name) const { return source_ / name; }
+    std::string Source(const std::string& name) const {
+        return source_ / name;
+    }
 
     // Refused without a write (and a new archive removed again), refused with the blank table kept, added, added,
     // refused for a name that names no plain file, and added again.
@@ -82,8 +84,12 @@ class AddMany : public ::testing::Test {
         return statuses;
     }
 
-    std::string OneByOne() const { return folder_ / "one-by-one.sbx"; }
-    std::string Together() const { return folder_ / "together.sbx"; }
+    std::string OneByOne() const {
+        return folder_ / "one-by-one.sbx";
+    }
+    std::string Together() const {
+        return folder_ / "together.sbx";
+    }
 
     TempFolder folder_;
     TempFolder source_;
