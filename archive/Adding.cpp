@@ -91,6 +91,8 @@ class Rollback {
         if (archive_.Length() != length) archive_.Truncate(length);
         if (!entryBytes_.empty() && entryStart_ < length && archive_.Seek(entryStart_)) {
             archive_.Write(entryBytes_.data(), entryBytes_.size());
+            // Handed to the system now, so that a failure to restore stays with the add that failed.
+            archive_.Seek(entryStart_);
         }
         if (length == 0 && !existed_) {
             archive_.Close();
