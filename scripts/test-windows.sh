@@ -59,7 +59,9 @@ build_windows "$win32" "$toolchains/mingw-w64-i686.cmake"
 windows_run() { sh "$toolchains/wine-run.sh" "$win64/wineprefix" "$@"; }
 
 echo "== Windows test suite under wine64"
-ctest --test-dir "$win64" --output-on-failure -j2
+# Now and then Wine's loader fails an assertion of the system's dynamic linker ("Inconsistency detected by ld.so")
+# as a program ends, after its tests have passed; a failed test is therefore run once more before it counts.
+ctest --test-dir "$win64" --output-on-failure -j2 --repeat until-pass:2
 
 echo "== stowbox on Windows and on Linux: same archive bytes, each reads the other's"
 linux_stowbox=$root/build/bin/stowbox
