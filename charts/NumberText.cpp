@@ -46,12 +46,21 @@ std::string ExponentForm(const Decimal& decimal, std::string_view separator) {
     return text + "E" + (decimal.Exponent < 0 ? "-" : "+") + exponent;
 }
 
+// The digits around the decimal separator, with zeros filled in between the separator and the first digit of a
+// small value, or after the last digit of a large one.
 std::string FixedForm(const Decimal& decimal, std::string_view separator) {
-    const int digitCount = static_cast<int>(decimal.Digits.size());
+    const std::size_t digitCount = decimal.Digits.size();
     const int wholeDigits = decimal.Exponent + 1;
-    if (wholeDigits <= 0) return "0" + std::string(separator) + std::string(-wholeDigits, '0') + decimal.Digits;
-    if (wholeDigits >= digitCount) return decimal.Digits + std::string(wholeDigits - digitCount, '0');
-    return decimal.Digits.substr(0, wholeDigits) + std::string(separator) + decimal.Digits.substr(wholeDigits);
+    std::string text;
+    if (wholeDigits <= 0) {
+        text.append("0").append(separator).append(static_cast<std::size_t>(-wholeDigits), '0').append(decimal.Digits);
+    } else if (static_cast<std::size_t>(wholeDigits) >= digitCount) {
+        text.append(decimal.Digits).append(static_cast<std::size_t>(wholeDigits) - digitCount, '0');
+    } else {
+        const std::string_view digits = decimal.Digits;
+        text.append(digits.substr(0, wholeDigits)).append(separator).append(digits.substr(wholeDigits));
+    }
+    return text;
 }
 
 bool IsDigit(char c) {

@@ -45,7 +45,7 @@ build_windows() {
         cmake --install "$gtest" >/dev/null
     fi
     cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-        -DFITMARK_GUI=OFF -DGTest_DIR="$gtest/install/lib/cmake/GTest" >/dev/null
+        -DFITMARK_WERROR=ON -DFITMARK_GUI=OFF -DGTest_DIR="$gtest/install/lib/cmake/GTest" >/dev/null
     cmake --build "$dir" -j2
 }
 
