@@ -12,8 +12,8 @@
 
 namespace stowbox {
 
-// Writes 128 blank entries from the archive's first byte, which must be its end (an archive of length 0), and
-// returns to the first byte.
+// Writes 128 blank entries from the archive's first byte, on an archive of length 0 or one that holds only the
+// first bytes of the blank table, and returns to the first byte.
 void InitEmptyTable(File& archive);
 
 // Which of the table's entries hold a member, entry 1 first.

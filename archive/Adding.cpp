@@ -1,18 +1,21 @@
 // AddFileToCabinet and AddFilesToCabinet: the library's writing operations.
 //
-// The member's bytes go in first and its entry last, so an interrupted add never leaves a used entry that points at
-// bytes that are not there. When anything fails, the archive is cut back to its old length and the entry's old bytes
-// are written back; a finished add holds exactly the bytes of the table-first order.
+// An add holds the archive locked against every other operation for its whole length. The members' bytes go in
+// first and are handed to the disk; then their entries are written (each one's name last) and handed to the disk
+// too, and only then is an add reported "Success". So neither a killed process nor a power cut leaves a used entry
+// that points at bytes that are not there. When anything fails, the archive is cut back to its old length and the
+// entries' old bytes are written back.
 //
-// Many files are added through one opening of the archive, with the table's used entries kept in memory, so that a
-// small file costs about what its own bytes cost. Each file is still added exactly as a lone add would add it.
+// Many files are added through one opening of the archive, with the table's use kept in memory and one pair of syncs
+// for all of them, so that a small file costs about what its own bytes cost. Each file ends with the bytes and the
+// status that a lone add would give it.
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "archive/AddSteps.h"
+#include "archive/CabinetAccess.h"
 #include "archive/Codecs.h"
 #include "archive/MemberName.h"
 #include "archive/Stowbox.h"
@@ -62,55 +65,6 @@ void FillEntry(File& archive, const std::string& name, std::int32_t size, std::i
 
 namespace {
 
-// What the archive held before the add, and how to return to it.
-class Rollback {
-  public:
-    Rollback(FileSystem& files, File& archive, std::string path, bool existed, std::int64_t length)
-        : files_(files),
-          archive_(archive),
-          path_(std::move(path)),
-          existed_(existed),
-          oldLength_(length),
-          tableLength_(length) {}
-
-    // The blank table of an archive that was empty stays when the file to add cannot be opened.
-    void KeepTable() { tableLength_ = std::max(oldLength_, kTableWidth); }
-
-    void SaveEntry(int number) {
-        entryStart_ = EntryStart(number);
-        entryBytes_.resize(kEntryWidth);
-        if (!archive_.Seek(entryStart_) || !archive_.Read(entryBytes_.data(), entryBytes_.size())) {
-            throw CodecError(CodecFault::CabinetRead);
-        }
-    }
-
-    // Cuts the archive back and writes the entry's old bytes; an archive that the add created goes again, unless
-    // its table stays.
-    void Restore(bool keepTable) {
-        const std::int64_t length = keepTable ? tableLength_ : oldLength_;
-        if (archive_.Length() != length) archive_.Truncate(length);
-        if (!entryBytes_.empty() && entryStart_ < length && archive_.Seek(entryStart_)) {
-            archive_.Write(entryBytes_.data(), entryBytes_.size());
-            // Handed to the system now, so that a failure to restore stays with the add that failed.
-            archive_.Seek(entryStart_);
-        }
-        if (length == 0 && !existed_) {
-            archive_.Close();
-            files_.Remove(path_);
-        }
-    }
-
-  private:
-    FileSystem& files_;
-    File& archive_;
-    std::string path_;
-    bool existed_;
-    std::int64_t oldLength_;
-    std::int64_t tableLength_;
-    std::int64_t entryStart_ = 0;
-    std::string entryBytes_;
-};
-
 // The room a member takes in the archive: a member of 0 bytes still needs its Offset, one past the end.
 std::int64_t RoomFor(std::int64_t size) {
     return std::max<std::int64_t>(size, 1);
@@ -132,6 +86,15 @@ std::string StatusOf(CodecFault fault) {
     return kUnableToWriteCabinet;
 }
 
+// Whether a name can be stored as a member's: it names a file directly in a folder, the code page holds it, and the
+// field it is stored in (its first 32 characters) reads back as a used entry's. A name of spaces alone would read
+// back as a free entry, whose bytes could never be read.
+bool StoresAsMember(const std::string& name) {
+    if (!IsPlainFileName(name)) return false;
+    const auto field = EncodeName(name);
+    return field && !DecodeName(*field).empty();
+}
+
 // The file to add, open, measured and dated, or the status text that refuses it.
 struct SourceFile {
     std::string Status;
@@ -144,9 +107,7 @@ SourceFile Refused(const char* status) {
     return {status, 0, {}, nullptr};
 }
 
-SourceFile ExamineSource(const std::string& name, const std::string& path) {
-    // A name that cannot name a file in a folder, or that the code page cannot hold, cannot be stored.
-    if (!IsPlainFileName(name) || !EncodeName(name)) return Refused(kUnableToOpenFile);
+SourceFile ExamineSource(const std::string& path) {
     auto source = CurrentFileSystem().Open(path, OpenMode::Read);
     const auto modified = platform::FileModifiedLocalTime(path);
     if (!source || !modified) return Refused(kUnableToOpenFile);
@@ -157,138 +118,176 @@ SourceFile ExamineSource(const std::string& name, const std::string& path) {
     return {kSuccess, length, stamp, std::move(source)};
 }
 
-// Whether a name, once stored, reads back as a member's: a name of spaces alone reads back as a free entry's.
-bool StoresAsUsed(const std::string& name) {
-    const auto field = EncodeName(name);
-    return field && !DecodeName(*field).empty();
-}
+// A member whose bytes are in the archive and whose entry is still to be written.
+struct StagedMember {
+    int Entry = 0;
+    std::string Name;
+    std::int32_t Size = 0;
+    std::int32_t Offset = 0;
+    OleDate Stamp;
+    std::string OldEntry;  // the entry's bytes before, written back when the add is taken back
+};
 
-// Every refusal that does not depend on the archive's writes comes before the first of them; only the blank table
-// of an empty archive goes in before the file to add is found unopenable. A finished add gives the archive's new
-// length through `length`.
-std::string AddToOpenCabinet(File& archive, EntryUse& use, Rollback& rollback, std::int64_t& length,
-                             const std::string& name, const std::string& sourcePath) {
-    const std::int64_t oldLength = length;
-    const int entry = FindFreeEntry(use);
-    if (entry == kNoFreeEntry) return kFileTableFull;
-
-    const SourceFile source = ExamineSource(name, sourcePath);
-    const std::int64_t end = std::max(oldLength, kTableWidth);
-    if (source.Status == kSuccess && end + RoomFor(source.Length) > kLargestArchive) return kCabinetSizeLimit;
-    if (source.Status != kSuccess && source.Status != kUnableToOpenFile) return source.Status;
-    if (oldLength == 0) {
-        InitEmptyTable(archive);
-        rollback.KeepTable();
-    }
-    if (source.Status != kSuccess) return source.Status;
-
-    rollback.SaveEntry(entry);
-    if (!archive.Seek(end)) throw CodecError(CodecFault::CabinetWrite);
-    const std::int64_t appended = AppendFileData(archive, *source.Handle);
-    // The file may have grown since it was measured.
-    if (end + RoomFor(appended) > kLargestArchive) return kCabinetSizeLimit;
-    if (!archive.Seek(EntryStart(entry))) throw CodecError(CodecFault::CabinetWrite);
-    FillEntry(archive, name, static_cast<std::int32_t>(appended), static_cast<std::int32_t>(end + 1), source.Stamp);
-    use[static_cast<std::size_t>(entry) - 1] = StoresAsUsed(name);
-    length = end + appended;
-    return kSuccess;
-}
-
-// The archive open for adding, with its length and the use of its entries in memory, from one add to the next.
+// The archive open and locked for adding, with its length and the use of its entries in memory.
 class CabinetForAdding {
   public:
     explicit CabinetForAdding(std::string path) : files_(CurrentFileSystem()), path_(std::move(path)) {}
 
-    bool IsOpen() const { return archive_ != nullptr; }
-
-    // Opens the archive, creating it empty when it is missing, and reads its table; gives kSuccess or the status
-    // that refuses the add.
+    // Opens and locks the archive, creating it empty when it is missing, and reads its table; gives kSuccess or the
+    // status that refuses every add.
     std::string Open() {
         existed_ = files_.Exists(path_);
-        archive_ = files_.Open(path_, OpenMode::Update);
-        if (!archive_) return kUnableToOpenCabinet;
-        length_ = archive_->Length();
-        std::string status = kSuccess;
-        if (length_ < 0) {
-            status = kUnableToOpenCabinet;
-        } else if (length_ == 0) {
-            use_ = {};
-        } else if (!ListTableDamage(*archive_, length_).empty()) {
-            status = kCabinetIsDamaged;
-        } else {
-            try {
-                use_ = ReadEntryUse(*archive_);
-            } catch (const CodecError&) {
-                status = kCabinetIsDamaged;
-            }
+        CabinetAccess cabinet = OpenCabinet(path_, OpenMode::Update, platform::LockKind::Exclusive);
+        if (cabinet.Status != kSuccess) return cabinet.Status;
+        archive_ = std::move(cabinet.Archive);
+        length_ = cabinet.Length;
+        hasTable_ = cabinet.HasTable;
+        try {
+            if (hasTable_) use_ = ReadEntryUse(*archive_);
+        } catch (const CodecError&) {
+            archive_.reset();
+            return kCabinetIsDamaged;
         }
-        if (status != kSuccess) archive_.reset();
-        return status;
+        return kSuccess;
     }
 
-    // Adds one file to the open archive. A refused add leaves the archive as it was, or, when the add created it,
-    // removes it again and closes it.
-    std::string Add(const std::string& name, const std::string& sourcePath) {
-        Rollback rollback(files_, *archive_, path_, existed_, length_);
+    // Appends one file's bytes, to be entered by Commit. Every refusal that does not depend on the archive's writes
+    // comes before the first of them; only the blank table of an empty archive stays when the file to add cannot be
+    // opened. Any other refused file leaves the archive as it was.
+    std::string Stage(const std::string& name, const std::string& sourcePath) {
+        if (!StoresAsMember(name)) return kUnableToOpenFile;
+        const int entry = FindFreeEntry(use_);
+        if (entry == kNoFreeEntry) return kFileTableFull;
+        const SourceFile source = ExamineSource(sourcePath);
+        const std::int64_t end = std::max(length_, kTableWidth);
+        if (source.Status == kSuccess && end + RoomFor(source.Length) > kLargestArchive) return kCabinetSizeLimit;
+        if (source.Status != kSuccess && source.Status != kUnableToOpenFile) return source.Status;
+
+        const std::int64_t before = length_;
         try {
-            const std::string status = AddToOpenCabinet(*archive_, use_, rollback, length_, name, sourcePath);
-            // Only the blank table of an empty archive stays, and only when the file cannot be opened.
-            if (status != kSuccess && status != kUnableToOpenFile) rollback.Restore(false);
-            if (status == kSuccess) existed_ = true;
-            return status;
+            if (!hasTable_) {
+                if (!archive_->Seek(0)) throw CodecError(CodecFault::CabinetWrite);
+                InitEmptyTable(*archive_);
+                SetLength(end);
+            }
+            if (source.Status != kSuccess) return source.Status;
+            if (!archive_->Seek(end)) throw CodecError(CodecFault::CabinetWrite);
+            const std::int64_t appended = AppendFileData(*archive_, *source.Handle);
+            // The file may have grown since it was measured.
+            if (end + RoomFor(appended) > kLargestArchive) {
+                CutBack(before);
+                return kCabinetSizeLimit;
+            }
+            // The file layer gathers the last small writes; they reach the system here, so that a failure stays
+            // with this file rather than showing at the next one's first step.
+            if (archive_->Length() != end + appended) throw CodecError(CodecFault::CabinetWrite);
+            if (staged_.empty()) stagedFrom_ = before;
+            staged_.push_back({entry,
+                               name,
+                               static_cast<std::int32_t>(appended),
+                               static_cast<std::int32_t>(end + 1),
+                               source.Stamp,
+                               {}});
+            use_[static_cast<std::size_t>(entry) - 1] = true;
+            SetLength(end + appended);
+            return kSuccess;
         } catch (const CodecError& error) {
             const std::string status = StatusOf(error.Fault());
             // A file that turns unreadable while it is copied leaves the archive as an unopenable one would.
-            rollback.Restore(status == kUnableToOpenFile);
+            CutBack(status == kUnableToOpenFile ? std::max(before, kTableWidth) : before);
             return status;
         }
     }
 
-    // False when the system reports that the archive's last bytes could not be written.
-    bool Close() {
-        const bool closed = !archive_ || archive_->Close();
+    // Hands the staged bytes to the disk, writes their entries and hands them to the disk too. False when any of it
+    // fails: then every staged member is taken back, its entry's old bytes written back and the archive cut to its
+    // length before them.
+    bool Commit() {
+        if (staged_.empty()) return true;
+        try {
+            if (!archive_->Sync()) throw CodecError(CodecFault::CabinetWrite);
+            for (StagedMember& member : staged_) member.OldEntry = ReadEntryBytes(member.Entry);
+            for (const StagedMember& member : staged_) {
+                if (!archive_->Seek(EntryStart(member.Entry))) throw CodecError(CodecFault::CabinetWrite);
+                FillEntry(*archive_, member.Name, member.Size, member.Offset, member.Stamp);
+            }
+            if (!archive_->Sync()) throw CodecError(CodecFault::CabinetWrite);
+            return true;
+        } catch (const CodecError&) {
+            TakeBackStaged();
+            return false;
+        }
+    }
+
+    // Closes the archive; an archive that the add created and that stayed empty goes again, removed while the lock
+    // is still held, so that no other add can have begun on it.
+    void Close() {
+        if (!archive_) return;
+        if (!existed_ && archive_->Length() == 0) files_.Remove(path_);
+        archive_->Close();
         archive_.reset();
-        return closed;
     }
 
   private:
+    void SetLength(std::int64_t length) {
+        length_ = length;
+        hasTable_ = length >= kTableWidth;
+    }
+
+    // Cuts the archive back to an earlier length. Behind a length shorter than the table lie only blank table bytes
+    // that were there before, so the archive is then exactly as it was.
+    void CutBack(std::int64_t length) {
+        if (archive_->Length() != length) archive_->Truncate(length);
+        SetLength(length);
+    }
+
+    std::string ReadEntryBytes(int entry) {
+        std::string bytes(kEntryWidth, '\0');
+        if (!archive_->Seek(EntryStart(entry)) || !archive_->Read(bytes.data(), bytes.size())) {
+            throw CodecError(CodecFault::CabinetRead);
+        }
+        return bytes;
+    }
+
+    void TakeBackStaged() {
+        for (const StagedMember& member : staged_) {
+            use_[static_cast<std::size_t>(member.Entry) - 1] = false;
+            if (!member.OldEntry.empty() && archive_->Seek(EntryStart(member.Entry))) {
+                archive_->Write(member.OldEntry.data(), member.OldEntry.size());
+            }
+        }
+        CutBack(stagedFrom_);
+        // Handed to the disk within the refused add, so that a failure to restore stays with it.
+        archive_->Sync();
+        staged_.clear();
+    }
+
     FileSystem& files_;
     std::string path_;
     bool existed_ = false;
     std::unique_ptr<File> archive_;
     std::int64_t length_ = 0;
+    bool hasTable_ = false;
     EntryUse use_{};
+    std::vector<StagedMember> staged_;
+    std::int64_t stagedFrom_ = 0;  // the archive's length before the first staged member
 };
 
 }  // namespace
 
 std::vector<std::string> AddFilesToCabinet(const std::string& cabinetPath, const std::vector<FileToAdd>& files) {
+    if (files.empty()) return {};
+    CabinetForAdding cabinet(cabinetPath);
+    const std::string refusal = cabinet.Open();
+    if (refusal != kSuccess) return std::vector<std::string>(files.size(), refusal);
     std::vector<std::string> statuses;
     statuses.reserve(files.size());
-    CabinetForAdding cabinet(cabinetPath);
-    // The last file added since the archive was opened: a failed close takes back what its own close would have.
-    std::optional<std::size_t> lastAdded;
-    const auto closeCabinet = [&] {
-        if (!cabinet.Close() && lastAdded) statuses[*lastAdded] = kUnableToWriteCabinet;
-        lastAdded.reset();
-    };
     for (const FileToAdd& file : files) {
-        if (!cabinet.IsOpen()) {
-            std::string refusal = cabinet.Open();
-            if (refusal != kSuccess) {
-                statuses.push_back(std::move(refusal));
-                continue;
-            }
-        }
-        statuses.push_back(cabinet.Add(file.Name, platform::WithTrailingSeparator(file.Folder) + file.Name));
-        if (statuses.back() == kSuccess) {
-            lastAdded = statuses.size() - 1;
-        } else {
-            // After a refusal the next file opens the archive afresh and checks it again, as a lone add would.
-            closeCabinet();
-        }
+        statuses.push_back(cabinet.Stage(file.Name, platform::WithTrailingSeparator(file.Folder) + file.Name));
     }
-    closeCabinet();
+    if (!cabinet.Commit())
+        std::replace(statuses.begin(), statuses.end(), std::string(kSuccess), std::string(kUnableToWriteCabinet));
+    cabinet.Close();
     return statuses;
 }
 

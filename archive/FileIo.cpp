@@ -1,72 +1,12 @@
 #include "archive/FileIo.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <memory>
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
+#include <utility>
 
 namespace stowbox {
 
 namespace {
-
-#ifdef _WIN32
-constexpr int kBinary = O_BINARY;
-constexpr int kNoFollow = 0;  // symbolic links among plain files are not made by the programs' users
-constexpr int kCloseOnExec = 0;
-constexpr int kNoWait = 0;
-bool TruncateFile(int descriptor, std::int64_t length) {
-    return ::_chsize_s(descriptor, length) == 0;
-}
-// The C library has no positioned transfers here: the position is moved first.
-long ReadAt(int descriptor, std::int64_t offset, char* data, std::size_t count) {
-    if (::_lseeki64(descriptor, offset, SEEK_SET) != offset) return -1;
-    return ::_read(descriptor, data, static_cast<unsigned>(count));
-}
-long WriteAt(int descriptor, std::int64_t offset, const char* data, std::size_t count) {
-    if (::_lseeki64(descriptor, offset, SEEK_SET) != offset) return -1;
-    return ::_write(descriptor, data, static_cast<unsigned>(count));
-}
-#else
-constexpr int kBinary = 0;
-constexpr int kNoFollow = O_NOFOLLOW;
-constexpr int kCloseOnExec = O_CLOEXEC;
-constexpr int kNoWait = O_NONBLOCK;  // a pipe standing under a name must not hold the open up
-bool TruncateFile(int descriptor, std::int64_t length) {
-    return ::ftruncate(descriptor, length) == 0;
-}
-// Positioned transfers: one system call each, with no position to move first.
-long ReadAt(int descriptor, std::int64_t offset, char* data, std::size_t count) {
-    return ::pread(descriptor, data, count, offset);
-}
-long WriteAt(int descriptor, std::int64_t offset, const char* data, std::size_t count) {
-    return ::pwrite(descriptor, data, count, offset);
-}
-#endif
-
-constexpr int kNewFilePermissions = 0666;  // narrowed by the umask, as for any new file
-
-int OpenFlags(OpenMode mode) {
-    switch (mode) {
-        case OpenMode::Read:
-            return O_RDONLY;
-        case OpenMode::Update:
-            return O_RDWR | O_CREAT;
-        case OpenMode::UpdateHere:
-            return O_RDWR | O_CREAT | kNoFollow;
-        case OpenMode::CreateNew:
-            return O_RDWR | O_CREAT | O_EXCL | kNoFollow;
-    }
-    return O_RDONLY;
-}
 
 // Table scans read one field at a time; reading ahead turns the 512 field reads of a table into one system call.
 constexpr std::size_t kReadAhead = 8192;
@@ -85,7 +25,7 @@ void CopyBytes(const char* from, std::size_t count, char* to) {
 
 class NativeFile final : public File {
   public:
-    explicit NativeFile(int descriptor) : descriptor_(descriptor) {}
+    explicit NativeFile(platform::FileHandle handle) : handle_(std::move(handle)) {}
     ~NativeFile() override { Close(); }
     NativeFile(const NativeFile&) = delete;
     NativeFile& operator=(const NativeFile&) = delete;
@@ -127,24 +67,25 @@ class NativeFile final : public File {
 
     std::int64_t Tell() override { return position_; }
 
-    std::int64_t Length() override {
-        if (!Flush()) return -1;
-        struct stat status {};
-        return ::fstat(descriptor_, &status) == 0 ? status.st_size : -1;
-    }
+    std::int64_t Length() override { return Flush() ? handle_.Length() : -1; }
 
     bool Truncate(std::int64_t length) override {
         const bool written = Flush();
         aheadLength_ = 0;
-        return TruncateFile(descriptor_, length) && written;
+        return handle_.Truncate(length) && written;
     }
 
+    bool Sync() override { return Flush() && handle_.SyncData(); }
+
+    platform::LockOutcome Lock(platform::LockKind kind, std::chrono::milliseconds wait) override {
+        return handle_.Lock(kind, wait);
+    }
+
+    std::optional<platform::FileIdentity> Identity() override { return handle_.Identity(); }
+
     bool Close() override {
-        if (descriptor_ < 0) return true;
         const bool written = Flush();
-        const int result = ::close(descriptor_);
-        descriptor_ = -1;
-        return result == 0 && written;
+        return handle_.Close() && written;
     }
 
   private:
@@ -158,9 +99,7 @@ class NativeFile final : public File {
     std::size_t ReadFromSystem(std::int64_t offset, char* data, std::size_t count, std::size_t needed) {
         std::size_t total = 0;
         while (total < needed) {
-            const long done =
-                ReadAt(descriptor_, offset + static_cast<std::int64_t>(total), data + total, count - total);
-            if (done < 0 && errno == EINTR) continue;
+            const long done = handle_.ReadAt(offset + static_cast<std::int64_t>(total), data + total, count - total);
             if (done <= 0) break;
             total += static_cast<std::size_t>(done);
         }
@@ -169,8 +108,7 @@ class NativeFile final : public File {
 
     bool WriteToSystem(std::int64_t offset, const char* data, std::size_t count) {
         while (count > 0) {
-            const long done = WriteAt(descriptor_, offset, data, count);
-            if (done < 0 && errno == EINTR) continue;
+            const long done = handle_.WriteAt(offset, data, count);
             if (done <= 0) return false;
             data += done;
             offset += done;
@@ -194,7 +132,7 @@ class NativeFile final : public File {
         return true;
     }
 
-    int descriptor_;
+    platform::FileHandle handle_;
     std::int64_t position_ = 0;  // where the next read or write starts
     // Bytes read ahead from aheadStart_ on; left uninitialised, as only what a read brings in is ever looked at.
     std::unique_ptr<char[]> ahead_ = std::make_unique_for_overwrite<char[]>(kReadAhead);
@@ -209,25 +147,20 @@ class NativeFile final : public File {
 class NativeFiles final : public FileSystem {
   public:
     std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override {
-        const int flags = OpenFlags(mode) | kBinary | kCloseOnExec | kNoWait;
-        const int descriptor = ::open(path.c_str(), flags, kNewFilePermissions);
-        if (descriptor < 0) return nullptr;
-        auto file = std::make_unique<NativeFile>(descriptor);
-        // Folders, pipes and devices open too, but none of them is a file of ours.
-        struct stat status {};
-        if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
-        return file;
+        auto handle = platform::FileHandle::Open(path, mode);
+        if (!handle) return nullptr;
+        return std::make_unique<NativeFile>(std::move(*handle));
     }
 
-    bool Remove(const std::string& path) override { return ::unlink(path.c_str()) == 0; }
-
-    bool Exists(const std::string& path) override {
-        struct stat status {};
-        return ::stat(path.c_str(), &status) == 0;
+    bool Remove(const std::string& path) override { return platform::RemoveFile(path); }
+    bool Exists(const std::string& path) override { return platform::PathExists(path); }
+    std::optional<platform::FileIdentity> IdentityOf(const std::string& path) override {
+        return platform::IdentityOf(path);
     }
 };
 
 FileSystem* current = nullptr;
+std::chrono::milliseconds lockWait = kCabinetLockWait;
 
 }  // namespace
 
@@ -246,6 +179,23 @@ ScopedFileSystem::ScopedFileSystem(FileSystem& replacement) : previous_(current)
 
 ScopedFileSystem::~ScopedFileSystem() {
     current = previous_;
+}
+
+bool PathLeadsTo(FileSystem& files, const std::string& path, File& file) {
+    const auto atPath = files.IdentityOf(path);
+    return atPath && atPath == file.Identity();
+}
+
+std::chrono::milliseconds CabinetLockWait() {
+    return lockWait;
+}
+
+ScopedLockWait::ScopedLockWait(std::chrono::milliseconds wait) : previous_(lockWait) {
+    lockWait = wait;
+}
+
+ScopedLockWait::~ScopedLockWait() {
+    lockWait = previous_;
 }
 
 }  // namespace stowbox

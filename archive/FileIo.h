@@ -1,12 +1,16 @@
 #pragma once
 
 // The small file layer under every archive operation. The operations reach the disk only through the current
-// FileSystem, so tests can record transfers or fail a chosen write without a real full disk.
+// FileSystem, so tests can record transfers and syncs, or fail a chosen one, without a real full disk.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "platform/FileHandle.h"
 
 namespace stowbox {
 
@@ -21,15 +25,16 @@ class File {
     virtual std::int64_t Tell() = 0;    // -1 on failure
     virtual std::int64_t Length() = 0;  // -1 on failure
     virtual bool Truncate(std::int64_t length) = 0;
+    // Writes what is gathered and hands the file's bytes to the disk; true once they would survive a power cut.
+    virtual bool Sync() = 0;
+    // Locks the whole file for this open file, waiting at most `wait` for another open file's lock to go.
+    virtual platform::LockOutcome Lock(platform::LockKind kind, std::chrono::milliseconds wait) = 0;
+    virtual std::optional<platform::FileIdentity> Identity() = 0;
     virtual bool Close() = 0;  // idempotent; the destructor closes a file left open
 };
 
-enum class OpenMode {
-    Read,        // an existing file, for reading only
-    Update,      // reading and writing; created empty when missing
-    UpdateHere,  // as Update, but never through a symbolic link standing under the name
-    CreateNew,   // a new file for reading and writing; fails when anything stands under the name
-};
+// Read, Update (created when missing), UpdateHere (never through a link) and CreateNew (nothing may stand there).
+using OpenMode = platform::FileAccess;
 
 class FileSystem {
   public:
@@ -39,7 +44,12 @@ class FileSystem {
     // Removes the name itself, never what a symbolic link points at.
     virtual bool Remove(const std::string& path) = 0;
     virtual bool Exists(const std::string& path) = 0;
+    // Which file the path leads to; nothing when nothing can be examined there.
+    virtual std::optional<platform::FileIdentity> IdentityOf(const std::string& path) = 0;
 };
+
+// Whether the path leads to the open file.
+bool PathLeadsTo(FileSystem& files, const std::string& path, File& file);
 
 // The operating system's files.
 FileSystem& NativeFileSystem();
@@ -57,6 +67,24 @@ class ScopedFileSystem {
 
   private:
     FileSystem* previous_;
+};
+
+// How long an operation waits for another's use of the archive to end before it reports the archive in use.
+inline constexpr std::chrono::milliseconds kCabinetLockWait{5000};
+
+// The wait the archive operations use: kCabinetLockWait unless a ScopedLockWait stands in.
+std::chrono::milliseconds CabinetLockWait();
+
+// Makes another wait the current one for its own lifetime (tests, which need not wait seconds).
+class ScopedLockWait {
+  public:
+    explicit ScopedLockWait(std::chrono::milliseconds wait);
+    ~ScopedLockWait();
+    ScopedLockWait(const ScopedLockWait&) = delete;
+    ScopedLockWait& operator=(const ScopedLockWait&) = delete;
+
+  private:
+    std::chrono::milliseconds previous_;
 };
 
 }  // namespace stowbox

@@ -1,10 +1,12 @@
 // The reading operations: ExtractAllFiles, ExtractOneFile, GetCabinetFileDate, and the listing and check that the
-// command-line tool shows. None of them ever creates or changes the archive.
+// command-line tool shows. None of them ever creates or changes the archive; each holds a shared lock on it, so no
+// add changes it meanwhile.
 
 #include <algorithm>
 #include <iterator>
 #include <memory>
 
+#include "archive/CabinetAccess.h"
 #include "archive/Codecs.h"
 #include "archive/MemberName.h"
 #include "archive/Stowbox.h"
@@ -15,29 +17,13 @@ namespace stowbox {
 
 namespace {
 
-// An archive opened for reading, or the status text that refuses it.
-struct ReadableCabinet {
-    std::unique_ptr<File> Archive;
-    std::string Status;
-    std::vector<std::string> Damage;
-};
-
-ReadableCabinet OpenForReading(const std::string& cabinetPath) {
-    ReadableCabinet cabinet{CurrentFileSystem().Open(cabinetPath, OpenMode::Read), kSuccess, {}};
-    if (!cabinet.Archive) {
-        cabinet.Status = kUnableToOpenCabinet;
-        return cabinet;
-    }
-    const std::int64_t length = cabinet.Archive->Length();
-    if (length < 0) {
-        cabinet.Status = kUnableToOpenCabinet;
-    } else if (length == 0) {
+// An archive opened and locked for reading, or the status text that refuses it.
+CabinetAccess OpenForReading(const std::string& cabinetPath) {
+    CabinetAccess cabinet = OpenCabinet(cabinetPath, OpenMode::Read, platform::LockKind::Shared);
+    if (cabinet.Status == kSuccess && !cabinet.HasTable) {
         cabinet.Status = kCabinetIsEmpty;
-    } else {
-        cabinet.Damage = ListTableDamage(*cabinet.Archive, length);
-        if (!cabinet.Damage.empty()) cabinet.Status = kCabinetIsDamaged;
+        cabinet.Archive.reset();
     }
-    if (cabinet.Status != kSuccess) cabinet.Archive.reset();
     return cabinet;
 }
 
@@ -48,15 +34,16 @@ CabinetTable ReadWholeTable(File& archive) {
 
 // Writes one member into the folder (which ends in its separator) under the given name. False when the member's
 // file cannot be created there: the name is no plain file name, something in the folder that is no plain file
-// stands under it, or the file cannot be written. A failure of the archive itself throws.
+// stands under it, the file cannot be written, or it is the archive itself. A failure of the archive throws.
 bool ExtractMember(File& archive, const CabinetEntry& entry, const std::string& folder, const std::string& name) {
     if (!IsPlainFileName(name)) return false;
     const std::string path = folder + name;
     FileSystem& files = CurrentFileSystem();
     // Where nothing stands under the name, the member's file is created at once. Anything else is first proven
-    // writable, without following a link that stands there, and then replaced by a new file.
+    // writable, without following a link that stands there, and then replaced by a new file; never the archive
+    // being read, which a member of its own name would replace in its own folder.
     const std::unique_ptr<File> created = files.Open(path, OpenMode::CreateNew);
-    if (!created && !files.Open(path, OpenMode::UpdateHere)) return false;
+    if (!created && (PathLeadsTo(files, path, archive) || !files.Open(path, OpenMode::UpdateHere))) return false;
     if (!archive.Seek(std::int64_t{entry.Offset} - 1)) throw CodecError(CodecFault::CabinetRead);
     try {
         if (created) {
@@ -82,7 +69,7 @@ const CabinetEntry* FindEntry(const CabinetTable& table, const std::string& name
 }  // namespace
 
 std::string ExtractAllFiles(const std::string& cabinetPath, const std::string& folder) {
-    const ReadableCabinet cabinet = OpenForReading(cabinetPath);
+    const CabinetAccess cabinet = OpenForReading(cabinetPath);
     if (cabinet.Status != kSuccess) return cabinet.Status;
     constexpr char kLineEnd[] = "\r\n";
     try {
@@ -105,7 +92,7 @@ std::string ExtractAllFiles(const std::string& cabinetPath, const std::string& f
 }
 
 std::string ExtractOneFile(const std::string& cabinetPath, const std::string& name, const std::string& folder) {
-    const ReadableCabinet cabinet = OpenForReading(cabinetPath);
+    const CabinetAccess cabinet = OpenForReading(cabinetPath);
     if (cabinet.Status != kSuccess) return cabinet.Status;
     try {
         const CabinetTable table = ReadWholeTable(*cabinet.Archive);
@@ -121,10 +108,11 @@ std::string ExtractOneFile(const std::string& cabinetPath, const std::string& na
 }
 
 OleDate GetCabinetFileDate(const std::string& cabinetPath, const std::string& name) {
-    const ReadableCabinet cabinet = OpenForReading(cabinetPath);
+    const CabinetAccess cabinet = OpenForReading(cabinetPath);
     if (cabinet.Status == kUnableToOpenCabinet) return kDateUnableToOpenCabinet;
     if (cabinet.Status == kCabinetIsEmpty) return kDateCabinetIsEmpty;
     if (cabinet.Status == kCabinetIsDamaged) return kDateCabinetIsDamaged;
+    if (cabinet.Status == kCabinetInUse) return kDateCabinetInUse;
     try {
         const CabinetTable table = ReadWholeTable(*cabinet.Archive);
         const CabinetEntry* entry = FindEntry(table, name);
@@ -135,7 +123,7 @@ OleDate GetCabinetFileDate(const std::string& cabinetPath, const std::string& na
 }
 
 CabinetListing ListCabinet(const std::string& cabinetPath) {
-    const ReadableCabinet cabinet = OpenForReading(cabinetPath);
+    const CabinetAccess cabinet = OpenForReading(cabinetPath);
     if (cabinet.Status != kSuccess) return {cabinet.Status, {}};
     try {
         const CabinetTable table = ReadWholeTable(*cabinet.Archive);
@@ -149,7 +137,7 @@ CabinetListing ListCabinet(const std::string& cabinetPath) {
 }
 
 std::vector<std::string> VerifyCabinet(const std::string& cabinetPath) {
-    const ReadableCabinet cabinet = OpenForReading(cabinetPath);
+    const CabinetAccess cabinet = OpenForReading(cabinetPath);
     if (cabinet.Status == kSuccess || cabinet.Status == kCabinetIsDamaged) return cabinet.Damage;
     return {cabinet.Status};
 }

@@ -33,6 +33,9 @@ inline constexpr char kCabinetIsDamaged[] = "Error: Cabinet is damaged";
 inline constexpr char kUnableToWriteCabinet[] = "Error: Unable to write cabinet";
 // The add would take the archive past 2,147,483,647 bytes, the most its Offset and Size fields can address.
 inline constexpr char kCabinetSizeLimit[] = "Error: Cabinet size limit reached";
+// Another process kept the archive locked (adding to it, or reading it while this one would add) for the whole
+// wait; the archive is as that process leaves it, and this operation changed nothing.
+inline constexpr char kCabinetInUse[] = "Error: Cabinet is in use";
 // The file's last-modified date lies outside the years 100 to 9999 that a Stamp can hold.
 inline constexpr char kFileDateOutOfRange[] = "Error: File date out of range";
 
@@ -41,6 +44,7 @@ inline constexpr OleDate kDateUnableToOpenCabinet{-1.0};
 inline constexpr OleDate kDateCabinetIsEmpty{-2.0};
 inline constexpr OleDate kDateFileNotFound{-3.0};
 inline constexpr OleDate kDateCabinetIsDamaged{-4.0};
+inline constexpr OleDate kDateCabinetInUse{-5.0};
 
 std::string ExtractAllFiles(const std::string& cabinetPath, const std::string& folder);
 std::string ExtractOneFile(const std::string& cabinetPath, const std::string& name, const std::string& folder);
@@ -53,8 +57,10 @@ struct FileToAdd {
     std::string Folder;
 };
 
-// Adds the files in order, each exactly as AddFileToCabinet would, and gives one status text per file. The archive
-// is opened and its table read once for all of them; after a refused add the next file opens it afresh.
+// Adds the files in order, each as AddFileToCabinet would, and gives one status text per file. The archive is
+// opened, locked and its table read once for all of them; their bytes are appended one after another and handed to
+// the disk, then their entries are written and handed to the disk. When that last step fails, every file that had
+// got so far is refused with "Error: Unable to write cabinet" and the archive is as before.
 std::vector<std::string> AddFilesToCabinet(const std::string& cabinetPath, const std::vector<FileToAdd>& files);
 
 // The used entries of an archive in table order, or the status text that refuses it.

@@ -32,6 +32,20 @@ void ListEntryDamage(int number, std::string_view entry, std::int64_t length, st
     }
 }
 
+// The bytes of the blank table, as InitEmptyTable writes them field by field.
+const std::string& BlankTable() {
+    static const std::string table = [] {
+        const auto size = EncodeLong(0);
+        const auto stamp = EncodeStamp(kBlankStamp);
+        std::string entry = *EncodeName("");
+        entry.append(size.data(), size.size()).append(size.data(), size.size()).append(stamp->data(), stamp->size());
+        std::string whole;
+        for (int number = 1; number <= kEntryCount; ++number) whole += entry;
+        return whole;
+    }();
+    return table;
+}
+
 }  // namespace
 
 CabinetTable ReadTable(File& archive) {
@@ -52,6 +66,12 @@ std::vector<std::string> ListTableDamage(File& archive, std::int64_t length) {
         ListEntryDamage(number, std::string_view(table).substr(EntryStart(number), kEntryWidth), length, problems);
     }
     return problems;
+}
+
+bool HoldsPartOfBlankTable(File& archive, std::int64_t length) {
+    if (length <= 0 || length >= kTableWidth) return false;
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    return archive.Seek(0) && archive.Read(bytes.data(), bytes.size()) && BlankTable().starts_with(bytes);
 }
 
 }  // namespace stowbox

@@ -23,4 +23,8 @@ CabinetTable ReadTable(File& archive);
 // Reads only the table, from its first byte; never past the archive's end.
 std::vector<std::string> ListTableDamage(File& archive, std::int64_t length);
 
+// Whether an archive shorter than its table holds only the first bytes of the blank table, as a process killed while
+// it wrote a new archive's table leaves it. Such an archive holds no member: it counts as empty.
+bool HoldsPartOfBlankTable(File& archive, std::int64_t length);
+
 }  // namespace stowbox

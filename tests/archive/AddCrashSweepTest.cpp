@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -22,57 +23,7 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kTableWidth = 128 * 54;
 
-// One write to the archive: where it began and what it wrote.
-struct ArchiveWrite {
-    std::int64_t At = 0;
-    std::string Bytes;
-};
-
-// The native files, with every write to one path recorded in order. Installed while it lives.
-class WriteRecorder final : public FileSystem {
-  public:
-    explicit WriteRecorder(std::string path) : path_(std::move(path)), scope_(*this) {}
-
-    std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override {
-        auto file = NativeFileSystem().Open(path, mode);
-        if (!file || path != path_) return file;
-        return std::make_unique<RecordedFile>(std::move(file), writes_);
-    }
-    bool Remove(const std::string& path) override { return NativeFileSystem().Remove(path); }
-    bool Exists(const std::string& path) override { return NativeFileSystem().Exists(path); }
-
-    const std::vector<ArchiveWrite>& Writes() const { return writes_; }
-
-  private:
-    class RecordedFile final : public File {
-      public:
-        RecordedFile(std::unique_ptr<File> file, std::vector<ArchiveWrite>& writes)
-            : file_(std::move(file)), writes_(writes) {}
-        bool Read(char* data, std::size_t count) override { return file_->Read(data, count); }
-        bool Write(const char* data, std::size_t count) override {
-            writes_.push_back({file_->Tell(), std::string(data, count)});
-            return file_->Write(data, count);
-        }
-        bool Seek(std::int64_t offset) override { return file_->Seek(offset); }
-        std::int64_t Tell() override { return file_->Tell(); }
-        std::int64_t Length() override { return file_->Length(); }
-        bool Truncate(std::int64_t length) override {
-            ADD_FAILURE() << "a successful add cut the archive to " << length;
-            return file_->Truncate(length);
-        }
-        bool Close() override { return file_->Close(); }
-
-      private:
-        std::unique_ptr<File> file_;
-        std::vector<ArchiveWrite>& writes_;
-    };
-
-    std::string path_;
-    std::vector<ArchiveWrite> writes_;
-    ScopedFileSystem scope_;
-};
-
-void Apply(std::string& archive, const ArchiveWrite& write, std::size_t count) {
+void Apply(std::string& archive, const FileCall& write, std::size_t count) {
     const auto at = static_cast<std::size_t>(write.At);
     if (archive.size() < at + count) archive.resize(at + count);
     archive.replace(at, count, write.Bytes, 0, count);
@@ -80,10 +31,11 @@ void Apply(std::string& archive, const ArchiveWrite& write, std::size_t count) {
 
 // The archive as a kill would leave it: before the add's first write, after each write, and, where a write
 // lengthens the archive, after each byte of it. An archive that the add created starts as an empty file.
-std::vector<std::string> KilledStates(const std::string& before, const std::vector<ArchiveWrite>& writes) {
+std::vector<std::string> KilledStates(const std::string& before, const std::vector<FileCall>& calls) {
     std::vector<std::string> states{before};
     std::string archive = before;
-    for (const ArchiveWrite& write : writes) {
+    for (const FileCall& write : calls) {
+        if (write.What != FileCall::Write) continue;
         for (std::size_t count = 1; count < write.Bytes.size(); ++count) {
             if (static_cast<std::size_t>(write.At) + count <= archive.size()) continue;
             std::string cut = archive;
@@ -153,27 +105,30 @@ TEST_P(AddCrashSweep, EveryCutReadsBackAsTheOldMembersOrTheNewOnes) {
     const std::string before = sweep.MembersBefore ? ReadBytes(archive) : "";
     const std::vector<CabinetEntry> oldMembers =
         before.empty() ? std::vector<CabinetEntry>{} : ListCabinet(archive).Entries;
-    std::vector<ArchiveWrite> writes;
+    std::vector<FileCall> calls;
     {
-        WriteRecorder recorder(archive);
+        CallRecorder recorder(archive);
         ASSERT_EQ(Add(archive, "added.bin"), kSuccess);
-        writes = recorder.Writes();
+        calls = recorder.Calls();
     }
+    // A successful add never cuts the archive.
+    ASSERT_TRUE(
+        std::none_of(calls.begin(), calls.end(), [](const FileCall& c) { return c.What == FileCall::Truncate; }));
     const std::string finished = ReadBytes(archive);
     const std::vector<CabinetEntry> newMembers = ListCabinet(archive).Entries;
     ASSERT_EQ(newMembers.size(), oldMembers.size() + 1);
 
-    const std::vector<std::string> states = KilledStates(before, writes);
+    const std::vector<std::string> states = KilledStates(before, calls);
     for (std::size_t cut = 0; cut < states.size(); ++cut) {
         const std::string& state = states[cut];
         SCOPED_TRACE("cut " + std::to_string(cut) + " of " + std::to_string(states.size()) + ", " +
                      std::to_string(state.size()) + " bytes");
         if (state.size() < kTableWidth) {
-            // Killed while a new archive's table was written: no member can be read from it. (Read in memory:
-            // there is one such cut for every byte of the table.)
+            // Killed while a new archive's table was written: it reads as an empty archive. (Read in memory: there
+            // is one such cut for every byte of the table. The adds to such an archive are the faults' table's.)
             MemoryFileSystem memory;
             memory.Put(archive, state);
-            EXPECT_TRUE(ListCabinet(archive).Entries.empty());
+            EXPECT_EQ(ListCabinet(archive).Status, kCabinetIsEmpty);
             continue;
         }
         WriteBytes(archive, state);

@@ -1,5 +1,5 @@
-// An add never leaves a damaged archive: a write that fails anywhere restores the archive's old bytes, and an add
-// that would pass the largest archive is refused.
+// An add never leaves a damaged archive: a write or a sync that fails anywhere restores the archive's old bytes,
+// and an add that would pass the largest archive is refused.
 
 #include <gtest/gtest.h>
 
@@ -33,8 +33,8 @@ class AddFault : public ::testing::Test {
     std::string Cabinet() const { return folder_ / "a.sbx"; }
     std::string Add(const std::string& name) { return AddFileToCabinet(Cabinet(), name, folder_.Path().string()); }
 
-    // Fails the Nth write for N = 1, 2, ... until an add gets through; after each failure the archive is as before.
-    // Returns the number of writes that the finished add made.
+    // Fails the Nth write or sync for N = 1, 2, ... until an add gets through; after each failure the archive is as
+    // before. Returns the number of writes that the finished add made.
     int FailEveryWrite(const std::optional<std::string>& before) {
         for (int failAt = 1;; ++failAt) {
             SCOPED_TRACE(failAt);
@@ -43,7 +43,7 @@ class AddFault : public ::testing::Test {
                 ScriptedFileSystem files;
                 files.FailAt = failAt;
                 status = Add("big.bin");
-                if (files.Writes < failAt) return files.Writes;
+                if (files.Calls < failAt) return files.Calls;
             }
             EXPECT_EQ(status, kUnableToWriteCabinet);
             if (before) {
@@ -64,20 +64,20 @@ TEST_F(AddFault, FailingAnyWriteIntoAnArchiveWithMembersRestoresIt) {
     fs::copy_file(Cabinet(), folder_ / "reference.sbx");
     ASSERT_EQ(AddFileToCabinet(folder_ / "reference.sbx", "big.bin", folder_.Path().string()), kSuccess);
 
-    // Four ladder chunks and seven single bytes, then the four fields of the entry.
-    EXPECT_EQ(FailEveryWrite(before), 4 + 7 + 4);
+    // Four ladder chunks and seven single bytes, a sync, the four fields of the entry, a sync.
+    EXPECT_EQ(FailEveryWrite(before), 4 + 7 + 1 + 4 + 1);
     EXPECT_EQ(ReadBytes(Cabinet()), ReadBytes(folder_ / "reference.sbx"));
 }
 
 TEST_F(AddFault, FailingAnyWriteIntoANewArchiveLeavesNoArchive) {
     // The blank table's 512 fields come first.
-    EXPECT_EQ(FailEveryWrite(std::nullopt), 512 + 4 + 7 + 4);
+    EXPECT_EQ(FailEveryWrite(std::nullopt), 512 + 4 + 7 + 1 + 4 + 1);
     EXPECT_EQ(ListCabinet(Cabinet()).Entries.size(), 1u);
 }
 
 TEST_F(AddFault, FailingAnyWriteIntoAnEmptyArchiveLeavesItEmpty) {
     WriteBytes(Cabinet(), "");
-    EXPECT_EQ(FailEveryWrite(std::string()), 512 + 4 + 7 + 4);
+    EXPECT_EQ(FailEveryWrite(std::string()), 512 + 4 + 7 + 1 + 4 + 1);
 }
 
 #ifndef _WIN32

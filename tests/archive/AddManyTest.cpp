@@ -52,7 +52,7 @@ class AddMany : public ::testing::Test {
         WriteBytes(Source("huge.bin"), "");
         fs::resize_file(Source("huge.bin"), kTooLargeForAnyArchive);
 #ifndef _WIN32
-        // A name of spaces alone is stored, but its entry reads back as a free one.
+        // A name of spaces alone would read back as a free entry: it is refused.
         WriteBytes(Source(" "), "spaces");
 #endif
     }
@@ -106,30 +106,57 @@ TEST_F(AddMany, EachFileEndsAsItsOwnAddWouldEndIt) {
     }
 }
 
-TEST_F(AddMany, AWriteThatFailsAnywhereEndsAsInAddsOneByOne) {
+// Each file that reports "Success" is in the archive, whole; no other is. The archive stays sound.
+void ExpectAddedExactly(const std::string& archive, const std::vector<std::string>& membersBefore,
+                        const std::vector<FileToAdd>& files, const std::vector<std::string>& statuses,
+                        const std::string& target) {
+    std::vector<std::string> added = membersBefore;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (statuses[i] == kSuccess) added.push_back(files[i].Name);
+    }
+    if (!fs::exists(archive) || fs::file_size(archive) == 0) {
+        EXPECT_TRUE(added.empty());
+        return;
+    }
+    EXPECT_TRUE(VerifyCabinet(archive).empty());
+    const CabinetListing listing = ListCabinet(archive);
+    std::vector<std::string> listed;
+    for (const CabinetEntry& entry : listing.Entries) listed.push_back(entry.Name);
+    EXPECT_EQ(listed, added);
+    fs::remove_all(target);
+    fs::create_directory(target);
+    EXPECT_EQ(ExtractAllFiles(archive, target), kSuccess);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const FileToAdd& file = files[i];
+        if (statuses[i] != kSuccess) continue;
+        EXPECT_EQ(ReadBytes(target + kSep + file.Name), ReadBytes(file.Folder + kSep + file.Name)) << file.Name;
+    }
+}
+
+// The files' bytes, a sync, the entries and a sync: a write or a sync that fails at any point takes back every file
+// that has got so far, and the others end as their own adds would.
+TEST_F(AddMany, AWriteOrSyncThatFailsAnywhereLeavesOnlyWholeMembers) {
     for (const StartingArchive& start : {StartingArchives()[0], StartingArchives()[2]}) {
         for (int failAt = 1;; ++failAt) {
-            SCOPED_TRACE(std::string(start.Label) + ", write " + std::to_string(failAt));
-            Start(OneByOne(), start);
+            SCOPED_TRACE(std::string(start.Label) + ", call " + std::to_string(failAt));
             Start(Together(), start);
-            std::vector<std::string> expected;
+            std::vector<std::string> membersBefore;
+            for (const CabinetEntry& entry : ListCabinet(Together()).Entries) membersBefore.push_back(entry.Name);
             std::vector<std::string> statuses;
             {
                 ScriptedFileSystem files;
                 files.FailAt = failAt;
-                expected = AddOneByOne(OneByOne());
-                files.Writes = 0;
                 statuses = AddFilesToCabinet(Together(), Files());
-                if (files.Writes < failAt) break;
+                if (files.Calls < failAt) break;
             }
-            EXPECT_EQ(statuses, expected);
-            EXPECT_EQ(Contents(Together()), Contents(OneByOne()));
+            EXPECT_NE(std::count(statuses.begin(), statuses.end(), kUnableToWriteCabinet), 0);
+            ExpectAddedExactly(Together(), membersBefore, Files(), statuses, folder_ / "out");
             if (HasFailure()) return;
         }
     }
 }
 
-TEST_F(AddMany, TheArchiveIsOpenedOnceUntilAnAddIsRefused) {
+TEST_F(AddMany, TheArchiveIsOpenedOnceForTheWholeAdd) {
     const std::string folder = source_.Path().string();
     const auto openings = [&](const std::vector<FileToAdd>& files) {
         ScriptedFileSystem recorder;
@@ -137,7 +164,7 @@ TEST_F(AddMany, TheArchiveIsOpenedOnceUntilAnAddIsRefused) {
         return std::count(recorder.Opened.begin(), recorder.Opened.end(), Together());
     };
     EXPECT_EQ(openings({{"a.txt", folder}, {"b.bin", folder}, {"a.txt", folder}}), 1);
-    EXPECT_EQ(openings({{"a.txt", folder}, {"missing.txt", folder}, {"a.txt", folder}, {"b.bin", folder}}), 2);
+    EXPECT_EQ(openings({{"a.txt", folder}, {"missing.txt", folder}, {"a.txt", folder}, {"b.bin", folder}}), 1);
     EXPECT_EQ(ListCabinet(Together()).Entries.size(), 6u);
 }
 

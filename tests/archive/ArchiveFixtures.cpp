@@ -147,6 +147,12 @@ std::unique_ptr<File> MemoryFileSystem::Open(const std::string& path, OpenMode m
     return std::make_unique<MemoryFile>(bytes);
 }
 
+std::optional<platform::FileIdentity> MemoryFileSystem::IdentityOf(const std::string& path) {
+    const auto found = files_.find(path);
+    if (found == files_.end()) return std::nullopt;
+    return MemoryFile::IdentityOf(*found->second);
+}
+
 void MemoryFileSystem::Put(const std::string& path, std::string bytes) {
     files_[path] = std::make_shared<std::string>(std::move(bytes));
 }
@@ -159,39 +165,58 @@ std::map<std::string, std::string> MemoryFileSystem::Contents() const {
 
 namespace {
 
-// A native file whose writes go through the scripted file system's count.
-class ScriptedFile final : public File {
+// A native file whose writes and syncs go through the scripted file system's count.
+class ScriptedFile final : public ForwardingFile {
   public:
     ScriptedFile(std::unique_ptr<File> file, ScriptedFileSystem& files, std::vector<std::int64_t>& sizes)
-        : file_(std::move(file)), files_(files), sizes_(sizes) {}
+        : ForwardingFile(std::move(file)), files_(files), sizes_(sizes) {}
 
-    bool Read(char* data, std::size_t count) override { return file_->Read(data, count); }
     bool Write(const char* data, std::size_t count) override {
-        if (++files_.Writes == files_.FailAt) return false;
+        if (++files_.Calls == files_.FailAt) return false;
         sizes_.push_back(static_cast<std::int64_t>(count));
-        return file_->Write(data, count);
+        return ForwardingFile::Write(data, count);
     }
-    bool Seek(std::int64_t offset) override { return file_->Seek(offset); }
-    std::int64_t Tell() override { return file_->Tell(); }
-    std::int64_t Length() override { return file_->Length(); }
-    bool Truncate(std::int64_t length) override { return file_->Truncate(length); }
-    bool Close() override { return file_->Close(); }
+    bool Sync() override { return ++files_.Calls != files_.FailAt && ForwardingFile::Sync(); }
 
   private:
-    std::unique_ptr<File> file_;
     ScriptedFileSystem& files_;
     std::vector<std::int64_t>& sizes_;
 };
 
-}  // namespace
+class RecordedFile final : public ForwardingFile {
+  public:
+    RecordedFile(std::unique_ptr<File> file, std::vector<FileCall>& calls)
+        : ForwardingFile(std::move(file)), calls_(calls) {}
+    bool Write(const char* data, std::size_t count) override {
+        calls_.push_back({FileCall::Write, Tell(), std::string(data, count)});
+        return ForwardingFile::Write(data, count);
+    }
+    bool Sync() override {
+        calls_.push_back({FileCall::Sync, 0, {}});
+        return ForwardingFile::Sync();
+    }
+    bool Truncate(std::int64_t length) override {
+        calls_.push_back({FileCall::Truncate, length, {}});
+        return ForwardingFile::Truncate(length);
+    }
 
-ScriptedFileSystem::ScriptedFileSystem() : scope_(*this) {}
+  private:
+    std::vector<FileCall>& calls_;
+};
+
+}  // namespace
 
 std::unique_ptr<File> ScriptedFileSystem::Open(const std::string& path, OpenMode mode) {
     Opened.push_back(path);
     auto file = NativeFileSystem().Open(path, mode);
     if (!file) return nullptr;
     return std::make_unique<ScriptedFile>(std::move(file), *this, WriteSizes[path]);
+}
+
+std::unique_ptr<File> CallRecorder::Open(const std::string& path, OpenMode mode) {
+    auto file = NativeFileSystem().Open(path, mode);
+    if (!file || path != path_) return file;
+    return std::make_unique<RecordedFile>(std::move(file), calls_);
 }
 
 }  // namespace stowbox::testing

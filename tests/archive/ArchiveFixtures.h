@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,7 @@ inline const std::string kBlankEntry = RawEntry("", 0, 0);
 // An archive of the given entries, blank entries up to 128, and the given member bytes behind the table.
 std::string RawArchive(const std::vector<std::string>& entries, const std::string& members = "");
 
-// A file held in memory, for the codecs; copies of one MemoryFileSystem entry share its bytes.
+// A file held in memory, for the codecs; copies of one MemoryFileSystem entry share its bytes, and its identity.
 class MemoryFile final : public File {
   public:
     explicit MemoryFile(std::string bytes = "") : bytes_(std::make_shared<std::string>(std::move(bytes))) {}
@@ -63,9 +64,17 @@ class MemoryFile final : public File {
     std::int64_t Tell() override { return static_cast<std::int64_t>(position_); }
     std::int64_t Length() override { return static_cast<std::int64_t>(bytes_->size()); }
     bool Truncate(std::int64_t length) override;
+    bool Sync() override { return true; }
+    platform::LockOutcome Lock(platform::LockKind, std::chrono::milliseconds) override {
+        return platform::LockOutcome::Granted;
+    }
+    std::optional<platform::FileIdentity> Identity() override { return IdentityOf(*bytes_); }
     bool Close() override { return true; }
 
     const std::string& Bytes() const { return *bytes_; }
+    static platform::FileIdentity IdentityOf(const std::string& bytes) {
+        return {0, reinterpret_cast<std::uintptr_t>(&bytes)};
+    }
 
   private:
     std::shared_ptr<std::string> bytes_;
@@ -79,6 +88,7 @@ class MemoryFileSystem final : public FileSystem {
     std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override;
     bool Remove(const std::string& path) override { return files_.erase(path) > 0; }
     bool Exists(const std::string& path) override { return files_.count(path) > 0; }
+    std::optional<platform::FileIdentity> IdentityOf(const std::string& path) override;
 
     void Put(const std::string& path, std::string bytes);
     std::map<std::string, std::string> Contents() const;
@@ -88,23 +98,71 @@ class MemoryFileSystem final : public FileSystem {
     ScopedFileSystem scope_;
 };
 
-// The native files, with every write counted and its size recorded per path; the write numbered FailAt (1-based,
-// counted over all files) fails without writing. Installed as the current file system while it lives.
-class ScriptedFileSystem final : public FileSystem {
+// A file whose every call goes on to another; test layers override the calls they watch.
+class ForwardingFile : public File {
   public:
-    ScriptedFileSystem();
+    explicit ForwardingFile(std::unique_ptr<File> file) : file_(std::move(file)) {}
+    bool Read(char* data, std::size_t count) override { return file_->Read(data, count); }
+    bool Write(const char* data, std::size_t count) override { return file_->Write(data, count); }
+    bool Seek(std::int64_t offset) override { return file_->Seek(offset); }
+    std::int64_t Tell() override { return file_->Tell(); }
+    std::int64_t Length() override { return file_->Length(); }
+    bool Truncate(std::int64_t length) override { return file_->Truncate(length); }
+    bool Sync() override { return file_->Sync(); }
+    platform::LockOutcome Lock(platform::LockKind kind, std::chrono::milliseconds wait) override {
+        return file_->Lock(kind, wait);
+    }
+    std::optional<platform::FileIdentity> Identity() override { return file_->Identity(); }
+    bool Close() override { return file_->Close(); }
 
-    std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override;
+  private:
+    std::unique_ptr<File> file_;
+};
+
+// The native files, for test layers that watch or fail some of their calls; installed while it lives.
+class NativeFileLayer : public FileSystem {
+  public:
+    NativeFileLayer() : scope_(*this) {}
     bool Remove(const std::string& path) override { return NativeFileSystem().Remove(path); }
     bool Exists(const std::string& path) override { return NativeFileSystem().Exists(path); }
-
-    int FailAt = 0;  // 0: no write fails
-    int Writes = 0;
-    std::map<std::string, std::vector<std::int64_t>> WriteSizes;
-    std::vector<std::string> Opened;
+    std::optional<platform::FileIdentity> IdentityOf(const std::string& path) override {
+        return NativeFileSystem().IdentityOf(path);
+    }
 
   private:
     ScopedFileSystem scope_;
+};
+
+// The native files, with every write and sync counted and each write's size recorded per path; the call numbered
+// FailAt (1-based, counted over all files) fails without doing anything.
+class ScriptedFileSystem final : public NativeFileLayer {
+  public:
+    std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override;
+
+    int FailAt = 0;  // 0: no call fails
+    int Calls = 0;
+    std::map<std::string, std::vector<std::int64_t>> WriteSizes;
+    std::vector<std::string> Opened;
+};
+
+// One call that changed a file, or handed it to the disk, in the order made.
+struct FileCall {
+    enum Kind { Write, Sync, Truncate };
+    Kind What = Write;
+    std::int64_t At = 0;  // a write's first byte; a truncation's new length
+    std::string Bytes;    // what a write wrote
+};
+
+// The native files, with every write, sync and truncation of one path recorded in order.
+class CallRecorder final : public NativeFileLayer {
+  public:
+    explicit CallRecorder(std::string path) : path_(std::move(path)) {}
+    std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override;
+    const std::vector<FileCall>& Calls() const { return calls_; }
+
+  private:
+    std::string path_;
+    std::vector<FileCall> calls_;
 };
 
 }  // namespace stowbox::testing

@@ -113,7 +113,7 @@ TEST_F(Reading, AMemberWhoseWriteFailsIsReportedAndLeftOut) {
     files.FailAt = 4;  // "111" moves as three single bytes; the fourth write is the first byte of two.dat
     EXPECT_EQ(ExtractAllFiles(Cabinet(), Target()), "Error: Unable to open file " + Target() + kSep + "two.dat\r");
     EXPECT_EQ(TargetFiles(), std::vector<std::string>{"one.dat"});
-    files.Writes = 0;
+    files.Calls = 0;
     files.FailAt = 1;
     EXPECT_EQ(ExtractOneFile(Cabinet(), "two.dat", Target()), kUnableToOpenFile);
     EXPECT_EQ(TargetFiles(), std::vector<std::string>{"one.dat"});

@@ -140,6 +140,8 @@ TEST_F(Stowbox, WrongCallsPrintTheUsageAndExitTwo) {
         {"list"},
         {"list", "set.sbx", "extra"},
         {"extract", "set.sbx"},
+        {"extract", "set.sbx", ""},  // an empty folder would be the file system's root to the library
+        {"extract", "set.sbx", "", "a.txt"},
         {"extract", "set.sbx", ".", "a", "b"},
         {"date", "set.sbx"},
         {"verify", "set.sbx", "extra"},

@@ -54,8 +54,9 @@ std::string DateTimeText(stowbox::OleDate date) {
 
 // The signal that GetCabinetFileDate gave instead of a date-time, if it is one.
 std::optional<int> SignalOf(stowbox::OleDate date) {
-    for (const stowbox::OleDate signal : {stowbox::kDateUnableToOpenCabinet, stowbox::kDateCabinetIsEmpty,
-                                          stowbox::kDateFileNotFound, stowbox::kDateCabinetIsDamaged}) {
+    for (const stowbox::OleDate signal :
+         {stowbox::kDateUnableToOpenCabinet, stowbox::kDateCabinetIsEmpty, stowbox::kDateFileNotFound,
+          stowbox::kDateCabinetIsDamaged, stowbox::kDateCabinetInUse}) {
         if (date == signal) return static_cast<int>(signal.Days);
     }
     return std::nullopt;
@@ -129,8 +130,10 @@ int Run(Arguments arguments) {
     const Arguments rest = arguments.subspan(2);
     if (command == "add" && !rest.empty()) return Add(archive, rest);
     if (command == "list" && rest.empty()) return List(archive);
-    if (command == "extract" && rest.size() == 1) return Extract(archive, rest[0], std::nullopt);
-    if (command == "extract" && rest.size() == 2) return Extract(archive, rest[0], rest[1]);
+    // An empty folder would mean the root of the file system to the library: a slip of the shell, never meant.
+    const bool folderGiven = !rest.empty() && !rest[0].empty();
+    if (command == "extract" && folderGiven && rest.size() == 1) return Extract(archive, rest[0], std::nullopt);
+    if (command == "extract" && folderGiven && rest.size() == 2) return Extract(archive, rest[0], rest[1]);
     if (command == "date" && rest.size() == 1) return Date(archive, rest[0]);
     if (command == "verify" && rest.empty()) return Verify(archive);
     return Usage();
