@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Archive throughput: `stowbox add` of a set of files and `stowbox extract` of the archive it made, against
 # `tar -cf` / `tar -xf` of the same files, and against `cp` of the same bytes (what the disk and the system can
-# do). Two sets: 64 files of 16 MiB and 128 files of 4 KiB. Runs rotate the order of the tools; every command
+# do). An add hands its archive to the disk before it reports success, so it is also timed against `tar -cf`
+# followed by `sync` of the tar file, which does the same. Two sets: 64 files of 16 MiB and 128 files of 4 KiB. Runs rotate the order of the tools; every command
 # starts after `sync`, with its output removed beforehand; the figures are medians.
 #   bench/archive.sh [RUNS]      (default 5; the small set, quick and noisier, runs four times as often)
 # The files and outputs (about 6 GiB) go to $FITMARK_BENCH_DATA, by default build-bench/bench-data.
@@ -27,16 +28,18 @@ make_set() {
 # The commands, each run from the set's folder, on the file names alone.
 add_stowbox() { "$stowbox" add ../out.sbx f*.bin >/dev/null; }
 add_tar() { tar -cf ../out.tar f*.bin; }
+add_tar_sync() { tar -cf ../synced.tar f*.bin && sync ../synced.tar; }
 copy_cp() { cp f*.bin ../copy/; }
 extract_stowbox() { "$stowbox" extract ../out.sbx ../unpacked-sbx >/dev/null; }
 extract_tar() { tar -xf ../out.tar -C ../unpacked-tar; }
-tools=(add_stowbox add_tar copy_cp extract_stowbox extract_tar)
+tools=(add_stowbox add_tar add_tar_sync copy_cp extract_stowbox extract_tar)
 
 # The output of a tool, removed and made afresh before each of its runs.
 reset_output() {
     case $1 in
         add_stowbox) rm -f ../out.sbx ;;
         add_tar) rm -f ../out.tar ;;
+        add_tar_sync) rm -f ../synced.tar ;;
         copy_cp) rm -rf ../copy && mkdir ../copy ;;
         extract_stowbox) rm -rf ../unpacked-sbx && mkdir ../unpacked-sbx ;;
         extract_tar) rm -rf ../unpacked-tar && mkdir ../unpacked-tar ;;
@@ -61,13 +64,15 @@ measure_set() {
     cmp -s ../unpacked-sbx/f001.bin f001.bin || { echo "archive.sh: stowbox extract gave other bytes" >&2; exit 1; }
     # shellcheck disable=SC2086  # the lists are words
     {
-        local add tar cpy extract untar
+        local add tar synced cpy extract untar
         add=$(median ${took[add_stowbox]}); tar=$(median ${took[add_tar]}); cpy=$(median ${took[copy_cp]})
+        synced=$(median ${took[add_tar_sync]})
         extract=$(median ${took[extract_stowbox]}); untar=$(median ${took[extract_tar]})
     }
     echo "$label, median of $runs:"
-    echo "  stowbox add     $(ms "$add") ms; tar -cf $(ms "$tar") ms; cp $(ms "$cpy") ms;" \
-        "ratio to tar $(ratio "$add" "$tar") (goal <= 1.1), to cp $(ratio "$add" "$cpy")"
+    echo "  stowbox add     $(ms "$add") ms; tar -cf + sync $(ms "$synced") ms; tar -cf $(ms "$tar") ms;" \
+        "cp $(ms "$cpy") ms; ratio to tar + sync $(ratio "$add" "$synced") (goal <= 1.1)," \
+        "to tar $(ratio "$add" "$tar"), to cp $(ratio "$add" "$cpy")"
     echo "  stowbox extract $(ms "$extract") ms; tar -xf $(ms "$untar") ms; cp $(ms "$cpy") ms;" \
         "ratio to tar $(ratio "$extract" "$untar") (goal <= 1.1), to cp $(ratio "$extract" "$cpy")"
     cd - >/dev/null

@@ -30,8 +30,7 @@ std::string SourceBytes() {
 }
 
 // The used entries before an add; an empty archive has none.
-std::vector<CabinetEntry> MembersBefore(const std::string& archive, std::size_t size) {
-    if (size == 0) return {};
+std::vector<CabinetEntry> MembersBefore(const std::string& archive) {
     return ListCabinet(archive).Entries;
 }
 
@@ -53,10 +52,14 @@ void CheckGrown(const std::string& archive, const std::string& before, const std
                 const std::string& source) {
     Require(VerifyCabinet(archive).empty(), "a successful add leaves an archive that the check refuses");
     const std::string after = fuzz::ReadBytes(archive);
-    const std::size_t end = before.empty() ? static_cast<std::size_t>(layout::kTableWidth) : before.size();
+    // An archive of length 0, or one that holds only the first bytes of a blank table, gets a whole table first.
+    const std::size_t table = static_cast<std::size_t>(layout::kTableWidth);
+    const std::size_t end = std::max(before.size(), table);
     Require(after.size() == end + source.size(), "the archive did not grow by the file's length");
     Require(after.compare(end, std::string::npos, source) == 0, "the appended bytes are not the file's");
-    if (!before.empty()) {
+    if (before.size() < table) {
+        Require(after.compare(0, before.size(), before) == 0, "a short archive's bytes were not a blank table's");
+    } else {
         Require(after.compare(layout::kTableWidth, end - layout::kTableWidth, before, layout::kTableWidth) == 0,
                 "an add changed the bytes of the members already stored");
         Require(ChangedEntries(before, after) == 1, "an add changed more than one entry");
@@ -83,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::WriteBytes(archive, before);
     fuzz::WriteBytes(folder / kSourceName, source);
     const fuzz::TreePicture others = fuzz::PictureOf(folder, "cabinet.sbx");
-    const std::vector<CabinetEntry> oldMembers = MembersBefore(archive, size);
+    const std::vector<CabinetEntry> oldMembers = MembersBefore(archive);
 
     const std::string status = AddFileToCabinet(archive, kSourceName, folder.string());
     if (status == kSuccess) {

@@ -149,9 +149,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const CabinetListing listing = ListCabinet(c.Archive);
     const std::vector<std::string> problems = VerifyCabinet(c.Archive);
-    if (size == 0) {
+    if (size == 0 || listing.Status == kCabinetIsEmpty) {
+        // Length 0, or only the first bytes of a blank table, as a kill while the first table was written leaves it.
         Require(listing.Status == kCabinetIsEmpty && problems == std::vector<std::string>{kCabinetIsEmpty},
                 "an empty archive is not reported as empty");
+        Require(size < static_cast<std::size_t>(layout::kTableWidth), "an archive with a whole table counts as empty");
         CheckRefused(c, kCabinetIsEmpty, kDateCabinetIsEmpty);
     } else if (!problems.empty()) {
         Require(listing.Status == kCabinetIsDamaged, "the listing passes an archive that the check refuses");
