@@ -80,6 +80,7 @@ TEST_F(FileHandles, TransfersGoToTheirOffsetAndTheIdentityFollowsTheFile) {
     std::ofstream(Path("another"), std::ios::binary) << "x";
     EXPECT_NE(IdentityOf(Path("another")), file.Identity());
     EXPECT_FALSE(IdentityOf(Path("missing")));
+    ASSERT_TRUE(file.Close());  // Windows takes a name away only once no handle holds its file
     EXPECT_TRUE(RemoveFile(Path("other name")));
     EXPECT_FALSE(PathExists(Path("other name")));
 }
@@ -89,8 +90,11 @@ TEST_F(FileHandles, TransfersGoToTheirOffsetAndTheIdentityFollowsTheFile) {
 // is created where it points.
 TEST_F(FileHandles, NoOpenInPlaceGoesThroughAReparsePoint) {
     constexpr DWORD kAllowUnprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
-    if (!CreateSymbolicLinkA(Path("dangling").c_str(), Path("nowhere").c_str(), kAllowUnprivileged)) {
-        GTEST_SKIP() << "this system makes no symbolic links for this user";
+    // Wine makes a link of its host system, which its own calls do not show as a reparse point.
+    if (!CreateSymbolicLinkA(Path("dangling").c_str(), Path("nowhere").c_str(), kAllowUnprivileged) ||
+        (GetFileAttributesA(Path("dangling").c_str()) & FILE_ATTRIBUTE_REPARSE_POINT) == 0 ||
+        GetFileAttributesA(Path("dangling").c_str()) == INVALID_FILE_ATTRIBUTES) {
+        GTEST_SKIP() << "this system makes no symbolic link for this user that it shows as a reparse point";
     }
     EXPECT_FALSE(FileHandle::Open(Path("dangling"), FileAccess::UpdateHere));
     EXPECT_FALSE(FileHandle::Open(Path("dangling"), FileAccess::CreateNew));
