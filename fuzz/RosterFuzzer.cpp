@@ -1,4 +1,4 @@
-// Arbitrary bytes as a roster, through fitmark-batch's roster reader: records cut from the CSV text, each read as a
+// Arbitrary bytes as a roster, through the roster reader: records cut from the CSV text, each read as a
 // cadet and scored on a sample chart set. Every scored record, read back by the same reader after the output's
 // header, gives the cadet's name and the ten output fields.
 
@@ -12,11 +12,12 @@
 #include "charts/ChartFile.h"
 #include "charts/Scoring.h"
 #include "fuzz/FuzzSupport.h"
-#include "tools/fitmark-batch/Roster.h"
+#include "roster/Csv.h"
+#include "roster/Roster.h"
 
 namespace {
 
-using namespace batch;
+using namespace roster;
 using fuzz::Require;
 
 constexpr std::size_t kScoredFields = 10;
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto* record = std::get_if<CsvRecord>(&*next);
         if (record == nullptr) continue;
         IsRosterHeader(*record);
-        const std::variant<Cadet, std::string> cadet = ParseCadet(*record);
+        const std::variant<Cadet, RowProblem> cadet = ParseCadet(*record);
         if (const auto* read = std::get_if<Cadet>(&cadet))
             CheckReadBack(*read, ScoredRecord(*read, Score(read->Results)));
     }

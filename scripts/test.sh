@@ -11,9 +11,11 @@ export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+"$root/scripts/fetch-csv-spectrum.sh" "$root/build"
 ctest --test-dir "$root/build" --output-on-failure -j2
 
 "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DFITMARK_SANITIZE=ON
+"$root/scripts/fetch-csv-spectrum.sh" "$root/build-asan"
 ctest --test-dir "$root/build-asan" --output-on-failure -j2
 
 # Every fuzz harness for a few seconds on its seeds and corpus (scripts/fuzz.sh SECONDS runs them longer).

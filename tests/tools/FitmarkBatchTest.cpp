@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sstream>
 
+#include "roster/Roster.h"
 #include "tests/RunProgram.h"
 #include "tests/charts/ChartFixtures.h"
 #include "tests/charts/PackArchive.h"
+#include "tests/roster/TemporaryFolderOverride.h"
+#ifdef FITMARK_BATCH_REPORT
+#include "tests/report/PdfText.h"
+#endif
 #include "tools/fitmark-batch/Batch.h"
-#include "tools/fitmark-batch/Roster.h"
 
 namespace batch {
 namespace {
@@ -16,111 +19,13 @@ namespace fs = std::filesystem;
 using charts_test::ScratchFolder;
 using charts_test::WriteFile;
 
-// The variable that names the system's temporary folder, for the tool's private folder to go under.
-#ifdef _WIN32
-constexpr char kTempVariable[] = "TMP";
-void SetVariable(const char* name, const char* value) {
-    _putenv_s(name, value ? value : "");
-}
-#else
-constexpr char kTempVariable[] = "TMPDIR";
-void SetVariable(const char* name, const char* value) {
-    if (value)
-        setenv(name, value, 1);
-    else
-        unsetenv(name);
-}
-#endif
-
-// The records and problems of a CSV text in one line each: "LINE:[field][field]" or "LINE:!what".
-std::vector<std::string> ReadAll(std::string_view text) {
-    std::vector<std::string> out;
-    CsvReader reader(text);
-    while (auto next = reader.Next()) {
-        if (const auto* problem = std::get_if<CsvReader::Problem>(&*next)) {
-            out.push_back(std::to_string(problem->Line) + ":!" + problem->What);
-            continue;
-        }
-        const CsvRecord& record = std::get<CsvRecord>(*next);
-        std::string line = std::to_string(record.Line) + ":";
-        for (const std::string& field : record.Fields) line += "[" + field + "]";
-        out.push_back(line);
-    }
-    return out;
-}
-
-TEST(CsvReader, FollowsTheQuotingRules) {
-    const std::pair<const char*, std::vector<std::string>> cases[] = {
-        {"a,b\r\n\"c,d\",\"e\"\"f\"\r\n", {"1:[a][b]", "2:[c,d][e\"f]"}},
-        {"\"x\r\ny\",z\r\nnext,\r\n", {"1:[x\r\ny][z]", "3:[next][]"}},  // a quoted line end; line numbers go on
-        {"a\n\n  \r\nb", {"1:[a]", "4:[b]"}},                            // blank lines skipped, LF served
-        {"\xEF\xBB\xBFname,x\r\n", {"1:[name][x]"}},                     // byte order mark
-        {"\"a\"b,c\r\nd\r\n", {"1:!text follows a closing quote", "2:[d]"}},
-        {"a\r\n\"open,\r\nb\r\n", {"1:[a]", "2:!a quoted field is never closed"}},
-    };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(ReadAll(text), expected) << text;
-}
-
-TEST(ParseRunTime, TotalSecondsOrMinutesAndSeconds) {
-    const std::pair<const char*, std::optional<double>> cases[] = {
-        {"105.5", 105.5},      {"1:45.5", 105.5},       {"2:00", 120},          {" 1:45 ", 105},
-        {"0:59.9", 59.9},      {"1:60", std::nullopt},  {"a:10", std::nullopt}, {"1:", std::nullopt},
-        {":30", std::nullopt}, {"-1:30", std::nullopt}, {"1:-5", std::nullopt}, {"1:2:3", std::nullopt},
-        {"", std::nullopt},    {"1,5", std::nullopt}};
-    for (const auto& [text, expected] : cases) EXPECT_EQ(ParseRunTime(text), expected) << '"' << text << '"';
-}
-
-TEST(ParseGender, LettersAndWordsInAnyCase) {
-    const std::pair<const char*, std::optional<charts::Gender>> cases[] = {{"M", charts::Gender::Male},
-                                                                           {"m", charts::Gender::Male},
-                                                                           {"MALE", charts::Gender::Male},
-                                                                           {" Female ", charts::Gender::Female},
-                                                                           {"f", charts::Gender::Female},
-                                                                           {"x", std::nullopt},
-                                                                           {"", std::nullopt},
-                                                                           {"man", std::nullopt}};
-    for (const auto& [text, expected] : cases) EXPECT_EQ(ParseGender(text), expected) << text;
-}
-
-TEST(ParseCadet, SaysWhatIsWrongWithARow) {
-    const std::pair<std::vector<std::string>, const char*> cases[] = {
-        {{"A", "M", "1", "2"}, "wrong number of fields: 4 instead of 7"},
-        {{"A", "Q", "1", "2", "3", "4", "5"}, "unknown gender \"Q\" (M, F, male or female)"},
-        {{"A", "M", "1", "two", "3", "4", "5"}, "pullups \"two\" is not a number"},
-        {{"A", "F", "1", "2", "3", "1:75", "5"}, "run \"1:75\" is not a number"},
-        {{"A", "F", "1", "2", "3", "4", ""}, "jump \"\" is not a number"},
-    };
-    for (const auto& [fields, what] : cases) {
-        const auto cadet = ParseCadet(CsvRecord{1, fields});
-        ASSERT_TRUE(std::holds_alternative<std::string>(cadet)) << what;
-        EXPECT_EQ(std::get<std::string>(cadet), what);
-    }
-    const auto cadet = ParseCadet(CsvRecord{1, {"A", "female", " 1 ", "2.5", "3", "1:45.5", "70"}});
-    ASSERT_TRUE(std::holds_alternative<Cadet>(cadet));
-    EXPECT_EQ(std::get<Cadet>(cadet).Results.CadetGender, charts::Gender::Female);
-    EXPECT_EQ(std::get<Cadet>(cadet).Results.Values, (std::array<double, 5>{1, 2.5, 3, 105.5, 70}));
-}
-
-TEST(CsvField, QuotesOnlyWhenNeeded) {
-    EXPECT_EQ(CsvField("Jane"), "Jane");
-    EXPECT_EQ(CsvField("Doe, Jane"), "\"Doe, Jane\"");
-    EXPECT_EQ(CsvField("say \"hi\""), "\"say \"\"hi\"\"\"");
-    EXPECT_EQ(CsvField("two\nlines"), "\"two\nlines\"");
-}
-
 // A chart archive packed from the sample set, a roster, and a temporary folder of the tool's own
 // (through TMPDIR) that must be empty again after every run.
 class FitmarkBatchTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        charts_test::CopySampleChartSet(source_.Path());
-        const char* previous = std::getenv(kTempVariable);
-        previousTmp_ = previous ? std::optional<std::string>(previous) : std::nullopt;
-        SetVariable(kTempVariable, tmp_.Path().string().c_str());
-    }
+    void SetUp() override { charts_test::CopySampleChartSet(source_.Path()); }
     void TearDown() override {
         EXPECT_TRUE(fs::is_empty(tmp_.Path())) << "the private temporary folder was left behind";
-        SetVariable(kTempVariable, previousTmp_ ? previousTmp_->c_str() : nullptr);
     }
 
     std::string Archive() const { return work_.Folder() + "charts.sbx"; }
@@ -136,7 +41,7 @@ class FitmarkBatchTest : public ::testing::Test {
     ScratchFolder work_;
     ScratchFolder source_;
     ScratchFolder tmp_;
-    std::optional<std::string> previousTmp_;
+    roster_test::TemporaryFolderOverride tmpOverride_{tmp_.Path().string()};
     std::ostringstream out_;
     std::ostringstream err_;
 };
@@ -164,7 +69,7 @@ TEST_F(FitmarkBatchTest, CleanRosterExitsZero) {
     PackSampleSet();
     WriteFile(Roster(), "Name,Gender,Situps,Pullups,Pushups,Run,Jump\nA,F,40,25,25,135,64\n");
     EXPECT_EQ(Run({Archive(), Roster()}), kExitSuccess);
-    EXPECT_EQ(out_.str(), std::string(kScoredHeader) + "\r\nA,F,100,100,100,100,100,500,Yes,\r\n");
+    EXPECT_EQ(out_.str(), std::string(roster::kScoredHeader) + "\r\nA,F,100,100,100,100,100,500,Yes,\r\n");
     EXPECT_EQ(err_.str(), "");
 }
 
@@ -200,7 +105,7 @@ TEST_F(FitmarkBatchTest, RosterThatCannotBeUsed) {
 
     WriteFile(Roster(), "name,gender,situps\r\nA,M,1\r\n");
     EXPECT_EQ(Run({Archive(), Roster()}), kExitProblems);
-    EXPECT_EQ(err_.str(), Roster() + ":1: the roster must begin with the header " + kRosterHeader + "\n");
+    EXPECT_EQ(err_.str(), Roster() + ":1: the roster must begin with the header " + roster::kRosterHeader + "\n");
     EXPECT_EQ(out_.str(), "");
 }
 
@@ -232,10 +137,21 @@ TEST_F(FitmarkBatchTest, CheckGivesOneLinePerProblem) {
 
 TEST_F(FitmarkBatchTest, WrongCommandLineShowsUsage) {
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{}, {"only.sbx"}, {"--check"}, {"--score", "a", "b"}, {"-x", "roster.csv"}}) {
+         {std::vector<std::string>{}, {"only.sbx"}, {"--check"}, {"--score", "a", "b"}, {"-x", "roster.csv"},
+          {"--help", "x"}, {"--version", "x"}, {"--report", "a.pdf", "b"}}) {
         EXPECT_EQ(Run(arguments), kExitUsage);
         EXPECT_TRUE(err_.str().starts_with("usage: fitmark-batch")) << err_.str();
     }
+}
+
+TEST_F(FitmarkBatchTest, HelpAndVersionAnswerOnStandardOutput) {
+    EXPECT_EQ(Run({"--help"}), kExitSuccess);
+    EXPECT_TRUE(out_.str().starts_with("usage: fitmark-batch")) << out_.str();
+    EXPECT_EQ(err_.str(), "");
+    EXPECT_EQ(Run({"--version"}), kExitSuccess);
+    EXPECT_TRUE(out_.str().starts_with("fitmark-batch 1.")) << out_.str();
+    EXPECT_TRUE(out_.str().ends_with("\n"));
+    EXPECT_EQ(err_.str(), "");
 }
 
 TEST_F(FitmarkBatchTest, ProgramPrintsTheScoredRosterAndExitsOneForTheBadRow) {
@@ -245,8 +161,37 @@ TEST_F(FitmarkBatchTest, ProgramPrintsTheScoredRosterAndExitsOneForTheBadRow) {
     EXPECT_EQ(test_support::RunProgram(FITMARK_BATCH_PROGRAM, {Archive(), Roster()}, work_.Folder(), output,
                                        work_.Folder() + "errors.txt"),
               kExitProblems);
-    EXPECT_TRUE(charts_test::ReadFile(output).starts_with(std::string(kScoredHeader) + "\r\n\"Doe, Jane\",F,"));
+    EXPECT_TRUE(charts_test::ReadFile(output).starts_with(std::string(roster::kScoredHeader) + "\r\n\"Doe, Jane\",F,"));
 }
+
+#ifdef FITMARK_BATCH_REPORT
+TEST_F(FitmarkBatchTest, ReportOfTheReadableRowsAndTheRestReported) {
+    PackSampleSet();
+    WriteFile(Roster(), kRosterWithOneBadRow);
+    const std::string pdf = work_.Folder() + "report.pdf";
+    EXPECT_EQ(test_support::RunProgram(FITMARK_BATCH_PROGRAM, {"--report", pdf, Archive(), Roster()}, work_.Folder(),
+                                       work_.Folder() + "out.txt", work_.Folder() + "errors.txt"),
+              kExitProblems);
+    EXPECT_EQ(charts_test::ReadFile(work_.Folder() + "errors.txt"),
+              Roster() + ":4: unknown gender \"X\" (M, F, male or female)\n");
+    EXPECT_EQ(charts_test::ReadFile(work_.Folder() + "out.txt"), "");
+    const std::string text = report_test::PdfText(pdf);
+    EXPECT_NE(text.find("Passed: 2 of 3 (66.7%)"), std::string::npos) << text;
+    EXPECT_NE(text.find("Total points: 620"), std::string::npos);
+}
+
+TEST_F(FitmarkBatchTest, ReportThatCannotBeWrittenSaysSo) {
+    PackSampleSet();
+    WriteFile(Roster(), "name,gender,situps,pullups,pushups,run,jump\nA,F,40,25,25,135,64\n");
+    const std::string pdf = work_.Folder() + "missing/report.pdf";
+    EXPECT_EQ(Run({"--report", pdf, Archive(), Roster()}), kExitProblems);
+    EXPECT_TRUE(err_.str().starts_with("fitmark-batch: cannot write the report " + pdf + ": ")) << err_.str();
+    EXPECT_FALSE(fs::exists(pdf));
+
+    EXPECT_EQ(Run({"--report", pdf, Archive(), work_.Folder() + "none.csv"}), kExitProblems);
+    EXPECT_EQ(err_.str(), "fitmark-batch: cannot read the roster " + work_.Folder() + "none.csv\n");
+}
+#endif
 
 }  // namespace
 }  // namespace batch

@@ -1,18 +1,19 @@
-#include "tools/fitmark-batch/TempFolder.h"
+#include "roster/PrivateChartFolder.h"
 
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
 
+#include "archive/Stowbox.h"
+#include "platform/Paths.h"
+
 #ifdef _WIN32
 #include <random>
-
-#include "platform/Paths.h"
 #else
 #include <stdlib.h>
 #endif
 
-namespace batch {
+namespace roster {
 namespace {
 
 namespace fs = std::filesystem;
@@ -46,7 +47,7 @@ std::optional<std::string> MakeUniqueFolder(const fs::path& parent, std::error_c
 
 }  // namespace
 
-std::optional<TempFolder> TempFolder::Create(std::string& error) {
+std::optional<PrivateChartFolder> PrivateChartFolder::Create(std::string& error) {
     std::error_code code;
     const fs::path parent = fs::temp_directory_path(code);
     std::optional<std::string> path;
@@ -55,17 +56,29 @@ std::optional<TempFolder> TempFolder::Create(std::string& error) {
         error = "cannot create a temporary folder: " + code.message();
         return std::nullopt;
     }
-    return TempFolder(*path);
+    return PrivateChartFolder(*path);
 }
 
-TempFolder::TempFolder(TempFolder&& other) noexcept : path_(std::move(other.path_)) {
+PrivateChartFolder::PrivateChartFolder(PrivateChartFolder&& other) noexcept : path_(std::move(other.path_)) {
     other.path_.clear();
 }
 
-TempFolder::~TempFolder() {
+PrivateChartFolder::~PrivateChartFolder() {
     if (path_.empty()) return;
     std::error_code ignored;
-    fs::remove_all(path_, ignored);
+    fs::remove_all(platform::NativePath(path_), ignored);
 }
 
-}  // namespace batch
+std::string PrivateChartFolder::Workspace() const {
+    return platform::WithTrailingSeparator(path_);
+}
+
+std::optional<charts::StartupMessage> PrivateChartFolder::UnpackChartSet(const std::string& archivePath) const {
+    const std::string status = stowbox::ExtractAllFiles(archivePath, path_);
+    if (status == stowbox::kUnableToOpenCabinet) return charts::kMissingFileMessage;
+    if (status != stowbox::kSuccess) return charts::kCorruptFileMessage;
+    if (!charts::ChartSetComplete(Workspace())) return charts::kCorruptFileMessage;
+    return std::nullopt;
+}
+
+}  // namespace roster

@@ -1,0 +1,103 @@
+#include "roster/Csv.h"
+
+namespace roster {
+namespace {
+
+constexpr char kLineEnd[] = "\r\n";
+
+bool IsLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
+
+bool IsBlankRecord(const CsvRecord& record) {
+    return record.Fields.size() == 1 && record.Fields.front().find_first_not_of(" \t") == std::string::npos;
+}
+
+}  // namespace
+
+CsvReader::CsvReader(std::string_view text) : text_(text) {
+    // A byte order mark, as spreadsheets write it, is not part of the first field.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text_.starts_with(kByteOrderMark)) at_ = kByteOrderMark.size();
+}
+
+bool CsvReader::AtRecordEnd() const {
+    return AtEnd() || IsLineEnd(text_[at_]);
+}
+
+void CsvReader::SkipRecordEnd() {
+    if (AtEnd()) return;
+    if (text_[at_] == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n') ++at_;
+    ++at_;
+    ++line_;
+}
+
+void CsvReader::SkipRestOfRecord() {
+    while (!AtRecordEnd()) ++at_;
+    SkipRecordEnd();
+}
+
+std::optional<std::variant<CsvRecord, CsvReader::Problem>> CsvReader::Next() {
+    while (!AtEnd()) {
+        std::variant<CsvRecord, Problem> record = ReadRecord();
+        if (const auto* read = std::get_if<CsvRecord>(&record); read && IsBlankRecord(*read)) continue;
+        return record;
+    }
+    return std::nullopt;
+}
+
+std::variant<CsvRecord, CsvReader::Problem> CsvReader::ReadRecord() {
+    CsvRecord record;
+    record.Line = line_;
+    while (true) {
+        std::string field;
+        if (!AtEnd() && text_[at_] == '"') {
+            ++at_;
+            while (true) {
+                if (AtEnd()) return Problem{record.Line, "a quoted field is never closed"};
+                const char c = text_[at_++];
+                if (c == '"') {
+                    if (AtEnd() || text_[at_] != '"') break;
+                    ++at_;  // "" stands for one quote
+                } else if (c == '\n' || (c == '\r' && (AtEnd() || text_[at_] != '\n'))) {
+                    ++line_;
+                }
+                field += c;
+            }
+            if (!AtRecordEnd() && text_[at_] != ',') {
+                SkipRestOfRecord();
+                return Problem{record.Line, "text follows a closing quote"};
+            }
+        } else {
+            const std::size_t start = at_;
+            while (!AtRecordEnd() && text_[at_] != ',') ++at_;
+            field.assign(text_.substr(start, at_ - start));
+        }
+        record.Fields.push_back(std::move(field));
+        if (AtRecordEnd()) break;
+        ++at_;  // the comma
+    }
+    SkipRecordEnd();
+    return record;
+}
+
+std::string CsvField(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+std::string CsvLine(const std::vector<std::string>& fields) {
+    std::string line;
+    for (const std::string& field : fields) {
+        if (&field != &fields.front()) line += ',';
+        line += CsvField(field);
+    }
+    return line + kLineEnd;
+}
+
+}  // namespace roster

@@ -1,0 +1,51 @@
+#pragma once
+
+// CSV as RFC 4180 has it, read and written: fields separated by commas, records by CR LF (LF and CR
+// alone read too), quoted fields with "" for a quote, which may span lines.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace roster {
+
+// One record's fields, unquoted, and the line it starts on.
+struct CsvRecord {
+    int Line = 0;
+    std::vector<std::string> Fields;
+};
+
+// Cuts CSV text into records.
+class CsvReader {
+  public:
+    explicit CsvReader(std::string_view text);
+
+    // The next record, or the reason it cannot be read (the reader then goes on after it);
+    // nothing at the end of the text. A record of blanks alone (an empty line) is skipped.
+    struct Problem {
+        int Line = 0;
+        std::string What;
+    };
+    std::optional<std::variant<CsvRecord, Problem>> Next();
+
+  private:
+    std::variant<CsvRecord, Problem> ReadRecord();
+    bool AtEnd() const { return at_ >= text_.size(); }
+    bool AtRecordEnd() const;
+    void SkipRecordEnd();
+    void SkipRestOfRecord();
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+    int line_ = 1;
+};
+
+// A field as CSV writes it: quoted when it holds a comma, a quote or a line end.
+std::string CsvField(std::string_view text);
+
+// The fields as one record, each written by CsvField, ended by CR LF.
+std::string CsvLine(const std::vector<std::string>& fields);
+
+}  // namespace roster

@@ -1,0 +1,117 @@
+#pragma once
+
+// A class roster: one cadet a record, under the header name,gender,situps,pullups,pushups,run,jump;
+// its rows read into cadets ready for scoring, and the scored roster written back as CSV. The rules
+// of what a row may hold live here, for fitmark-batch and the class sheet alike.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "charts/Scoring.h"
+#include "charts/TestKind.h"
+#include "roster/Csv.h"
+
+namespace roster {
+
+inline constexpr char kRosterHeader[] = "name,gender,situps,pullups,pushups,run,jump";
+inline constexpr char kScoredHeader[] = "name,gender,situps,pullups,pushups,run,jump,total,passed,distance";
+
+// The fields of a roster row, in header order: the name, the gender, then the tests in TestKind order.
+inline constexpr std::size_t kRosterFieldCount = 7;
+inline constexpr std::size_t kNameField = 0;
+inline constexpr std::size_t kGenderField = 1;
+inline constexpr std::size_t kFirstTestField = 2;
+inline constexpr std::array<const char*, kRosterFieldCount> kRosterFieldNames = {
+    "name", "gender", "situps", "pullups", "pushups", "run", "jump"};
+
+// One roster row as typed: nothing is read or dropped yet.
+struct RosterRow {
+    std::string Name;
+    std::string Gender;
+    std::array<std::string, charts::kTestKindCount> Results;  // in TestKind order
+};
+
+// One cadet of the roster, ready for scoring.
+struct Cadet {
+    std::string Name;
+    charts::Results Results;
+    std::array<std::string, charts::kTestKindCount> Entered;  // the results as typed, blanks around them dropped
+};
+
+// A cadet and the score the charts gave.
+struct ScoredCadet {
+    Cadet Entry;
+    charts::ScoreSummary Score;
+};
+
+// What is wrong with a row, and the field at fault (kWholeRow when the row has the wrong number of fields).
+inline constexpr std::size_t kWholeRow = kRosterFieldCount;
+struct RowProblem {
+    std::size_t Field = kWholeRow;
+    std::string What;
+};
+
+// The row of a record: exactly seven fields. A name written spreadsheet-safe (see SpreadsheetSafe)
+// reads back as it was before.
+std::variant<RosterRow, RowProblem> RowOfRecord(const CsvRecord& record);
+
+// The cadet of a row, or its first problem: an unknown gender, a result that is not a number, a
+// result below 0, a run that is not above 0 seconds.
+std::variant<Cadet, RowProblem> ParseRow(const RosterRow& row);
+
+// RowOfRecord, then ParseRow.
+std::variant<Cadet, RowProblem> ParseCadet(const CsvRecord& record);
+
+// One test's field as the roster scores it, or what is wrong with it ("run \"1:75\" is not a number").
+std::variant<double, std::string> ParseTestResult(charts::TestKind kind, std::string_view text);
+
+// A problem of one line of a roster's text.
+struct LineProblem {
+    int Line = 0;
+    std::string What;
+};
+
+// A roster row and the line of the text it starts on.
+struct NumberedRow {
+    int Line = 0;
+    RosterRow Row;
+};
+
+// The rows of a roster's text, and the records that could not be cut into rows (a CSV fault, the
+// wrong number of fields), in the order of the text.
+struct RosterText {
+    bool HeaderFound = false;  // else no rows: the text must begin with kRosterHeader
+    std::vector<NumberedRow> Rows;
+    std::vector<LineProblem> Problems;
+};
+RosterText ReadRosterText(std::string_view text);
+
+// True when the record is the roster header (fields compared without blanks around them, in any case).
+bool IsRosterHeader(const CsvRecord& record);
+
+// "M" or "F", male or female in any case; nothing otherwise.
+std::optional<charts::Gender> ParseGender(std::string_view text);
+
+// A run time as total seconds ("105.5") or minutes and seconds ("1:45.5"); nothing otherwise.
+std::optional<double> ParseRunTime(std::string_view text);
+
+// A jump as total inches ("70.5") or feet and inches ("5'10.5", "5'10\""); nothing otherwise.
+std::optional<double> ParseJumpLength(std::string_view text);
+
+// Text that a spreadsheet would run as a formula (it begins with =, +, -, @, a tab or a CR) with a
+// leading ' that makes it plain text; any other text unchanged.
+std::string SpreadsheetSafe(std::string_view text);
+
+// One roster record in the roster's own format (the name spreadsheet-safe), ended by CR LF.
+std::string RosterRecord(const RosterRow& row);
+
+// One scored record, ended by CR LF: the name (spreadsheet-safe), the gender letter, the five
+// tests' points, the total, "Yes" or "No", and the distance (empty when passed).
+std::string ScoredRecord(const Cadet& cadet, const charts::ScoreSummary& summary);
+
+}  // namespace roster
