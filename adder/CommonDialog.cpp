@@ -30,6 +30,8 @@ int RunDialog(QDialog& dialog) {
 }
 
 const QChar kSeparator = QLatin1Char(platform::kPathSeparator);
+// Separates the names of a multiple choice.
+const QChar kNameSeparator = QLatin1Char(' ');
 
 // The font dialog's size limits, in points.
 constexpr int kMinFontSize = 1;
@@ -175,9 +177,10 @@ void CommonDialog::SetFileResults(const QStringList& chosen, bool multi, std::ui
     if (multi) {
         QStringList names;
         for (const QString& path : chosen) names << QFileInfo(path).fileName();
-        // Several names come as the folder alone, like the multi-select dialog's first part.
-        osrPathFile_ = chosen.size() == 1 ? first : osrPath_;
-        osrFile_ = names.join(' ');
+        osrFile_ = names.join(kNameSeparator);
+        // Several names fill the buffer as the folder and then each name, a blank before each: the folder is the
+        // buffer up to the first name, its trailing blank removed.
+        osrPathFile_ = chosen.size() == 1 ? first : osrPath_ + kNameSeparator + osrFile_;
         osrExtension_.clear();
         osr83PathFile_.clear();
         osr83File_.clear();

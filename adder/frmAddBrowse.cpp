@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include "adder/FolderTree.h"
 #include "adder/mStowadd.h"
@@ -15,6 +17,7 @@
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ProgramText.h"
 #include "platform/gui/Twips.h"
+#include "platform/gui/WindowPlacement.h"
 
 namespace stowadd {
 namespace {
@@ -86,6 +89,8 @@ frmAddBrowse::frmAddBrowse(QWidget* parent) : QDialog(parent) {
     CreateControls();
     LayOut();
     Load();
+    // Placed now, while hidden: the save dialog it owns opens centred on it, and so on the screen.
+    platform::CenterOnScreen(*this);
 }
 
 void frmAddBrowse::CreateControls() {
@@ -138,24 +143,43 @@ void frmAddBrowse::LayOut() {
 // The lists start on the drive and folder that are current for the program now.
 void frmAddBrowse::Load() {
     const QString startDrive = platform::DriveOf(QDir::currentPath());
-    Drive1_->addItems(platform::DriveRoots());
-    if (Drive1_->findText(startDrive) < 0) Drive1_->addItem(startDrive);
-    Drive1_->setCurrentText(startDrive);
+    for (const platform::Drive& drive : platform::Drives()) AddDrive(drive);
+    if (Drive1_->findData(startDrive) < 0) AddDrive({startDrive, startDrive});
+    ShowDrive(startDrive);
     Dir1_->setDrive(startDrive);
-    strLastDrive_ = Drive1_->currentText();
+    strLastDrive_ = ShownDrive();
     cmbFileType_->setCurrentIndex(0);
 }
 
+// A drive shows by its name, cut short in the middle to the list's width; its root is the item's data
+// and tooltip.
+void frmAddBrowse::AddDrive(const platform::Drive& drive) {
+    QStyleOptionComboBox option;
+    option.initFrom(Drive1_);
+    const int room =
+        Drive1_->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, Drive1_).width();
+    Drive1_->addItem(Drive1_->fontMetrics().elidedText(drive.DisplayName, Qt::ElideMiddle, room), drive.Root);
+    Drive1_->setItemData(Drive1_->count() - 1, drive.Root, Qt::ToolTipRole);
+}
+
+QString frmAddBrowse::ShownDrive() const {
+    return Drive1_->currentData().toString();
+}
+
+void frmAddBrowse::ShowDrive(const QString& root) {
+    Drive1_->setCurrentIndex(Drive1_->findData(root));
+}
+
 void frmAddBrowse::Drive1_Change() {
-    const QString drive = Drive1_->currentText();
+    const QString drive = ShownDrive();
     if (!platform::DriveIsReady(drive)) {
         platform::ShowMessage("Drive Error", "Drive not ready!", platform::MessageIcon::Critical);
-        Drive1_->setCurrentText(strLastDrive_);
+        ShowDrive(strLastDrive_);
         Dir1_->setDrive(strLastDrive_);
         return;
     }
     Dir1_->setDrive(drive);
-    strLastDrive_ = Drive1_->currentText();
+    strLastDrive_ = ShownDrive();
 }
 
 // The file list follows the folder list; the name box keeps what it holds.
@@ -179,6 +203,8 @@ void frmAddBrowse::File1_Click() {
         if (File1_->item(row)->isSelected()) names << File1_->item(row)->text();
     }
     txtFileName_->setText(names.join(kNameSeparator));
+    // The box shows the start of the names, the first name first.
+    txtFileName_->setCursorPosition(0);
 }
 
 void frmAddBrowse::OKButton_Click() {

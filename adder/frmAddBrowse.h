@@ -9,6 +9,10 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
+namespace platform {
+struct Drive;
+}
+
 namespace stowadd {
 
 class FolderTree;
@@ -32,6 +36,9 @@ class frmAddBrowse : public QDialog {
     void CreateControls();
     void LayOut();
     void Load();
+    void AddDrive(const platform::Drive& drive);
+    QString ShownDrive() const;
+    void ShowDrive(const QString& root);
     void Drive1_Change();
     void Dir1_Change();
     void File1_Click();

@@ -2,12 +2,9 @@
 
 #include <QApplication>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
-#include <QScreen>
 #include <QWidget>
-#include <QWindow>
 
 #include <cmath>
 
@@ -19,9 +16,11 @@ namespace calculator {
 
 namespace {
 // Liberation Sans (scripts/deps.sh installs it) has the narrow widths the layouts were drawn for;
-// without it the desktop's general sans-serif stands in.
+// without it the desktop's general sans-serif stands in. At 7.5 points (10 pixels at 96 DPI) every
+// caption fits the room its layout gives it; at 8 points "Distance from passing:" fills all of its
+// room and runs into its value.
 constexpr char kLayoutFamily[] = "Liberation Sans";
-constexpr double kLayoutPointSize = 8;
+constexpr double kLayoutPointSize = 7.5;
 
 QFont LayoutFont(QFont font) {
     font.setFamily(QLatin1String(kLayoutFamily));
@@ -52,6 +51,8 @@ QFrame* AddLine(QWidget& parent, const char* name, int left, int top, int right,
     SetTextColour(*line, colour);
     line->setGeometry(platform::TwipsToPixels(left, parent), platform::TwipsToPixels(top, parent),
                       platform::TwipsToPixels(right - left, parent), thickness);
+    // A line lies beneath the controls it runs past: the gender row's line meets the Reset button's lower edge.
+    line->lower();
     return line;
 }
 
@@ -67,17 +68,6 @@ void SetCaption(QLabel& label, const QString& caption) {
 
 void SetFixedClientSize(QWidget& window, int width, int height) {
     window.setFixedSize(platform::TwipsToPixels(width, window), platform::TwipsToPixels(height, window));
-}
-
-void CenterOnScreen(QWidget& window) {
-    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    // The frame's margins are known, where the desktop tells them early, once the native window exists.
-    window.winId();
-    const QMargins margins = window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
-    QRect frame = window.geometry().marginsAdded(margins);
-    frame.moveCenter(screen->availableGeometry().center());
-    window.move(frame.topLeft());
 }
 
 void SetTextColour(QWidget& control, const QColor& colour) {

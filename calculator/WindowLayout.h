@@ -1,8 +1,8 @@
 #pragma once
 
 // The helpers every Fitmark window is laid out with: controls placed at positions given in twips,
-// labels sized to their captions, fixed client sizes, centring on the screen, the two verdict
-// colours, and number texts in the user's locale.
+// labels sized to their captions, fixed client sizes, the two verdict colours, and number texts in
+// the user's locale.
 
 #include <QColor>
 #include <QString>
@@ -20,7 +20,7 @@ namespace calculator {
 inline const QColor kPureRed{255, 0, 0};
 inline const QColor kPureGreen{0, 255, 0};
 
-// Gives a window the font its layout was designed for, a narrow sans-serif at 8 points, so that
+// Gives a window the font its layout was designed for, a narrow sans-serif at 7.5 points, so that
 // captions fit the places the layout gives them. Controls inherit it.
 void UseLayoutFont(QWidget& window);
 
@@ -45,9 +45,6 @@ void SetCaption(QLabel& label, const QString& caption);
 
 // Sets a window's client area to a size in twips, fixed so that it cannot be dragged.
 void SetFixedClientSize(QWidget& window, int width, int height);
-
-// Moves a window, not yet shown, so that it stands in the middle of its screen.
-void CenterOnScreen(QWidget& window);
 
 // Shows a control's text in the given colour.
 void SetTextColour(QWidget& control, const QColor& colour);

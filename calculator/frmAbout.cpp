@@ -11,6 +11,7 @@
 #include "platform/SystemInfo.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ProgramText.h"
+#include "platform/gui/WindowPlacement.h"
 
 namespace calculator {
 
@@ -139,7 +140,7 @@ void frmAbout::StartSysInfo() {
 }
 
 void frmAbout::Open() {
-    CenterOnScreen(*this);
+    platform::CenterOnScreen(*this);
     exec();
 }
 

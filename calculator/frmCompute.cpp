@@ -12,6 +12,7 @@
 #include "calculator/frmMain.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/Twips.h"
+#include "platform/gui/WindowPlacement.h"
 
 namespace calculator {
 
@@ -83,6 +84,8 @@ void frmCompute::BuildControls() {
         value->setObjectName(QLatin1String(row.ValueName));
         value->setToolTip(QLatin1String(row.Tip));
         PlaceLabel(*value, kValueLeft, row.Top);
+        // A screen reader names the value by the caption beside it.
+        caption->setBuddy(value);
         return std::pair{caption, value};
     };
     for (const ResultRow& row : kTestRows) addRow(row, nullptr);
@@ -138,7 +141,7 @@ void frmCompute::Open() {
                               platform::MessageIcon::Warning);
         return;
     }
-    CenterOnScreen(*this);
+    platform::CenterOnScreen(*this);
     exec();
 }
 

@@ -18,6 +18,7 @@
 #include "calculator/frmCompute.h"
 #include "calculator/frmViewChart.h"
 #include "charts/NumberText.h"
+#include "platform/gui/WindowPlacement.h"
 
 namespace calculator {
 
@@ -145,7 +146,7 @@ frmMain::frmMain(std::string appDir) : QWidget(nullptr), appDir_(std::move(appDi
     SetFixedClientSize(*this, kClientWidth, kClientHeight);
     BuildControls();
     ConnectRules();
-    CenterOnScreen(*this);
+    platform::CenterOnScreen(*this);
 }
 
 void frmMain::BuildControls() {

@@ -15,6 +15,7 @@
 #include "charts/NumberText.h"
 #include "platform/gui/ProgramText.h"
 #include "platform/gui/Twips.h"
+#include "platform/gui/WindowPlacement.h"
 
 namespace calculator {
 
@@ -126,11 +127,15 @@ void frmViewChart::OnSelection(int index) {
     if (index < 0) return;
     const auto kind = static_cast<charts::TestKind>(index / 2);
     const auto gender = static_cast<charts::Gender>(index % 2);
+    // The text box is named by the chart it shows.
+    txtList_->setAccessibleName(cmbTest_->itemText(index));
     const std::optional<charts::ChartView> view =
         charts::ShowChart(workspace_, kind, gender, recommendedPoints_, LocaleDecimalSeparator());
     if (!view) {
         txtList_->setPlainText(QStringLiteral("The chart file \"%1\" cannot be opened.")
                                    .arg(QString::fromStdString(charts::ChartFileName(kind, gender))));
+        // The recommendation of the chart shown before does not belong to this one.
+        SetCaption(*lblRecUnits_, QString());
         return;
     }
     txtList_->setPlainText(TableText(view->ChartTable));
@@ -138,7 +143,7 @@ void frmViewChart::OnSelection(int index) {
 }
 
 void frmViewChart::Open() {
-    CenterOnScreen(*this);
+    platform::CenterOnScreen(*this);
     exec();
 }
 

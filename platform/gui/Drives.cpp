@@ -4,18 +4,25 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <algorithm>
+
 namespace platform {
 
-QStringList DriveRoots() {
-    QStringList roots;
+QList<Drive> Drives() {
+    QList<Drive> drives;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         // Containers mount single files (resolv.conf, hosts) over the tree; those are not drives.
         if (QFileInfo(volume.rootPath()).isFile()) continue;
-        roots << QDir::toNativeSeparators(volume.rootPath());
+        const QString root = QDir::toNativeSeparators(volume.rootPath());
+        // A volume mounted twice is one drive.
+        if (std::any_of(drives.cbegin(), drives.cend(), [&root](const Drive& drive) { return drive.Root == root; })) {
+            continue;
+        }
+        drives.append({root, volume.name().isEmpty() ? root : volume.name()});
     }
-    roots.sort(Qt::CaseInsensitive);
-    roots.removeDuplicates();
-    return roots;
+    std::sort(drives.begin(), drives.end(),
+              [](const Drive& a, const Drive& b) { return QString::compare(a.Root, b.Root, Qt::CaseInsensitive) < 0; });
+    return drives;
 }
 
 QString DriveOf(const QString& path) {

@@ -1,13 +1,20 @@
 #pragma once
 
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 namespace platform {
 
-// The machine's drives are its mounted volumes, each known by its root path ("/", "/media/usb").
-// The list names every mounted volume, also one that cannot be read at the moment.
-QStringList DriveRoots();
+// A mounted volume: its root path ("/", "/media/usb") and the name the desktop shows for it, which is
+// the root itself when the volume has no name of its own.
+struct Drive {
+    QString Root;
+    QString DisplayName;
+};
+
+// The machine's drives are its mounted volumes, in the order of their roots. The list names every
+// mounted volume, also one that cannot be read at the moment.
+QList<Drive> Drives();
 
 // The root of the drive that holds the path; empty when the path lies on no mounted volume.
 QString DriveOf(const QString& path);

@@ -252,6 +252,26 @@ TEST(CommonDialogOpen, MultiWithOneFileLeavesExtensionShortPathAndReadOnlyEmpty)
     EXPECT_FALSE(dialog.OSRReadOnly());
 }
 
+// Several files fill the buffer as the folder, then the names, each after a blank.
+TEST(CommonDialogOpen, MultiWithSeveralFilesGivesTheFolderThenTheNames) {
+    Recorder recorder;
+    Folder folder;
+    folder.write("run.dat", "x");
+    folder.write("jump.dat", "y");
+    CommonDialog dialog;
+    SetDialogRunner(test::TypeIntoFileDialog("\"run.dat\" \"jump.dat\""));
+    const IndexedTexts names{1, {"All Files (*.*)"}};
+    const IndexedTexts types{1, {"*.*"}};
+    ASSERT_TRUE(dialog.ShowOpen(nullptr, "", folder.path(), names, types, 1, "", kTitle, true));
+    const QString inFolder = Native(folder.path()) + platform::kPathSeparator;
+    EXPECT_EQ(dialog.OSRPathFile(), inFolder + " run.dat jump.dat");
+    EXPECT_EQ(dialog.OSRPath(), inFolder);
+    EXPECT_EQ(dialog.OSRFile(), "run.dat jump.dat");
+    EXPECT_EQ(dialog.OSRExtension(), "");
+    EXPECT_EQ(dialog.OSR83PathFile(), "");
+    EXPECT_FALSE(dialog.OSRReadOnly());
+}
+
 TEST(CommonDialogOpen, FileMustExistRefusesAMissingFile) {
     Recorder recorder;
     Folder folder;

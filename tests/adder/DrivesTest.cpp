@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "AdderTestSupport.h"
 #include "platform/gui/Drives.h"
 
@@ -12,7 +14,8 @@ TEST(Drives, TheVolumeOfAFolderIsAReadyDriveOfTheList) {
     const stowadd::test::Folder folder;
     const QString drive = DriveOf(folder.path());
     ASSERT_FALSE(drive.isEmpty());
-    EXPECT_TRUE(DriveRoots().contains(drive));
+    const QList<Drive> drives = Drives();
+    EXPECT_TRUE(std::any_of(drives.cbegin(), drives.cend(), [&drive](const Drive& d) { return d.Root == drive; }));
     EXPECT_TRUE(DriveIsReady(drive));
     EXPECT_TRUE(QDir::toNativeSeparators(folder.path()).startsWith(drive));
 }
@@ -27,9 +30,9 @@ TEST(Drives, ADriveOpensOnTheCurrentFolderWhenItHoldsIt) {
     const stowadd::test::CurrentFolder current(folder.path());
     const QString here = QDir::toNativeSeparators(QDir::currentPath());
     EXPECT_EQ(CurrentFolderOn(DriveOf(here)), here);
-    for (const QString& root : DriveRoots()) {
-        if (root != DriveOf(here)) {
-            EXPECT_EQ(CurrentFolderOn(root), root);
+    for (const Drive& drive : Drives()) {
+        if (drive.Root != DriveOf(here)) {
+            EXPECT_EQ(CurrentFolderOn(drive.Root), drive.Root);
         }
     }
 }

@@ -4,9 +4,14 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -15,6 +20,7 @@
 #include "AdderTestSupport.h"
 #include "adder/frmAddBrowse.h"
 #include "adder/mStowadd.h"
+#include "archive/Stowbox.h"
 
 namespace stowadd {
 namespace {
@@ -84,12 +90,75 @@ class StowaddRun : public ::testing::Test {
     test::Recorder recorder;
 };
 
+// The save dialog as Main sets it up, read while it is shown.
+struct SaveDialogSeen {
+    QString Title, Filter, Suffix;
+    QFileDialog::AcceptMode Mode = QFileDialog::AcceptOpen;
+    QFileDialog::FileMode Files = QFileDialog::ExistingFile;
+    bool AsksBeforeReplacing = true;
+    bool OwnedByTheHiddenBrowseWindow = false;
+    QPoint OffCentre;
+};
+
+TEST_F(StowaddRun, TheSaveDialogAsksForAnArchiveCentredOnTheScreen) {
+    SaveDialogSeen seen;
+    SetDialogRunner([&seen](QDialog& shown) {
+        QTimer::singleShot(0, &shown, [&seen, &shown] {
+            auto& files = static_cast<QFileDialog&>(shown);
+            seen.Title = files.windowTitle();
+            seen.Filter = Find<QComboBox>(files, "fileTypeCombo")->currentText();
+            seen.Suffix = files.defaultSuffix();
+            seen.Mode = files.acceptMode();
+            seen.Files = files.fileMode();
+            seen.AsksBeforeReplacing = !files.testOption(QFileDialog::DontConfirmOverwrite);
+            const auto* owner = qobject_cast<const frmAddBrowse*>(files.parentWidget());
+            seen.OwnedByTheHiddenBrowseWindow = owner && !owner->isVisible();
+            seen.OffCentre = files.frameGeometry().center() - files.screen()->availableGeometry().center();
+            files.reject();
+        });
+        return shown.exec();
+    });
+    Main();
+    EXPECT_EQ(seen.Title, "Select Stowbox Cabinet File To Add Files To...");
+    EXPECT_EQ(seen.Filter, "Stowbox Cabinet Files (*.sbx)");
+    EXPECT_EQ(seen.Suffix, "sbx");
+    EXPECT_EQ(seen.Mode, QFileDialog::AcceptSave);
+    EXPECT_EQ(seen.Files, QFileDialog::AnyFile);  // a new name is welcome
+    EXPECT_FALSE(seen.AsksBeforeReplacing);
+    EXPECT_TRUE(seen.OwnedByTheHiddenBrowseWindow);
+    EXPECT_LE(seen.OffCentre.manhattanLength(), 2) << seen.OffCentre.x() << "," << seen.OffCentre.y();
+}
+
+TEST_F(StowaddRun, TheSaveDialogRefusesANameInAMissingFolder) {
+    const QString typed = archives.file("no such folder/charts.sbx");
+    SetDialogRunner(test::TypeIntoFileDialog(typed));
+    Main();
+    ASSERT_EQ(recorder.Messages.size(), 1u);
+    EXPECT_EQ(recorder.Messages[0].title, "Select Stowbox Cabinet File To Add Files To...");
+    EXPECT_TRUE(recorder.Messages[0].text.endsWith("\nPath does not exist.\nCheck the path and try again."));
+    EXPECT_EQ(recorder.Ends, 1);  // the dialog was cancelled then
+    EXPECT_TRUE(QDir(archives.path()).isEmpty());
+}
+
+// A name typed and then cancelled leaves the folder the dialog showed as it was.
 TEST_F(StowaddRun, CancellingTheSaveDialogCreatesNothing) {
-    SetDialogRunner(test::PressEscape());
+    QString shownFolder;
+    QStringList before;
+    SetDialogRunner([&](QDialog& shown) {
+        QTimer::singleShot(0, &shown, [&] {
+            auto& files = static_cast<QFileDialog&>(shown);
+            shownFolder = files.directory().path();
+            before = QDir(shownFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+            QTest::keyClicks(Find<QLineEdit>(files, "fileNameEdit"), "cancelled");
+            QTest::keyClick(&files, Qt::Key_Escape);
+        });
+        return shown.exec();
+    });
     Main();
     EXPECT_EQ(recorder.Ends, 1);
     EXPECT_TRUE(recorder.Messages.empty());
-    EXPECT_TRUE(QDir(archives.path()).isEmpty());
+    ASSERT_FALSE(shownFolder.isEmpty());
+    EXPECT_EQ(QDir(shownFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
     EXPECT_EQ(ShownBrowseWindow(), nullptr);
 }
 
@@ -152,6 +221,37 @@ TEST_F(StowaddRun, ANewArchiveGetsTheFilesPickedInTheBrowseWindow) {
 #else
     GTEST_SKIP() << "the stowbox tool is not built";
 #endif
+}
+
+// Choosing an archive that exists asks nothing and adds the picked files after its members.
+TEST_F(StowaddRun, AnExistingArchiveGetsTheFilesAppended) {
+    members.write("old.dat", "old");
+    members.write("new.dat", "new!");
+    const QString archive = archives.file("charts.sbx");
+    ASSERT_EQ(stowbox::AddFileToCabinet(archive.toStdString(), "old.dat", members.withSeparator()), stowbox::kSuccess);
+    // A question about replacing the archive would be a modal box of the file dialog's own: record and refuse it.
+    QStringList questions;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&questions] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            questions << box->text();
+            box->reject();
+        }
+    });
+    watch.start(10);
+    SetDialogRunner(test::TypeIntoFileDialog(
+        archive, InBrowseWindow([](frmAddBrowse& browse) { PickAndConfirm(browse, {"new.dat"}); })));
+
+    Main();
+
+    EXPECT_TRUE(questions.isEmpty()) << questions.join(" | ").toStdString();
+    EXPECT_EQ(recorder.texts(), std::vector<QString>{"Successfully added 1 files!"});
+    const stowbox::CabinetListing listing = stowbox::ListCabinet(archive.toStdString());
+    ASSERT_EQ(listing.Status, stowbox::kSuccess);
+    ASSERT_EQ(listing.Entries.size(), 2u);
+    EXPECT_EQ(listing.Entries[0].Name, "old.dat");
+    EXPECT_EQ(listing.Entries[1].Name, "new.dat");
+    EXPECT_EQ(listing.Entries[1].Size, 4);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -130,7 +133,7 @@ TEST_F(BrowseWindow, IsLaidOutInTwipsWithItsCaptions) {
 TEST_F(BrowseWindow, StartsOnTheCurrentFolderAndListsItsPlainFiles) {
     EXPECT_EQ(folders->path(), QDir::toNativeSeparators(folder.path()));
     EXPECT_EQ(window->FileFolder(), folders->path());
-    EXPECT_EQ(drives->currentText(), platform::DriveOf(folder.path()));
+    EXPECT_EQ(drives->currentData().toString(), platform::DriveOf(folder.path()));
     EXPECT_EQ(Listed(), (QStringList{"a.dat", "B.dat", "c.dat"}));
     EXPECT_TRUE(nameBox->text().isEmpty());
 }
@@ -146,6 +149,33 @@ TEST_F(BrowseWindow, SelectionFillsTheNameBoxInListOrder) {
     for (const char* name : {"B.dat", "a.dat", "c.dat"}) CtrlClick(name);
     EXPECT_TRUE(files->selectedItems().isEmpty());
     EXPECT_EQ(nameBox->text(), "");
+}
+
+TEST_F(BrowseWindow, ANameBoxOfSeveralNamesShowsItsStart) {
+    for (const char* name : {"c.dat", "a.dat", "B.dat"}) CtrlClick(name);
+    EXPECT_EQ(nameBox->text(), "a.dat B.dat c.dat");
+    EXPECT_EQ(nameBox->cursorPosition(), 0);
+}
+
+// Each volume shows by its name, cut short to the list's width, with its root as tooltip: neither the
+// list nor its drop-down grows wider than the window gives it.
+TEST_F(BrowseWindow, DrivesShowByNameCutToTheListWidth) {
+    QStyleOptionComboBox option;
+    option.initFrom(drives);
+    const int room =
+        drives->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, drives).width();
+    const QList<platform::Drive> volumes = platform::Drives();
+    ASSERT_FALSE(volumes.isEmpty());
+    for (const platform::Drive& volume : volumes) {
+        SCOPED_TRACE(volume.Root.toStdString());
+        const int index = drives->findData(volume.Root);
+        ASSERT_GE(index, 0);
+        const QString shown = drives->itemText(index);
+        EXPECT_TRUE(shown == volume.DisplayName || shown.contains(QChar(0x2026))) << shown.toStdString();
+        EXPECT_LE(drives->fontMetrics().horizontalAdvance(shown), room);
+        EXPECT_EQ(drives->itemData(index, Qt::ToolTipRole).toString(), volume.Root);
+    }
+    EXPECT_LE(drives->view()->sizeHintForColumn(0), drives->width());
 }
 
 TEST_F(BrowseWindow, FolderChangeListsTheNewFolderAndLeavesTheNameBox) {
@@ -224,9 +254,9 @@ TEST_F(BrowseWindow, EveryWayOutWithoutNamesHandsOverError) {
 }
 
 TEST_F(BrowseWindow, ADriveThatIsNotReadyReturnsToTheLastGoodDrive) {
-    const QString startDrive = drives->currentText();
+    const QString startDrive = drives->currentData().toString();
     // A volume that went away after the list was read.
-    drives->addItem("/no/such/volume");
+    drives->addItem("/no/such/volume", "/no/such/volume");
     drives->setFocus();
     QTest::keyClick(drives, Qt::Key_End);
 
@@ -234,14 +264,37 @@ TEST_F(BrowseWindow, ADriveThatIsNotReadyReturnsToTheLastGoodDrive) {
     EXPECT_EQ(recorder.Messages[0].title, "Drive Error");
     EXPECT_EQ(recorder.Messages[0].text, "Drive not ready!");
     EXPECT_EQ(recorder.Messages[0].icon, platform::MessageIcon::Critical);
-    EXPECT_EQ(drives->currentText(), startDrive);
+    EXPECT_EQ(drives->currentData().toString(), startDrive);
     EXPECT_EQ(folders->path(), QDir::toNativeSeparators(folder.path()));
     EXPECT_EQ(Listed(), (QStringList{"a.dat", "B.dat", "c.dat"}));
 
     // The last good drive is still the one to return to.
     QTest::keyClick(drives, Qt::Key_End);
     EXPECT_EQ(recorder.Messages.size(), 2u);
-    EXPECT_EQ(drives->currentText(), startDrive);
+    EXPECT_EQ(drives->currentData().toString(), startDrive);
+}
+
+// After a drive change that succeeds, a drive that is not ready returns to the new drive.
+TEST_F(BrowseWindow, ASuccessfulDriveChangeIsTheDriveToReturnTo) {
+    const QString startDrive = drives->currentData().toString();
+    int other = -1;
+    for (int index = 0; index < drives->count() && other < 0; ++index) {
+        const QString root = drives->itemData(index).toString();
+        if (root != startDrive && platform::DriveIsReady(root)) other = index;
+    }
+    if (other < 0) GTEST_SKIP() << "this machine has one drive";
+    const QString otherDrive = drives->itemData(other).toString();
+    drives->setCurrentIndex(other);
+    emit drives->activated(other);
+    EXPECT_EQ(folders->path(), platform::CurrentFolderOn(otherDrive));
+    ASSERT_TRUE(recorder.Messages.empty());
+
+    drives->addItem("/no/such/volume", "/no/such/volume");
+    drives->setFocus();
+    QTest::keyClick(drives, Qt::Key_End);
+    ASSERT_EQ(recorder.Messages.size(), 1u);
+    EXPECT_EQ(drives->currentData().toString(), otherDrive);
+    EXPECT_EQ(folders->path(), platform::CurrentFolderOn(otherDrive));
 }
 
 }  // namespace

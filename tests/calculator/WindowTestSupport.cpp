@@ -1,5 +1,6 @@
 #include "WindowTestSupport.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QScreen>
 
@@ -89,6 +90,18 @@ std::vector<QString> TabOrder(const QWidget& window) {
 bool IsCentredModalOf(const QWidget& window, const QWidget& owner) {
     const QPoint offset = window.frameGeometry().center() - window.screen()->availableGeometry().center();
     return window.isModal() && window.parentWidget() == &owner && offset.manhattanLength() <= 2;
+}
+
+QString AccessibleName(const QWidget& control) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(&control));
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+QString LabelledBy(const QWidget& control) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(&control));
+    if (!accessible) return {};
+    const auto labels = accessible->relations(QAccessible::Label);
+    return labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
 }
 
 void CloseLeftoverModals() {

@@ -69,6 +69,12 @@ std::vector<QString> TabOrder(const QWidget& window);
 // True when the window stands in the middle of its screen, opened modally and owned by the owner.
 bool IsCentredModalOf(const QWidget& window, const QWidget& owner);
 
+// What a screen reader names the control by.
+QString AccessibleName(const QWidget& control);
+
+// The name of the label that labels the control; empty when none does.
+QString LabelledBy(const QWidget& control);
+
 // Closes any modal window a failed test left open.
 void CloseLeftoverModals();
 

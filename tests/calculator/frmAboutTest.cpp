@@ -56,6 +56,15 @@ TEST_F(AboutTest, FillsInTheChartEditionAtEveryOpening) {
     }
 }
 
+TEST_F(AboutTest, ControlsAreNamedByTheirCaptions) {
+    frmAbout about(window);
+    EXPECT_EQ(AccessibleName(*Find<QWidget>(about, "cmdOK")), "OK");
+    EXPECT_EQ(AccessibleName(*Find<QWidget>(about, "cmdSysInfo")), "System Info...");
+    EXPECT_EQ(AccessibleName(*Find<QWidget>(about, "lblVersion")), "Version 1.1.1 rev. r7");
+    EXPECT_EQ(AccessibleName(*Find<QWidget>(about, "lblDescription")),
+              QLatin1String(kDescriptionStart) + "Current charts are designed for the 2026 sample TN318 PT program.");
+}
+
 TEST_F(AboutTest, EscapeAndEnterOnOkClose) {
     for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
         bool closed = false;

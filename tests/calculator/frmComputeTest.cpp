@@ -1,5 +1,6 @@
 #include "calculator/frmCompute.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -179,6 +180,54 @@ INSTANTIATE_TEST_SUITE_P(Cases, VerdictTest,
                          [](const ::testing::TestParamInfo<VerdictCase>& info) {
                              return std::string(info.param.Name);
                          });
+
+// A run chart without its open-top row scores a slower time -1: shown in pure red and counted.
+TEST_F(ResultsWindowTest, AMinusOneScoreShowsRedAndCountsInTheTotal) {
+    Open(500);
+    QFile chart(charts->WorkspacePath() + "run_m.dat");
+    ASSERT_TRUE(chart.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    chart.write("Title of run_m.dat\r\nseconds\r\n0,90,101\r\n91,100,100\r\n");
+    chart.close();
+    Enter({"100", "100", "100", "200", "100"});
+    Shown shown;
+    Compute([&](QWidget& results) { shown = Read(results, *window); });
+    EXPECT_EQ(shown.Points[3], "-1");
+    EXPECT_EQ(shown.Colours[3], kRed);
+    EXPECT_EQ(shown.Total, "399");
+    EXPECT_EQ(shown.Distance, "101");
+}
+
+// Each opening starts from the laid-out size: the distance row's growth never adds up.
+TEST_F(ResultsWindowTest, TwoFailingOpeningsGrowOnceEach) {
+    Open(500);
+    for (int opening = 0; opening < 2; ++opening) {
+        Shown shown;
+        Compute([&](QWidget& results) { shown = Read(results, *window); });
+        EXPECT_EQ(shown.ClientSize, QSize(Px(2064), Px(2184 + 240))) << opening;
+        EXPECT_EQ(shown.Back.top(), Px(1800 + 240)) << opening;
+    }
+}
+
+// The buttons are named by their captions without the access key's "&"; each value is labelled by
+// the caption beside it.
+TEST_F(ResultsWindowTest, ControlsCarryAccessibleNames) {
+    Open(500);
+    Compute([&](QWidget& results) {
+        EXPECT_EQ(AccessibleName(*Find<QWidget>(results, "cmdBack")), "Back");
+        EXPECT_EQ(AccessibleName(*Find<QWidget>(results, "cmdExit")), "Exit");
+        const std::vector<std::pair<const char*, const char*>> values = {{"lblSitUps", "Points for sit-ups:"},
+                                                                         {"lblPullUps", "Points for pull-ups:"},
+                                                                         {"lblPushUps", "Points for push-ups:"},
+                                                                         {"lblJump", "Points for jump:"},
+                                                                         {"lblRun", "Points for run:"},
+                                                                         {"lblTotal", "Total points:"},
+                                                                         {"lblPassed", "Passed?"},
+                                                                         {"lblDiff", "Distance from passing:"}};
+        for (const auto& [value, caption] : values) {
+            EXPECT_EQ(LabelledBy(*Find<QWidget>(results, value)), caption) << value;
+        }
+    });
+}
 
 // Enter is Back: the entries as stored come back, normalised, with the gender used.
 TEST_F(ResultsWindowTest, EnterGoesBackWritingTheEntries) {

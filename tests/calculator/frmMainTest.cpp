@@ -7,6 +7,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+
+#include <set>
 
 #include "WindowTestSupport.h"
 #include "calculator/ProgramState.h"
@@ -53,7 +56,7 @@ TEST_F(MainWindowTest, GenderRuleSwitchesThePullUpsCaptionOnly) {
     Option(1)->setChecked(true);
     EXPECT_EQ(label->text(), kHangCaption);
     EXPECT_EQ(label->toolTip(), "Enter the number of pull-ups the person completed");
-    EXPECT_GT(label->width(), 0);
+    EXPECT_EQ(label->size(), label->sizeHint());
     Option(0)->setChecked(true);
     EXPECT_EQ(label->text(), kPullUpsCaption);
 }
@@ -164,6 +167,87 @@ TEST_F(MainWindowTest, EnterPressesTheFocusedButtonElseCompute) {
         EXPECT_EQ(opened, expected);
         // Each opening creates the window afresh and closing destroys it.
         EXPECT_TRUE(window.findChildren<QDialog*>().isEmpty());
+    }
+}
+
+// Records, and closes, every modal window that opens while it lives, so that a key that wrongly opens
+// one cannot hold the test up.
+class ModalCatcher {
+  public:
+    ModalCatcher() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                Opened.push_back(modal->objectName());
+                modal->close();
+            }
+        });
+        timer_.start(10);
+    }
+
+    std::vector<QString> Opened;
+
+  private:
+    QTimer timer_;
+};
+
+TEST_F(MainWindowTest, EnterOnAFocusedResetResets) {
+    window.show();
+    Type("txtSitUps", "12");
+    Option(1)->setChecked(true);
+    auto* reset = Find<QPushButton>(window, "cmdReset");
+    reset->setFocus();
+    ModalCatcher modals;
+    QTest::keyClick(reset, Qt::Key_Return);
+    QTest::qWait(50);
+    EXPECT_TRUE(modals.Opened.empty());
+    ExpectAllFieldsZero(window);
+    EXPECT_TRUE(Option(0)->isChecked());
+}
+
+// An access key that two captions share moves the focus from one of their controls to the other at
+// each press and never presses a button.
+TEST_F(MainWindowTest, SharedAccessKeysMoveTheFocusAndPressNothing) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    Type("txtSitUps", "12");
+    struct SharedKey {
+        Qt::Key Key;
+        std::set<QString> Controls;
+    };
+    const std::vector<SharedKey> keys = {{Qt::Key_R, {"txtTotalRun", "cmdReset"}},
+                                         {Qt::Key_C, {"txtSecRun", "cmdCompute"}},
+                                         {Qt::Key_F, {"optGender_1", "txtPullUps"}}};
+    Option(1)->setChecked(true);  // the flexed-arm caption shares Alt+F with the Female option
+    ModalCatcher modals;
+    for (const SharedKey& shared : keys) {
+        SCOPED_TRACE(shared.Controls.begin()->toStdString());
+        std::set<QString> focused;
+        QWidget* previous = nullptr;
+        for (int press = 0; press < 3; ++press) {
+            QTest::keyClick(&window, shared.Key, Qt::AltModifier);
+            QWidget* now = QApplication::focusWidget();
+            ASSERT_NE(now, nullptr);
+            EXPECT_NE(now, previous) << "press " << press;
+            focused.insert(now->objectName());
+            previous = now;
+        }
+        EXPECT_EQ(focused, shared.Controls);
+    }
+    QTest::qWait(50);
+    EXPECT_TRUE(modals.Opened.empty());
+    EXPECT_EQ(Text("txtSitUps"), "12");
+    EXPECT_TRUE(Option(1)->isChecked());
+}
+
+// Centring a window that the main window owns makes none of the main window's controls native.
+TEST_F(MainWindowTest, OpeningAnotherWindowLeavesTheControlsNonNative) {
+    window.show();
+    for (const char* button : {"cmdAbout", "cmdView", "cmdCompute"}) {
+        WhileModal([&] { Find<QPushButton>(window, button)->click(); }, [](QWidget&) {});
+    }
+    for (const QWidget* control : window.findChildren<QWidget*>()) {
+        EXPECT_FALSE(control->testAttribute(Qt::WA_NativeWindow)) << control->objectName().toStdString();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "calculator/frmViewChart.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -100,6 +101,45 @@ TEST_F(ViewerTest, EveryEntryRendersItsChart) {
     EXPECT_EQ(table->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(table->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_TRUE(QFontInfo(table->font()).fixedPitch());
+}
+
+TEST_F(ViewerTest, EveryOpeningStartsAtTheFirstChart) {
+    Prepare(500);
+    for (int opening = 0; opening < 2; ++opening) {
+        WhileModal([&] { Find<QPushButton>(*window, "cmdView")->click(); },
+                   [&](QWidget& viewer) {
+                       auto* list = Find<QComboBox>(viewer, "cmbTest");
+                       EXPECT_EQ(list->currentIndex(), 0) << opening;
+                       EXPECT_EQ(FirstLine(*Find<QPlainTextEdit>(viewer, "txtList")), "Title of situps_m.dat");
+                       list->setCurrentIndex(5);
+                   });
+    }
+}
+
+// A chart that cannot be read shows why, and the recommendation of the chart before goes with it.
+TEST_F(ViewerTest, AnUnreadableChartClearsTheRecommendation) {
+    Prepare(500);
+    frmViewChart viewer(*window);
+    auto* list = Find<QComboBox>(viewer, "cmbTest");
+    auto* caption = Find<QLabel>(viewer, "lblRecUnits");
+    ASSERT_EQ(caption->text(), "Recommended reps For Sit-Ups: 100");
+    ASSERT_TRUE(QFile::remove(charts->WorkspacePath() + "situps_f.dat"));
+    list->setCurrentIndex(1);
+    EXPECT_EQ(Find<QPlainTextEdit>(viewer, "txtList")->toPlainText(),
+              "The chart file \"situps_f.dat\" cannot be opened.");
+    EXPECT_EQ(caption->text(), "");
+    list->setCurrentIndex(2);
+    EXPECT_EQ(caption->text(), "Recommended reps For Pull-Ups: 100");
+}
+
+// The drop-down is labelled by its caption; the text box is named by the chart it shows.
+TEST_F(ViewerTest, ControlsCarryAccessibleNames) {
+    Prepare(500);
+    frmViewChart viewer(*window);
+    EXPECT_EQ(LabelledBy(*Find<QWidget>(viewer, "cmbTest")), "Select Test:");
+    EXPECT_EQ(AccessibleName(*Find<QWidget>(viewer, "txtList")), "Sit-ups (male)");
+    Find<QComboBox>(viewer, "cmbTest")->setCurrentIndex(3);
+    EXPECT_EQ(AccessibleName(*Find<QWidget>(viewer, "txtList")), "Flexed-arm hang (female)");
 }
 
 // Below the minimum, the size is held in that direction only; the drop-down and text box follow.

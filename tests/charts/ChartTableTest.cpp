@@ -89,7 +89,8 @@ TEST(ShowChart, ReadsTheChartOfKindAndGender) {
     const std::string samples = charts_test::kSampleCharts + "/";
     const auto view = ShowChart(samples, TestKind::SitUps, Gender::Male, 100, ".");
     ASSERT_TRUE(view);
-    EXPECT_TRUE(view->ChartTable.starts_with("Sit-Ups in 2 Minutes, Men (sample chart)\r\nRepetitions    Points\r\n"));
+    EXPECT_TRUE(
+        view->ChartTable.starts_with("Sit-Ups in 2 Minutes, Men (invented sample chart)\r\nRepetitions    Points\r\n"));
     EXPECT_EQ(view->RecommendedCaption, "Recommended Repetitions For Sit-Ups: 45");
     EXPECT_FALSE(ShowChart(samples, TestKind(5), Gender::Male, 100, "."));
     EXPECT_FALSE(ShowChart(charts_test::kChartFixtures + "/", TestKind::SitUps, Gender::Male, 100, "."));
