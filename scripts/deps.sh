@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs that are not installed yet.
+# Installs the Debian packages the project needs that are not installed yet, and the packages named as arguments.
 # Quick when everything is in place: it only asks dpkg, and runs apt-get only for what is missing.
 set -euo pipefail
 
@@ -12,6 +12,7 @@ packages=(
     fonts-dejavu-core     # a font for headless window tests and screenshots
     clang-14 libclang-rt-14-dev  # libFuzzer and the sanitizers' runtime for the fuzz harnesses
     fonts-liberation2     # the narrow sans-serif that Fitmark's window layouts are drawn for
+    "$@"
 )
 
 missing=()

@@ -1,35 +1,27 @@
-// Renders each of Fitmark's windows headless to a PNG file, over the sample chart set:
+// Pictures of Fitmark's windows over the sample chart set, as the desktop shows them, to PNG files:
 //   fitmark_screenshots OUTPUT_FOLDER
-// The pictures show the windows' client areas; the desktop draws the frames.
+// Run on an X display with a window manager (scripts/screenshots.sh), so that frames and title bars show.
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QRadioButton>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 
-#include "calculator/ProgramState.h"
-#include "calculator/frmAbout.h"
-#include "calculator/frmCompute.h"
+#include "calculator/WindowLayout.h"
 #include "calculator/frmMain.h"
-#include "calculator/frmViewChart.h"
 #include "charts/ChartSet.h"
 #include "platform/gui/EndProgram.h"
+#include "tests/PrivateSettings.h"
+#include "tests/ScreenGrab.h"
 
 namespace {
 
-bool Save(QWidget& window, const QString& folder, const char* name) {
-    window.show();
-    QApplication::processEvents();
-    const QString path = folder + "/" + QLatin1String(name);
-    const bool saved = window.grab().save(path);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
-    window.hide();
-    return saved;
-}
+using test_support::SaveFramed;
 
 void Type(calculator::frmMain& window, const std::array<const char*, 5>& entries) {
     const std::array<const char*, 5> fields = {"txtSitUps", "txtPullUps", "txtPushUps", "txtTotalRun", "txtTotalJump"};
@@ -38,30 +30,32 @@ void Type(calculator::frmMain& window, const std::array<const char*, 5>& entries
     }
 }
 
-// The results window for the entries typed into the main window.
-bool SaveResults(calculator::frmMain& window, const std::array<const char*, 5>& entries, const QString& folder,
-                 const char* name) {
-    Type(window, entries);
-    for (std::size_t kind = 0; kind < entries.size(); ++kind) {
-        calculator::EnteredResults.Values[kind] = QString::fromLatin1(entries[kind]).toDouble();
-    }
-    calculator::EnteredResults.CadetGender = charts::Gender::Male;
-    calculator::frmCompute results(window);
-    return Save(results, folder, name);
+// Presses the button and saves the modal window it opens, then closes that window by its close box.
+bool SaveOpenedBy(calculator::frmMain& window, const char* button, const QString& path) {
+    bool saved = false;
+    QTimer::singleShot(0, [&saved, &path] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        saved = SaveFramed(*modal, path);
+        modal->close();
+    });
+    window.findChild<QPushButton*>(QLatin1String(button))->click();
+    return saved;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const test_support::PrivateSettings settings;
     QApplication application(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: fitmark_screenshots OUTPUT_FOLDER\n");
         return 2;
     }
-    const QString output = QString::fromLocal8Bit(argv[1]);
+    const QString output = QString::fromLocal8Bit(argv[1]) + "/";
     QDir().mkpath(output);
     platform::SetEndHandler([] {});
+    calculator::UseProgramLook();
 
     QTemporaryDir appFolder;
     QDir(appFolder.path()).mkdir(QStringLiteral("tempchart"));
@@ -70,19 +64,16 @@ int main(int argc, char* argv[]) {
                     appFolder.path() + "/tempchart/" + QLatin1String(name));
     }
     calculator::frmMain window(appFolder.path().toStdString() + "/");
+    window.show();
 
     bool saved = true;
-    saved &= SaveResults(window, {"52", "9", "46", "108", "90"}, output, "results-passing.png");
-    saved &= SaveResults(window, {"31", "3", "22", "139", "70"}, output, "results-failing.png");
+    Type(window, {"52", "9", "46", "108", "90"});
+    saved &= SaveOpenedBy(window, "cmdCompute", output + "results-passing.png");
+    Type(window, {"31", "3", "22", "139", "70"});
+    saved &= SaveOpenedBy(window, "cmdCompute", output + "results-failing.png");
     window.findChild<QLineEdit*>(QStringLiteral("txtSecRun"))->setText(QStringLiteral("48"));
-    saved &= Save(window, output, "main.png");
-    {
-        calculator::frmViewChart viewer(window);
-        saved &= Save(viewer, output, "viewer.png");
-    }
-    {
-        calculator::frmAbout about(window);
-        saved &= Save(about, output, "about.png");
-    }
+    saved &= SaveFramed(window, output + "main.png");
+    saved &= SaveOpenedBy(window, "cmdView", output + "viewer.png");
+    saved &= SaveOpenedBy(window, "cmdAbout", output + "about.png");
     return saved ? 0 : 1;
 }
