@@ -4,6 +4,7 @@
 // painted itself, the screen's pixels inside the frame, title bar and border included, go to a PNG file.
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QScreen>
@@ -14,6 +15,18 @@
 #include <cstdio>
 
 namespace test_support {
+
+// The folder the pictures go to, the program's one argument, created and ending in "/"; empty, after a usage
+// line, when the program was not given exactly one argument.
+inline QString PictureFolder(int argc, char* argv[]) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+        return {};
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]) + "/";
+    QDir().mkpath(folder);
+    return folder;
+}
 
 // Lets the event loop run for the given time, so that the window manager and the window can answer each other.
 inline void Settle(int milliseconds) {

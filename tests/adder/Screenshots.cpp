@@ -12,8 +12,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <cstdio>
-
 #include "adder/CommonDialog.h"
 #include "adder/frmAddBrowse.h"
 #include "adder/mStowadd.h"
@@ -38,12 +36,8 @@ int main(int argc, char* argv[]) {
     const test_support::PrivateSettings settings;
     QApplication application(argc, argv);
     QApplication::setApplicationName("Stowadd");
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: stowadd_screenshots OUTPUT_FOLDER\n");
-        return 2;
-    }
-    const QString output = QString::fromLocal8Bit(argv[1]) + "/";
-    QDir().mkpath(output);
+    const QString output = test_support::PictureFolder(argc, argv);
+    if (output.isEmpty()) return 2;
     platform::SetEndHandler([] {});
 
     QTemporaryDir folder;

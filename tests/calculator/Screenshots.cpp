@@ -10,8 +10,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <cstdio>
-
 #include "calculator/WindowLayout.h"
 #include "calculator/frmMain.h"
 #include "charts/ChartSet.h"
@@ -48,12 +46,8 @@ bool SaveOpenedBy(calculator::frmMain& window, const char* button, const QString
 int main(int argc, char* argv[]) {
     const test_support::PrivateSettings settings;
     QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: fitmark_screenshots OUTPUT_FOLDER\n");
-        return 2;
-    }
-    const QString output = QString::fromLocal8Bit(argv[1]) + "/";
-    QDir().mkpath(output);
+    const QString output = test_support::PictureFolder(argc, argv);
+    if (output.isEmpty()) return 2;
     platform::SetEndHandler([] {});
     calculator::UseProgramLook();
 
