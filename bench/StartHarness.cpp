@@ -7,18 +7,15 @@
 //   fitmark-start-harness fitmark|bare|text START_NANOSECONDS_SINCE_EPOCH
 
 #include <QApplication>
-#include <QEvent>
 #include <QLabel>
 #include <QWidget>
 
-#include <sys/resource.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "bench/FirstPaint.h"
 #include "calculator/ChartWorkspace.h"
 #include "calculator/WindowLayout.h"
 #include "calculator/frmMain.h"
@@ -29,34 +26,6 @@ constexpr int kExitUsage = 2;
 constexpr int kExitNotStarted = 1;
 constexpr int kBareWidth = 400;
 constexpr int kBareHeight = 300;
-
-// Reports at the window's first paint and leaves the event loop.
-class FirstPaint final : public QObject {
-  public:
-    explicit FirstPaint(long long startNanoseconds) : start_(startNanoseconds) {}
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !reported_) {
-            reported_ = true;
-            const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                      std::chrono::system_clock::now().time_since_epoch())
-                                      .count();
-            rusage usage{};
-            getrusage(RUSAGE_SELF, &usage);
-            const auto microseconds = [](const timeval& time) { return time.tv_sec * 1'000'000L + time.tv_usec; };
-            std::printf("%lld %ld %ld\n", now - start_, usage.ru_maxrss,
-                        microseconds(usage.ru_utime) + microseconds(usage.ru_stime));
-            std::fflush(stdout);
-            QCoreApplication::exit(0);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    long long start_;
-    bool reported_ = false;
-};
 
 }  // namespace
 

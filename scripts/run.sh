@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts Fitmark (or Stowadd: scripts/run.sh stowadd).
+# Installs what is missing, builds, and starts Fitmark (or Stowadd: scripts/run.sh stowadd; the class sheet on the
+# sample roster: scripts/run.sh class).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
@@ -9,5 +10,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 case "${1:-fitmark}" in
     fitmark) exec "$root/build/bin/fitmark" ;;
     stowadd) exec "$root/build/bin/stowadd" ;;
-    *) echo "usage: scripts/run.sh [stowadd]" >&2; exit 2 ;;
+    class) exec "$root/build/bin/fitmark-class" "$root/data/sample-roster.csv" ;;
+    *) echo "usage: scripts/run.sh [stowadd|class]" >&2; exit 2 ;;
 esac

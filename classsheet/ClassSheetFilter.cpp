@@ -1,0 +1,50 @@
+#include "classsheet/ClassSheetFilter.h"
+
+#include "classsheet/ClassSheetModel.h"
+
+namespace classsheet {
+
+ClassSheetFilter::ClassSheetFilter(QObject* parent) : QSortFilterProxyModel(parent) {
+    setSortRole(kSortRole);
+    setSortCaseSensitivity(Qt::CaseInsensitive);
+    // Rows stay where they are while they are edited; a sort is asked for by clicking a header.
+    setDynamicSortFilter(false);
+}
+
+void ClassSheetFilter::SetFailedOnly(bool failedOnly) {
+    if (failedOnly == failedOnly_) return;
+    failedOnly_ = failedOnly;
+    invalidateRowsFilter();
+}
+
+bool ClassSheetFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
+    if (!failedOnly_) return true;
+    const QModelIndex cell = sourceModel()->index(sourceRow, kName, sourceParent);
+    return cell.data(kNewRowRole).toBool() || cell.data(kFailedRole).toBool();
+}
+
+bool ClassSheetFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    // Whatever the order, the blank row ends the table and rows without a value follow the others.
+    const bool descending = sortOrder() == Qt::DescendingOrder;
+    const auto rank = [](const QModelIndex& cell) {
+        if (cell.data(kNewRowRole).toBool()) return 2;
+        return cell.data(kSortRole).isValid() ? 0 : 1;
+    };
+    const int leftRank = rank(left);
+    const int rightRank = rank(right);
+    if (leftRank != rightRank) return descending ? leftRank > rightRank : leftRank < rightRank;
+    if (leftRank != 0) return false;
+    return QSortFilterProxyModel::lessThan(left, right);
+}
+
+QModelIndex ClassSheetFilter::FindName(const QString& text, int afterRow) const {
+    const int rows = rowCount();
+    if (text.isEmpty() || rows == 0) return {};
+    for (int step = 1; step <= rows; ++step) {
+        const QModelIndex cell = index((afterRow + step) % rows, kName);
+        if (cell.data(Qt::DisplayRole).toString().contains(text, Qt::CaseInsensitive)) return cell;
+    }
+    return {};
+}
+
+}  // namespace classsheet

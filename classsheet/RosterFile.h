@@ -1,0 +1,48 @@
+#pragma once
+
+// Rosters on disk for the class sheet, in fitmark-batch's formats: read into rows of texts as
+// typed (nothing dropped that can be kept), saved atomically, and exported scored.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <variant>
+
+#include "classsheet/SheetRow.h"
+#include "roster/Roster.h"
+
+namespace classsheet {
+
+class ClassSheetModel;
+
+struct OpenedRoster {
+    Roster Rows;
+    QStringList Notes;  // lines that could not be taken over as they stand, and why
+};
+
+// Told the share of the file read so far (0 to 1); false breaks the reading off.
+using ReadProgress = std::function<bool(double)>;
+
+// The roster in the file, or why it cannot be read (no roster header, not readable); nothing when
+// the progress callback broke the reading off.
+std::optional<std::variant<OpenedRoster, QString>> ReadRosterFile(const QString& path, const ReadProgress& progress);
+
+// Writes the cadets as a roster, replacing the file only once all is written; the reason when it fails.
+std::optional<QString> SaveRosterFile(const QString& path, const Roster& roster);
+
+// The cadets of the sheet that score, as the roster reads them; the rows (from 0) of those that do
+// not, blank rows aside, in leftOut.
+std::vector<roster::ScoredCadet> ScoredCadets(const ClassSheetModel& model, std::vector<int>& leftOut);
+
+struct ExportOutcome {
+    std::optional<QString> Failure;
+    std::vector<int> LeftOut;  // rows (from 0) that do not score and were not written
+};
+
+// Writes every scored cadet of the sheet in fitmark-batch's scored format, replacing the file only
+// once all is written.
+ExportOutcome ExportScoredFile(const QString& path, const ClassSheetModel& model);
+
+}  // namespace classsheet

@@ -1,0 +1,54 @@
+#include "classsheet/SheetCommands.h"
+
+#include <algorithm>
+
+#include "classsheet/ClassSheetModel.h"
+
+namespace classsheet {
+
+EditCellCommand::EditCellCommand(ClassSheetModel& model, int row, int column, std::string text, QUndoCommand* parent)
+    : QUndoCommand(QObject::tr("Edit %1").arg(model.headerData(column, Qt::Horizontal).toString()), parent),
+      model_(model),
+      row_(row),
+      column_(column),
+      // A row that a sibling command adds first is blank before it.
+      before_(row < model.CadetCount() ? model.Cadet(row).Cells[static_cast<std::size_t>(column)] : std::string()),
+      after_(std::move(text)) {}
+
+void EditCellCommand::redo() {
+    model_.WriteCell(row_, column_, after_);
+}
+
+void EditCellCommand::undo() {
+    model_.WriteCell(row_, column_, before_);
+}
+
+InsertRowsCommand::InsertRowsCommand(ClassSheetModel& model, int at, Roster rows, QUndoCommand* parent)
+    : QUndoCommand(QObject::tr("Add Cadets"), parent), model_(model), at_(at), rows_(std::move(rows)) {}
+
+void InsertRowsCommand::redo() {
+    model_.WriteRows(at_, rows_);
+}
+
+void InsertRowsCommand::undo() {
+    model_.TakeRows(at_, static_cast<int>(rows_.size()));
+}
+
+RemoveRowsCommand::RemoveRowsCommand(ClassSheetModel& model, std::vector<int> rows)
+    : QUndoCommand(QObject::tr("Remove Cadets")), model_(model), rows_(std::move(rows)) {
+    std::ranges::sort(rows_);
+    const auto [first, last] = std::ranges::unique(rows_);
+    rows_.erase(first, last);
+}
+
+void RemoveRowsCommand::redo() {
+    // From the bottom up, so that every row still stands where it was chosen.
+    removed_.assign(rows_.size(), {});
+    for (std::size_t i = rows_.size(); i-- > 0;) removed_[i] = model_.TakeRows(rows_[i], 1).front();
+}
+
+void RemoveRowsCommand::undo() {
+    for (std::size_t i = 0; i < rows_.size(); ++i) model_.WriteRows(rows_[i], {removed_[i]});
+}
+
+}  // namespace classsheet

@@ -1,0 +1,57 @@
+#pragma once
+
+// The undoable steps of the class sheet. Each remembers what it needs to put the rows back and
+// changes them only through the model's Write… operations; a step made of several (a paste, a
+// first cell typed into the blank row) is a command with child commands.
+
+#include <QUndoCommand>
+
+#include <vector>
+
+#include "classsheet/SheetRow.h"
+
+namespace classsheet {
+
+class ClassSheetModel;
+
+class EditCellCommand : public QUndoCommand {
+  public:
+    EditCellCommand(ClassSheetModel& model, int row, int column, std::string text, QUndoCommand* parent = nullptr);
+    void redo() override;
+    void undo() override;
+
+  private:
+    ClassSheetModel& model_;
+    int row_;
+    int column_;
+    std::string before_;
+    std::string after_;
+};
+
+// Rows put in at one place; undone by taking them out again.
+class InsertRowsCommand : public QUndoCommand {
+  public:
+    InsertRowsCommand(ClassSheetModel& model, int at, Roster rows, QUndoCommand* parent = nullptr);
+    void redo() override;
+    void undo() override;
+
+  private:
+    ClassSheetModel& model_;
+    int at_;
+    Roster rows_;
+};
+
+// Rows taken out wherever they stand; undone by putting each back at its place.
+class RemoveRowsCommand : public QUndoCommand {
+  public:
+    RemoveRowsCommand(ClassSheetModel& model, std::vector<int> rows);
+    void redo() override;
+    void undo() override;
+
+  private:
+    ClassSheetModel& model_;
+    std::vector<int> rows_;  // ascending
+    Roster removed_;         // in the order of rows_
+};
+
+}  // namespace classsheet

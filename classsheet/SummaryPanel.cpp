@@ -1,0 +1,89 @@
+#include "classsheet/SummaryPanel.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "platform/gui/ProgramText.h"
+
+namespace classsheet {
+namespace {
+
+constexpr int kHistogramWidth = 240;
+constexpr int kHistogramHeight = 180;
+
+// The tests as the summary names them, in TestKind order.
+constexpr const char* kMeanCaptions[charts::kTestKindCount] = {
+    "Sit-ups:", "Pull-ups / hang:", "Push-ups:", "Run:", "Jump:"};
+constexpr const char* kMeanNames[charts::kTestKindCount] = {"lblMeanSitUps", "lblMeanPullUps", "lblMeanPushUps",
+                                                            "lblMeanRun", "lblMeanJump"};
+
+QLabel* NamedLabel(const char* name, const QString& accessibleName, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setAccessibleName(accessibleName);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    return label;
+}
+
+}  // namespace
+
+HistogramView::HistogramView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("histogram"));
+    setAccessibleName(tr("Histogram of totals"));
+    setMinimumSize(kHistogramWidth, kHistogramHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+QSize HistogramView::sizeHint() const {
+    return {kHistogramWidth, kHistogramHeight};
+}
+
+void HistogramView::SetSummary(const roster::ClassSummary& summary) {
+    summary_ = summary;
+    setAccessibleDescription(tr("Totals of %1 cadets; pass mark %2").arg(summary.ClassSize).arg(summary.PassMark));
+    update();
+}
+
+void HistogramView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().base());
+}
+
+SummaryPanel::SummaryPanel(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("summary"));
+    setAccessibleName(tr("Class summary"));
+    auto* layout = new QVBoxLayout(this);
+    lblClassSize_ = NamedLabel("lblClassSize", tr("Class size"), this);
+    lblPassed_ = NamedLabel("lblPassed", tr("Passed"), this);
+    layout->addWidget(lblClassSize_);
+    layout->addWidget(lblPassed_);
+    auto* meansTitle = new QLabel(tr("Mean points per test"), this);
+    meansTitle->setStyleSheet(QStringLiteral("font-weight: bold"));
+    layout->addWidget(meansTitle);
+    auto* means = new QFormLayout;
+    for (int kind = 0; kind < charts::kTestKindCount; ++kind) {
+        const QString caption = tr(kMeanCaptions[kind]);
+        lblMeans_[static_cast<std::size_t>(kind)] =
+            NamedLabel(kMeanNames[kind], tr("Mean points, %1").arg(caption.chopped(1)), this);
+        means->addRow(caption, lblMeans_[static_cast<std::size_t>(kind)]);
+    }
+    layout->addLayout(means);
+    histogram_ = new HistogramView(this);
+    histogram_->hide();
+    layout->addWidget(histogram_, 1);
+}
+
+void SummaryPanel::Show(const roster::ClassSummary& summary, int unscored) {
+    const QLocale locale;
+    const QString size = tr("Class size: %1").arg(summary.ClassSize);
+    lblClassSize_->setText(unscored == 0 ? size : tr("%1 (%n more not scored yet)", nullptr, unscored).arg(size));
+    lblPassed_->setText(platform::FromProgramText(roster::PassedLine(summary)));
+    for (std::size_t kind = 0; kind < lblMeans_.size(); ++kind)
+        lblMeans_[kind]->setText(locale.toString(summary.MeanPoints[kind], 'f', 1));
+    histogram_->SetSummary(summary);
+}
+
+}  // namespace classsheet

@@ -1,0 +1,84 @@
+#pragma once
+
+// The class sheet's window: the roster as a table that scores each cadet as the results are typed,
+// the class summary beside it, and the roster's files (open, save, export scored).
+
+#include <QMainWindow>
+#include <QUndoStack>
+
+#include "roster/ScoringCharts.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTimer;
+
+namespace classsheet {
+
+class ClassSheetModel;
+class ClassSheetFilter;
+class SheetTableView;
+class SummaryPanel;
+
+class frmClassSheet : public QMainWindow {
+    Q_OBJECT
+  public:
+    // The charts score every row; the window keeps a reference to them.
+    explicit frmClassSheet(const roster::ScoringCharts& charts, QWidget* parent = nullptr);
+    ~frmClassSheet() override;
+
+    // Opens the roster in place of the sheet (the user has been asked about unsaved changes already);
+    // false when it is not opened, after a message saying why.
+    bool OpenRoster(const QString& path);
+
+    ClassSheetModel& Model() { return *model_; }
+    const QString& RosterPath() const { return rosterPath_; }
+    bool HasUnsavedChanges() const { return !undoStack_.isClean(); }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void BuildTable();
+    void FitColumnsToCaptions();
+    void BuildActions();
+    QAction* AddAction(QMenu& menu, const char* name, const QString& text, const QKeySequence& keys);
+    void NewRoster();
+    void Open();
+    void OpenRecent(const QString& path);
+    bool Save();
+    bool SaveAs();
+    bool SaveTo(const QString& path);
+    void ExportScored();
+    void TellLeftOut(const std::vector<int>& rows, const QString& where);
+    void Paste();
+    void AddCadet();
+    void RemoveCadets();
+    void FindNext();
+    void SortByCurrentColumn();
+    void ShowFailedOnly(bool failedOnly);
+    // True when nothing unsaved is at stake, or the user saved it or let it go.
+    bool MayDiscardChanges();
+    void SetRosterPath(const QString& path);
+    void ShowRosterFile();
+    void RememberRecent(const QString& path);
+    void FillRecentMenu();
+    void CurrentCellChanged(const QModelIndex& current);
+    void RefreshSummary();
+    void Fail(const QString& title, const QString& text);
+
+    const roster::ScoringCharts& charts_;
+    QUndoStack undoStack_;
+    ClassSheetModel* model_ = nullptr;
+    ClassSheetFilter* filter_ = nullptr;
+    SheetTableView* table_ = nullptr;
+    SummaryPanel* summary_ = nullptr;
+    QLineEdit* txtFind_ = nullptr;
+    QLabel* lblFile_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    QTimer* summaryTimer_ = nullptr;
+    QString rosterPath_;
+};
+
+}  // namespace classsheet

@@ -1,0 +1,203 @@
+// The class sheet's model driven through its own interface: edits rescore their row, unreadable and
+// missing values mark their cells and keep the row unscored, every step undoes and redoes, and the
+// filter sorts and picks out the cadets who failed.
+
+#include <QUndoStack>
+
+#include <gtest/gtest.h>
+
+#include "classsheet/ClassSheetFilter.h"
+#include "classsheet/ClassSheetModel.h"
+#include "tests/classsheet/SheetTestSupport.h"
+
+namespace classsheet::test {
+namespace {
+
+class ClassSheetModelTest : public ::testing::Test {
+  protected:
+    QVariant At(int row, int column, int role = Qt::DisplayRole) const { return model_.index(row, column).data(role); }
+    bool Edit(int row, int column, const QString& text) { return model_.setData(model_.index(row, column), text); }
+
+    // The score the sample charts give these results, for comparison.
+    static charts::ScoreSummary Expected(const QString& cells) {
+        QUndoStack undo;
+        ClassSheetModel scratch([](const charts::Results& r) { return SampleCharts().Score(r); }, undo);
+        scratch.SetRoster({Cells(cells)});
+        return *scratch.Cadet(0).Score;
+    }
+
+    QUndoStack undo_;
+    ClassSheetModel model_{[](const charts::Results& results) { return SampleCharts().Score(results); }, undo_};
+};
+
+TEST_F(ClassSheetModelTest, AnEditRescoresItsRowAtOnceAndUndoesAndRedoes) {
+    model_.SetRoster({Cells("Ann,F,45,30,40,1:50,70"), Cells("Bob,M,20,2,10,200,40")});
+    ASSERT_EQ(model_.CadetCount(), 2);
+    ASSERT_EQ(model_.rowCount(), 3);  // and the blank row for a new cadet
+    const qlonglong before = At(0, kTotal).toLongLong();
+    const int sitUpsBefore = At(0, kSitUpsPoints).toInt();
+
+    ASSERT_TRUE(Edit(0, kSitUps, QStringLiteral("10")));
+    EXPECT_EQ(At(0, kSitUps).toString(), QStringLiteral("10"));
+    EXPECT_LT(At(0, kSitUpsPoints).toInt(), sitUpsBefore);
+    EXPECT_EQ(At(0, kTotal).toLongLong(), before - sitUpsBefore + At(0, kSitUpsPoints).toInt());
+
+    undo_.undo();
+    EXPECT_EQ(At(0, kSitUps).toString(), QStringLiteral("45"));
+    EXPECT_EQ(At(0, kTotal).toLongLong(), before);
+    undo_.redo();
+    EXPECT_EQ(At(0, kSitUps).toString(), QStringLiteral("10"));
+    EXPECT_FALSE(Edit(0, kSitUps, QStringLiteral("10"))) << "writing the same text is no step";
+    EXPECT_EQ(undo_.count(), 1);
+    EXPECT_FALSE(Edit(0, kTotal, QStringLiteral("900"))) << "scores are not typed";
+}
+
+TEST_F(ClassSheetModelTest, VerdictAndPointsShowInFitmarksColours) {
+    model_.SetRoster({Cells("Pass,M,80,20,70,1:30,90"), Cells("Fail,M,0,0,0,300,0")});
+    const charts::ScoreSummary pass = Expected(QStringLiteral("Pass,M,80,20,70,1:30,90"));
+    ASSERT_TRUE(pass.Passed);
+    EXPECT_EQ(At(0, kTotal).toLongLong(), pass.Total);
+    EXPECT_EQ(At(0, kPassed).toString(), QStringLiteral("Yes"));
+    EXPECT_EQ(At(0, kPassed, Qt::ForegroundRole).value<QColor>(), QColor(0, 255, 0));
+    EXPECT_FALSE(At(0, kDistance).isValid()) << "no distance for a pass";
+
+    EXPECT_EQ(At(1, kPassed).toString(), QStringLiteral("No"));
+    EXPECT_EQ(At(1, kPassed, Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+    EXPECT_EQ(At(1, kSitUpsPoints, Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+    EXPECT_EQ(At(1, kDistance).toLongLong(), 500 - At(1, kTotal).toLongLong());
+}
+
+TEST_F(ClassSheetModelTest, AnUnreadableValueMarksItsCellAndTheRowScoresOnlyOnceFixed) {
+    model_.SetRoster({Cells("Ann,F,45,30,40,1:50,70")});
+    struct Case {
+        int Column;
+        const char* Text;
+    };
+    for (const Case& bad :
+         {Case{kGender, "X"}, Case{kSitUps, "many"}, Case{kRun, "1:75"}, Case{kJump, "5'x"}, Case{kPushUps, "-3"}}) {
+        SCOPED_TRACE(bad.Text);
+        ASSERT_TRUE(Edit(0, bad.Column, QString::fromLatin1(bad.Text)));
+        EXPECT_EQ(At(0, bad.Column).toString(), QString::fromLatin1(bad.Text)) << "the text typed is kept";
+        EXPECT_EQ(At(0, bad.Column, Qt::BackgroundRole).value<QColor>(), kUnreadableMark);
+        EXPECT_FALSE(At(0, bad.Column, Qt::ToolTipRole).toString().isEmpty());
+        EXPECT_EQ(model_.Cadet(0).States[static_cast<std::size_t>(bad.Column)], CellState::Unreadable);
+        EXPECT_FALSE(At(0, kTotal).isValid()) << "no score while a cell cannot be read";
+        EXPECT_FALSE(At(0, kPassed).isValid());
+        undo_.undo();
+        EXPECT_TRUE(At(0, kTotal).isValid());
+        EXPECT_FALSE(At(0, bad.Column, Qt::BackgroundRole).isValid());
+    }
+    // Feet and inches, and minutes and seconds, read as the roster reads them.
+    ASSERT_TRUE(Edit(0, kJump, QStringLiteral("5'10")));
+    EXPECT_EQ(model_.Cadet(0).Results->Values[4], 70);
+    EXPECT_EQ(model_.Cadet(0).Results->Values[3], 110);
+}
+
+TEST_F(ClassSheetModelTest, TypingIntoTheBlankRowAddsACadetWhoseEmptyCellsAreMarkedMissing) {
+    ASSERT_EQ(model_.rowCount(), 1);
+    EXPECT_TRUE(At(0, kName, kNewRowRole).toBool());
+    ASSERT_TRUE(Edit(0, kName, QStringLiteral("Cara")));
+    EXPECT_EQ(model_.CadetCount(), 1);
+    EXPECT_EQ(model_.rowCount(), 2);
+    EXPECT_TRUE(At(1, kName, kNewRowRole).toBool());
+    EXPECT_EQ(At(0, kGender, Qt::BackgroundRole).value<QColor>(), kMissingMark);
+    EXPECT_FALSE(At(0, kName, Qt::BackgroundRole).isValid()) << "a name is not required";
+    EXPECT_FALSE(At(0, kTotal).isValid());
+
+    for (const auto& [column, text] :
+         {std::pair{kGender, "f"}, {kSitUps, "40"}, {kPullUps, "20"}, {kPushUps, "30"}, {kRun, "130"}, {kJump, "65"}})
+        ASSERT_TRUE(Edit(0, column, QString::fromLatin1(text)));
+    EXPECT_EQ(At(0, kTotal).toLongLong(), Expected(QStringLiteral("Cara,F,40,20,30,130,65")).Total);
+
+    // Undo takes every cell back, and at last the cadet himself.
+    while (undo_.canUndo()) undo_.undo();
+    EXPECT_EQ(model_.CadetCount(), 0);
+    EXPECT_FALSE(Edit(0, kName, QString())) << "an empty text adds nobody";
+}
+
+TEST_F(ClassSheetModelTest, RemovedCadetsComeBackInTheirPlacesOnUndo) {
+    model_.SetRoster(
+        {Cells("A,M,1,1,1,100,50"), Cells("B,M,1,1,1,100,50"), Cells("C,M,1,1,1,100,50"), Cells("D,M,1,1,1,100,50")});
+    model_.RemoveCadets({3, 1, 1, 9});
+    ASSERT_EQ(model_.CadetCount(), 2);
+    EXPECT_EQ(At(0, kName).toString(), QStringLiteral("A"));
+    EXPECT_EQ(At(1, kName).toString(), QStringLiteral("C"));
+    undo_.undo();
+    ASSERT_EQ(model_.CadetCount(), 4);
+    for (int row = 0; row < 4; ++row) EXPECT_EQ(At(row, kName).toString(), QString(QChar(u'A' + row)));
+
+    model_.AddCadets(1, 2);
+    EXPECT_EQ(model_.CadetCount(), 6);
+    EXPECT_TRUE(model_.Cadet(1).IsBlank());
+    EXPECT_EQ(model_.EnteredRoster().size(), 4u) << "blank cadets are not saved";
+    undo_.undo();
+    EXPECT_EQ(At(1, kName).toString(), QStringLiteral("B"));
+}
+
+TEST_F(ClassSheetModelTest, APastedBlockAddsRowsAsNeededAndUndoesAsOneStep) {
+    model_.SetRoster({Cells("A,M,1,1,1,100,50")});
+    model_.PasteBlock(0, kSitUps,
+                      {{QStringLiteral("45"), QStringLiteral("12")},
+                       {QStringLiteral("30"), QStringLiteral("8"), QStringLiteral("20"), QStringLiteral("1:40"),
+                        QStringLiteral("60"), QStringLiteral("beyond")}});
+    ASSERT_EQ(model_.CadetCount(), 2);
+    EXPECT_EQ(At(0, kSitUps).toString(), QStringLiteral("45"));
+    EXPECT_EQ(At(0, kPullUps).toString(), QStringLiteral("12"));
+    EXPECT_EQ(At(1, kRun).toString(), QStringLiteral("1:40"));
+    EXPECT_EQ(At(1, kJump).toString(), QStringLiteral("60"));
+    EXPECT_EQ(undo_.count(), 1);
+    undo_.undo();
+    EXPECT_EQ(model_.CadetCount(), 1);
+    EXPECT_EQ(At(0, kSitUps).toString(), QStringLiteral("1"));
+}
+
+TEST_F(ClassSheetModelTest, ThePullUpsCaptionFollowsTheGenderWorkedOn) {
+    EXPECT_EQ(model_.headerData(kPullUps, Qt::Horizontal).toString(), QStringLiteral("Pull-ups"));
+    model_.SetCaptionGender(charts::Gender::Female);
+    EXPECT_EQ(model_.headerData(kPullUps, Qt::Horizontal).toString(), QStringLiteral("Flexed-arm\nhang"));
+    model_.SetRoster({Cells("Ann,F,45,30,40,1:50,70"), Cells("Bob,M,20,2,10,200,40")});
+    EXPECT_EQ(At(0, kPullUps, Qt::ToolTipRole).toString(), QStringLiteral("Number of seconds in flexed-arm hang"));
+    EXPECT_EQ(At(1, kPullUps, Qt::ToolTipRole).toString(), QStringLiteral("Number of pull-ups"));
+}
+
+class ClassSheetFilterTest : public ClassSheetModelTest {
+  protected:
+    ClassSheetFilterTest() {
+        model_.SetRoster({Cells("Dee,M,80,20,70,1:30,90"), Cells("amy,M,0,0,0,300,0"), Cells("Cy,M,bad,0,0,300,0"),
+                          Cells("Bo,F,45,30,40,95,70")});
+        filter_.setSourceModel(&model_);
+    }
+    QStringList Names() const {
+        QStringList names;
+        for (int row = 0; row < filter_.rowCount(); ++row) names << filter_.index(row, kName).data().toString();
+        return names;
+    }
+    ClassSheetFilter filter_;
+};
+
+TEST_F(ClassSheetFilterTest, SortsAnyColumnWithUnscoredRowsAfterAndTheBlankRowLast) {
+    const QString blank;
+    filter_.sort(kName, Qt::AscendingOrder);
+    EXPECT_EQ(Names(), (QStringList{"amy", "Bo", "Cy", "Dee", blank})) << "names in any case";
+    filter_.sort(kTotal, Qt::DescendingOrder);
+    EXPECT_EQ(Names().constLast(), blank);
+    EXPECT_EQ(Names()[3], QStringLiteral("Cy")) << "no total: after those with one";
+    EXPECT_EQ(Names().first(), QStringLiteral("Dee"));
+    filter_.sort(kRun, Qt::AscendingOrder);
+    EXPECT_EQ(Names(), (QStringList{"Dee", "Bo", "amy", "Cy", blank})) << "1:30 is 90 seconds, before 95";
+    filter_.sort(-1);
+    EXPECT_EQ(Names(), (QStringList{"Dee", "amy", "Cy", "Bo", blank})) << "back in the roster's order";
+}
+
+TEST_F(ClassSheetFilterTest, ShowsOnlyTheFailedAndFindsANameFromTheRowAfter) {
+    filter_.SetFailedOnly(true);
+    EXPECT_EQ(Names(), (QStringList{"amy", QString()})) << "unscored rows have not failed; the blank row stays";
+    filter_.SetFailedOnly(false);
+    EXPECT_EQ(filter_.FindName(QStringLiteral("O"), -1).row(), 3) << "Bo, in any case";
+    EXPECT_EQ(filter_.FindName(QStringLiteral("y"), 1).row(), 2) << "Cy, after amy";
+    EXPECT_EQ(filter_.FindName(QStringLiteral("y"), 2).row(), 1) << "round to amy";
+    EXPECT_FALSE(filter_.FindName(QStringLiteral("Zed"), -1).isValid());
+}
+
+}  // namespace
+}  // namespace classsheet::test
