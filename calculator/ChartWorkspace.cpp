@@ -1,18 +1,18 @@
 #include "calculator/ChartWorkspace.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "archive/Stowbox.h"
 #include "charts/ChartSet.h"
+#include "platform/DataFolders.h"
+#include "platform/FolderLock.h"
 #include "platform/Paths.h"
+#include "platform/UserFolders.h"
 #include "platform/gui/EndProgram.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ProgramText.h"
 
 namespace calculator {
 namespace {
@@ -24,55 +24,87 @@ constexpr char kProgramTitle[] = "Fitmark";
 constexpr char kSecondCopyText[] =
     "Fitmark is already running from this folder, and both would use the same charts.\r\n"
     "Close the other Fitmark before you start it again.";
+constexpr char kNoWorkFolderText[] =
+    "Fitmark cannot unpack its charts: its own folder cannot be written, and no private folder could be made.\r\n"
+    "Start Fitmark from a folder that you can write to.";
+constexpr char kNameTakenBefore[] = "Fitmark unpacks its charts into the folder '";
+constexpr char kNameTakenAfter[] =
+    "', but a file of that name is in the way.\r\n"
+    "Move or rename that file, then start Fitmark again.";
 
-// The workspace folder without its trailing separator: the form that is created, removed and
-// handed to the extraction.
-std::string WorkspaceFolder(const std::string& appDir) {
-    return appDir + kWorkspaceFolderName;
+// The workspace that this run made or emptied, and the lock on the folder that holds it. A second Fitmark
+// would empty and later delete the first one's workspace; the lock refuses it, and the system drops the lock
+// when the process ends, so a crashed run never blocks the next start.
+struct HeldWorkspace {
+    std::string AppDir;  // the program's folder that it serves
+    std::string Home;    // the folder that holds it, with a trailing separator
+    platform::FolderLock Lock;
+};
+
+std::optional<HeldWorkspace>& Held() {
+    static std::optional<HeldWorkspace> held;
+    return held;
 }
 
-void ShowCritical(const std::string& title, const std::string& text) {
-    platform::ShowMessage(QString::fromUtf8(title), QString::fromUtf8(text), platform::MessageIcon::Critical);
+// The folder that holds the program's workspace: the one chosen at start, else the program's folder.
+std::string WorkspaceHome(const std::string& appDir) {
+    const std::optional<HeldWorkspace>& held = Held();
+    return held && held->AppDir == appDir ? held->Home : appDir;
+}
+
+// The workspace folder without its trailing separator: the form that is created, removed and handed to the
+// extraction.
+std::string WorkspaceFolder(const std::string& appDir) {
+    return WorkspaceHome(appDir) + kWorkspaceFolderName;
+}
+
+// The program's folder while it can be written, exactly as a portable copy has always used it; else the user's
+// private work folder.
+std::optional<std::string> ChooseWorkspaceHome(const std::string& appDir) {
+    if (platform::CanWriteFolder(appDir)) return appDir;
+    return platform::PrivateWorkFolder();
+}
+
+void ShowCritical(const QString& title, const QString& text) {
+    platform::ShowMessage(title, text, platform::MessageIcon::Critical);
+}
+
+void ShowStartupMessage(const charts::StartupMessage& message) {
+    ShowCritical(QString::fromUtf8(message.Title), QString::fromUtf8(message.Text));
+}
+
+bool IsRealFolder(const std::string& folder) {
+    std::error_code error;
+    return fs::symlink_status(platform::NativePath(folder), error).type() == fs::file_type::directory;
 }
 
 // Deletes every file in the workspace folder, leaving subfolders; failures are ignored.
-void DeleteWorkspaceFiles(const std::string& appDir) {
+void DeleteWorkspaceFiles(const std::string& folder) {
     std::error_code error;
     std::vector<fs::path> files;
-    for (fs::directory_iterator it(WorkspaceFolder(appDir), error), end; !error && it != end; it.increment(error))
+    for (fs::directory_iterator it(platform::NativePath(folder), error), end; !error && it != end; it.increment(error))
         if (it->symlink_status(error).type() != fs::file_type::directory) files.push_back(it->path());
     for (const fs::path& file : files) fs::remove(file, error);
 }
 
-// A second Fitmark from the same folder would empty and later delete the first one's workspace.
-// Each run holds an advisory lock on the program's folder for as long as it runs; the system
-// drops it when the process ends, so a crashed run never blocks the next start.
-enum class StartPermission { Granted, OtherCopyRuns };
-
-int& HeldLockDescriptor() {
-    static int descriptor = -1;
-    return descriptor;
-}
-
-void ReleaseProgramFolder() {
-    int& descriptor = HeldLockDescriptor();
-    if (descriptor >= 0) close(descriptor);
-    descriptor = -1;
-}
-
-StartPermission LockProgramFolder(const std::string& appDir) {
-    // Close-on-exec, so that programs started from Fitmark do not keep the lock alive.
-    const int descriptor = open(appDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    // A folder that cannot be opened cannot hold a workspace either; the start-up check reports that.
-    if (descriptor < 0) return StartPermission::Granted;
-    if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-        const bool busy = errno == EWOULDBLOCK;
-        close(descriptor);
-        return busy ? StartPermission::OtherCopyRuns : StartPermission::Granted;
+// Creates the workspace folder, or empties the one that an earlier run left; a failure of either is left to the
+// extraction to show. False only when something other than a folder has the workspace's name: a user's file or
+// a link, which stays untouched.
+bool CreateOrEmptyWorkspace(const std::string& folder) {
+    std::error_code error;
+    if (fs::create_directory(platform::NativePath(folder), error)) return true;
+    if (IsRealFolder(folder)) {
+        DeleteWorkspaceFiles(folder);
+        return true;
     }
-    ReleaseProgramFolder();
-    HeldLockDescriptor() = descriptor;
-    return StartPermission::Granted;
+    return !fs::exists(fs::symlink_status(platform::NativePath(folder), error));
+}
+
+// Ends a start that made and emptied nothing: the lock goes, nothing on disk is touched.
+bool EndUntouched(const QString& text) {
+    ShowCritical(QString::fromUtf8(kProgramTitle), text);
+    platform::EndProgram();
+    return false;
 }
 
 }  // namespace
@@ -90,23 +122,22 @@ std::string ChartWorkspace() {
 }
 
 bool PrepareChartWorkspace(const std::string& appDir) {
-    if (LockProgramFolder(appDir) == StartPermission::OtherCopyRuns) {
-        // The other copy's workspace stays untouched: no clean-up, only the end.
-        ShowCritical(kProgramTitle, kSecondCopyText);
-        platform::EndProgram();
-        return false;
-    }
+    const std::optional<std::string> home = ChooseWorkspaceHome(appDir);
+    if (!home) return EndUntouched(QString::fromUtf8(kNoWorkFolderText));
+    platform::FolderLock lock;
+    if (!lock.TryLock(*home)) return EndUntouched(QString::fromUtf8(kSecondCopyText));
+    const std::string folder = *home + kWorkspaceFolderName;
+    if (!CreateOrEmptyWorkspace(folder))
+        return EndUntouched(QString::fromUtf8(kNameTakenBefore) + platform::FromProgramText(folder) +
+                            QString::fromUtf8(kNameTakenAfter));
+    Held() = HeldWorkspace{appDir, *home, std::move(lock)};
 
-    // A folder left over from an earlier run is emptied instead; neither step reports a failure.
-    std::error_code error;
-    if (!fs::create_directory(WorkspaceFolder(appDir), error)) DeleteWorkspaceFiles(appDir);
-
-    const std::string status = stowbox::ExtractAllFiles(appDir + charts::kChartArchiveName, WorkspaceFolder(appDir));
+    const std::string archive = platform::FindProgramData(appDir, charts::kChartArchiveName);
+    const std::string status = stowbox::ExtractAllFiles(archive, folder);
     if (status == stowbox::kSuccess) return VerifyCharts(appDir);
 
-    const charts::StartupMessage& message =
-        status == stowbox::kUnableToOpenCabinet ? charts::kMissingFileMessage : charts::kCorruptFileMessage;
-    ShowCritical(message.Title, message.Text);
+    ShowStartupMessage(status == stowbox::kUnableToOpenCabinet ? charts::kMissingFileMessage
+                                                               : charts::kCorruptFileMessage);
     CleanUpAndEnd(appDir);
     return false;
 }
@@ -117,17 +148,20 @@ bool PrepareChartWorkspace() {
 
 bool VerifyCharts(const std::string& appDir) {
     if (charts::ChartSetComplete(ChartWorkspace(appDir))) return true;
-    ShowCritical(charts::kCorruptFileMessage.Title, charts::kCorruptFileMessage.Text);
+    ShowStartupMessage(charts::kCorruptFileMessage);
     CleanUpAndEnd(appDir);
     return false;
 }
 
 void CleanUpAndEnd(const std::string& appDir) {
     // Every file is opened and closed within one operation, so none is open here to block the deletions.
-    DeleteWorkspaceFiles(appDir);
-    std::error_code error;
-    fs::remove(WorkspaceFolder(appDir), error);
-    ReleaseProgramFolder();
+    const std::string folder = WorkspaceFolder(appDir);
+    if (IsRealFolder(folder)) {
+        DeleteWorkspaceFiles(folder);
+        std::error_code error;
+        fs::remove(platform::NativePath(folder), error);
+    }
+    if (Held() && Held()->AppDir == appDir) Held().reset();
     platform::EndProgram();
 }
 

@@ -2,46 +2,24 @@
 // and every way of ending goes through the workspace's clean-up.
 
 #include <QApplication>
-#include <QSocketNotifier>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include "calculator/ChartWorkspace.h"
 #include "calculator/WindowLayout.h"
 #include "calculator/frmMain.h"
-
-namespace {
-
-int endSignalPipe[2] = {-1, -1};
-
-void OnEndSignal(int) {
-    const char byte = 1;
-    (void)!write(endSignalPipe[1], &byte, 1);
-}
-
-// The end of the session and a terminal's end signals close the main window as its close box
-// does, so that the chart workspace goes with the program. The handler only writes to a pipe;
-// the window closes from the event loop.
-void CloseOnEndSignals(QWidget& window) {
-    if (pipe2(endSignalPipe, O_CLOEXEC) != 0) return;
-    auto* notifier = new QSocketNotifier(endSignalPipe[0], QSocketNotifier::Read, &window);
-    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] { window.close(); });
-    struct sigaction action = {};
-    action.sa_handler = OnEndSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
-}
-
-}  // namespace
+#include "platform/gui/CommandLine.h"
+#include "platform/gui/EndSignals.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("fitmark"));
+    QApplication::setApplicationVersion(QStringLiteral(FITMARK_VERSION));
+    if (const std::optional<int> exitStatus = platform::AnswerCommandLine(
+            application, QStringLiteral("Fitmark: scores a cadet's physical-training tests against the charts.")))
+        return *exitStatus;
+
     calculator::UseProgramLook();
     calculator::frmMain window(calculator::AppDir());
-    CloseOnEndSignals(window);
+    platform::CloseOnEndSignals(window);
     if (!window.Load()) return 1;
     window.show();
     return QApplication::exec();

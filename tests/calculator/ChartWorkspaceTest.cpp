@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "calculator/ChartWorkspace.h"
@@ -24,6 +27,9 @@ constexpr char kMissingFileText[] =
 constexpr char kCorruptFileText[] =
     "Your 'charts.sbx' file, which contains the charts, is corrupted.\r\n"
     "You need to get a new copy of this file before you can use this program.";
+constexpr char kSecondCopyText[] =
+    "Fitmark is already running from this folder, and both would use the same charts.\r\n"
+    "Close the other Fitmark before you start it again.";
 
 // A program folder of its own for every test; message boxes and the end are recorded.
 class ChartWorkspaceTest : public ::testing::Test {
@@ -35,9 +41,10 @@ class ChartWorkspaceTest : public ::testing::Test {
     fs::path Workspace() const { return app_.Path() / "tempchart"; }
     void PackSource(const std::vector<std::string>& names) { PackArchive(ArchivePath(), source_.Folder(), names); }
 
-    void ExpectWorkspaceHoldsTheChartSet() const {
+    void ExpectWorkspaceHoldsTheChartSet() const { ExpectWorkspaceHoldsTheChartSet(Workspace()); }
+    void ExpectWorkspaceHoldsTheChartSet(const fs::path& workspace) const {
         for (const std::string& name : ChartSetNames())
-            EXPECT_EQ(charts_test::ReadFile(Workspace() / name), charts_test::ReadFile(source_.Path() / name)) << name;
+            EXPECT_EQ(charts_test::ReadFile(workspace / name), charts_test::ReadFile(source_.Path() / name)) << name;
     }
 
     void ExpectOneMessage(const std::string& title, const std::string& text) const {
@@ -57,6 +64,7 @@ TEST_F(ChartWorkspaceTest, FirstStartFillsTheWorkspaceAndTheEndRemovesIt) {
     ASSERT_TRUE(PrepareChartWorkspace(AppFolder()));
     EXPECT_TRUE(seams_.Messages.empty());
     EXPECT_EQ(seams_.Ends, 0);
+    EXPECT_EQ(ChartWorkspace(AppFolder()), AppFolder() + "tempchart/");  // a writable program folder holds it
     ExpectWorkspaceHoldsTheChartSet();
 
     CleanUpAndEnd(AppFolder());
@@ -138,9 +146,7 @@ TEST_F(ChartWorkspaceTest, SecondCopyIsRefusedAndLeavesTheFirstOnesWorkspaceAlon
     ASSERT_TRUE(PrepareChartWorkspace(AppFolder()));
 
     EXPECT_FALSE(PrepareChartWorkspace(AppFolder()));
-    ExpectOneMessage("Fitmark",
-                     "Fitmark is already running from this folder, and both would use the same charts.\r\n"
-                     "Close the other Fitmark before you start it again.");
+    ExpectOneMessage("Fitmark", kSecondCopyText);
     EXPECT_EQ(seams_.Ends, 1);
     ExpectWorkspaceHoldsTheChartSet();
 
@@ -165,6 +171,198 @@ TEST_F(ChartWorkspaceTest, RunThatCrashedDoesNotBlockTheNextStart) {
     EXPECT_TRUE(seams_.Messages.empty());
     CleanUpAndEnd(AppFolder());
     EXPECT_FALSE(fs::exists(Workspace()));
+}
+
+// A user's file, a link to a user's folder and a dangling link under the workspace's name: Fitmark made or
+// emptied none of them, so each stays as it is and the start ends with a message of its own.
+TEST_F(ChartWorkspaceTest, FileOrLinkUnderTheWorkspacesNameStaysUntouched) {
+    PackSource(ChartSetNames());
+    const ScratchFolder usersFolder;
+    charts_test::WriteFile(usersFolder.Path() / "thesis.txt", "the user's own work");
+    const std::string usersBytes("user data\r\n\0\xff", 13);
+    const std::string expectedText = "Fitmark unpacks its charts into the folder '" + AppFolder() +
+                                     "tempchart', but a file of that name is in the way.\r\n"
+                                     "Move or rename that file, then start Fitmark again.";
+    const struct {
+        const char* Name;
+        std::function<void()> Arrange;
+        std::function<void()> ExpectUntouched;
+    } cases[] = {
+        {"a regular file", [&] { charts_test::WriteFile(Workspace(), usersBytes); },
+         [&] { EXPECT_EQ(charts_test::ReadFile(Workspace()), usersBytes); }},
+        {"a link to a user's folder", [&] { fs::create_directory_symlink(usersFolder.Path(), Workspace()); },
+         [&] {
+             EXPECT_EQ(fs::read_symlink(Workspace()), usersFolder.Path());
+             EXPECT_EQ(charts_test::ReadFile(usersFolder.Path() / "thesis.txt"), "the user's own work");
+             EXPECT_FALSE(fs::exists(usersFolder.Path() / "charts.lst"));
+         }},
+        {"a dangling link", [this] { fs::create_symlink("nowhere", Workspace()); },
+         [this] { EXPECT_EQ(fs::read_symlink(Workspace()), "nowhere"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove(Workspace());
+        seams_.Messages.clear();
+        seams_.Ends = 0;
+        c.Arrange();
+
+        EXPECT_FALSE(PrepareChartWorkspace(AppFolder()));
+        ExpectOneMessage("Fitmark", expectedText);
+        EXPECT_EQ(seams_.Ends, 1);
+        c.ExpectUntouched();
+        // The end of the window that follows removes nothing either.
+        CleanUpAndEnd(AppFolder());
+        c.ExpectUntouched();
+    }
+}
+
+TEST_F(ChartWorkspaceTest, InstalledArchiveIsFoundInTheDataFolderBesideTheProgramsFolder) {
+    const fs::path program = app_.Path() / "bin";
+    const fs::path data = app_.Path() / "share" / "fitmark";
+    fs::create_directories(program);
+    fs::create_directories(data);
+    PackArchive((data / "charts.sbx").string(), source_.Folder(), ChartSetNames());
+    const std::string appDir = program.string() + "/";
+
+    ASSERT_TRUE(PrepareChartWorkspace(appDir));
+    EXPECT_TRUE(fs::exists(program / "tempchart" / "charts.lst"));
+    CleanUpAndEnd(appDir);
+    EXPECT_FALSE(fs::exists(program / "tempchart"));
+}
+
+// A program folder that the user cannot write, as an install's is. The steps run in a child process: as root,
+// which every folder lets in, the child takes the rights of "nobody"; otherwise the folder is made read-only. The
+// child finds its temporary folder and runtime folder where the test puts them.
+class ReadOnlyProgramFolderTest : public ChartWorkspaceTest {
+  protected:
+    void SetUp() override {
+        ChartWorkspaceTest::SetUp();
+        PackSource(ChartSetNames());
+        if (geteuid() == 0) {
+            const passwd* nobody = getpwnam("nobody");
+            ASSERT_NE(nobody, nullptr);
+            user_ = nobody->pw_uid;
+            group_ = nobody->pw_gid;
+        }
+        for (const fs::path& folder : {temporary_.Path(), runtime_.Path()}) GiveToUser(folder);
+        fs::permissions(runtime_.Path(), fs::perms::owner_all);
+        fs::permissions(app_.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                         fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    }
+
+    void GiveToUser(const fs::path& folder) const {
+        if (geteuid() != 0) return;
+        ASSERT_EQ(chown(folder.c_str(), user_, group_), 0) << folder;
+    }
+
+    // Runs the steps as the user in a child process with the given runtime folder (none when empty); their
+    // failures are the child's, and its exit status carries them back.
+    void RunAsUser(const std::function<void()>& steps, const std::string& runtimeFolder = "") const {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (geteuid() == 0 && (setgid(group_) != 0 || setuid(user_) != 0)) _exit(2);
+            setenv("TMPDIR", temporary_.Path().c_str(), 1);
+            if (runtimeFolder.empty()) {
+                unsetenv("XDG_RUNTIME_DIR");
+            } else {
+                setenv("XDG_RUNTIME_DIR", runtimeFolder.c_str(), 1);
+            }
+            steps();
+            _exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the steps failed in the child";
+    }
+
+    uid_t User() const { return geteuid() == 0 ? user_ : geteuid(); }
+    fs::path TemporaryWorkFolder() const { return temporary_.Path() / ("fitmark-" + std::to_string(User())); }
+
+    // The start in the private work folder, and its end: the folder stays, private and empty.
+    void StartAndEndIn(const fs::path& workFolder) {
+        ASSERT_TRUE(PrepareChartWorkspace(AppFolder()));
+        EXPECT_TRUE(seams_.Messages.empty());
+        EXPECT_EQ(ChartWorkspace(AppFolder()), (workFolder / "tempchart").string() + "/");
+        EXPECT_TRUE(fs::exists(workFolder / "tempchart" / "charts.lst"));
+        EXPECT_EQ(fs::status(workFolder).permissions(), fs::perms::owner_all);
+        CleanUpAndEnd(AppFolder());
+        EXPECT_FALSE(fs::exists(workFolder / "tempchart"));
+        EXPECT_EQ(ChartWorkspace(AppFolder()), AppFolder() + "tempchart/");
+    }
+
+    ScratchFolder temporary_;
+    ScratchFolder runtime_;
+    uid_t user_ = 0;
+    gid_t group_ = 0;
+};
+
+TEST_F(ReadOnlyProgramFolderTest, WorkspaceGoesToTheRuntimeFolderElseTheTemporaryFolder) {
+    RunAsUser([&] { StartAndEndIn(runtime_.Path() / "fitmark"); }, runtime_.Path().string());
+    RunAsUser([&] { StartAndEndIn(TemporaryWorkFolder()); });
+    // A runtime folder that others may enter is no private place.
+    fs::permissions(runtime_.Path(), fs::perms::group_exec, fs::perm_options::add);
+    RunAsUser([&] { StartAndEndIn(TemporaryWorkFolder()); }, runtime_.Path().string());
+    EXPECT_FALSE(fs::exists(Workspace()));  // nothing was made in the program's folder
+}
+
+TEST_F(ReadOnlyProgramFolderTest, WorkspaceLeftByACrashedRunIsEmptiedAndRemovedAsInTheProgramFolder) {
+    RunAsUser([&] {
+        ASSERT_TRUE(PrepareChartWorkspace(AppFolder()));
+        charts_test::WriteFile(TemporaryWorkFolder() / "tempchart" / "stale.txt", "old");
+        _exit(0);  // ends without clean-up, and without giving up the lock: the system drops it
+    });
+    ASSERT_TRUE(fs::exists(TemporaryWorkFolder() / "tempchart" / "stale.txt"));
+
+    RunAsUser([&] {
+        ASSERT_TRUE(PrepareChartWorkspace(AppFolder()));
+        EXPECT_FALSE(fs::exists(TemporaryWorkFolder() / "tempchart" / "stale.txt"));
+        ExpectWorkspaceHoldsTheChartSet(fs::path(ChartWorkspace(AppFolder())));
+        CleanUpAndEnd(AppFolder());
+    });
+    EXPECT_FALSE(fs::exists(TemporaryWorkFolder() / "tempchart"));
+}
+
+TEST_F(ReadOnlyProgramFolderTest, SecondCopyOfTheSameUserIsRefused) {
+    RunAsUser([&] {
+        ASSERT_TRUE(PrepareChartWorkspace(AppFolder()));
+        EXPECT_FALSE(PrepareChartWorkspace(AppFolder()));
+        ExpectOneMessage("Fitmark", kSecondCopyText);
+        EXPECT_TRUE(fs::exists(TemporaryWorkFolder() / "tempchart" / "charts.lst"));
+        CleanUpAndEnd(AppFolder());
+    });
+}
+
+// A work folder that someone else could enter, or a link in its place, may hold files planted for Fitmark to
+// read: it is not used, and with no other place the start ends with a message, touching nothing.
+TEST_F(ReadOnlyProgramFolderTest, WorkFolderThatIsNotPrivateIsRefused) {
+    const ScratchFolder elsewhere;
+    const std::function<void()> arrangements[] = {
+        [&] {
+            fs::create_directory(TemporaryWorkFolder());
+            GiveToUser(TemporaryWorkFolder());
+            fs::permissions(TemporaryWorkFolder(),
+                            fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+        },
+        [&] {
+            GiveToUser(elsewhere.Path());
+            fs::permissions(elsewhere.Path(), fs::perms::owner_all);
+            fs::create_directory_symlink(elsewhere.Path(), TemporaryWorkFolder());
+        },
+    };
+    for (const auto& arrange : arrangements) {
+        fs::remove(TemporaryWorkFolder());
+        arrange();
+        RunAsUser([&] {
+            EXPECT_FALSE(PrepareChartWorkspace(AppFolder()));
+            ExpectOneMessage("Fitmark",
+                             "Fitmark cannot unpack its charts: its own folder cannot be written, and no private "
+                             "folder could be made.\r\nStart Fitmark from a folder that you can write to.");
+            EXPECT_EQ(seams_.Ends, 1);
+        });
+        EXPECT_TRUE(fs::is_empty(elsewhere.Path()));
+    }
 }
 
 TEST(ChartWorkspacePaths, WorkspaceSitsInTheProgramFolder) {

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
-
 #include "platform/Paths.h"
+#include "tests/ScopedEnvironment.h"
 #include "tests/charts/ChartFixtures.h"
 
 namespace {
@@ -49,28 +47,7 @@ TEST_F(DataFoldersTest, TheInstallsOwnShareFolderServesAnInstallMovedElsewhere) 
 }
 
 #ifndef _WIN32
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnvironment {
-  public:
-    ScopedEnvironment(const char* name, const std::optional<std::string>& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        Set(value);
-    }
-    ~ScopedEnvironment() { Set(old_); }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-  private:
-    void Set(const std::optional<std::string>& value) {
-        if (value) {
-            setenv(name_, value->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test_support::ScopedEnvironment;
 
 TEST_F(DataFoldersTest, TheEnvironmentsDataFoldersComeInTheirOrderAndRelativeOnesCountNot) {
     const ScopedEnvironment dataHome("XDG_DATA_HOME", (root_.Path() / "home").string());

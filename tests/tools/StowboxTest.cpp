@@ -157,4 +157,17 @@ TEST_F(Stowbox, WrongCallsPrintTheUsageAndExitTwo) {
     EXPECT_FALSE(fs::exists(Cabinet()));
 }
 
+TEST_F(Stowbox, HelpAndVersionAnswerOnStandardOutput) {
+    for (const char* help : {"--help", "-h"}) {
+        const RunResult result = Run({help});
+        EXPECT_EQ(result.Exit, 0);
+        EXPECT_EQ(result.Out.rfind("usage: stowbox add ARCHIVE FILE...\n", 0), 0u) << result.Out;
+        EXPECT_EQ(result.Err, "");
+    }
+    const RunResult version = Run({"--version"});
+    EXPECT_EQ(version.Exit, 0);
+    EXPECT_EQ(version.Out, std::string("stowbox ") + FITMARK_VERSION + "\n");
+    EXPECT_EQ(Run({"--version", "extra"}).Exit, 2);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // stowbox: adds files to a Stowbox archive, lists, extracts and dates its members, and checks its table.
-// Exit status: 0 on success, 1 when an operation reports an error, 2 when called wrongly.
+// Exit status: 0 on success (and for --help and --version), 1 when an operation reports an error, 2 when called
+// wrongly.
 
 #include <array>
 #include <chrono>
@@ -123,7 +124,20 @@ int Usage() {
     return kExitUsage;
 }
 
+// Asked for, the usage goes to standard output and is no error.
+int Help() {
+    std::cout << kUsage;
+    return kExitSuccess;
+}
+
+int Version() {
+    std::cout << "stowbox " << FITMARK_VERSION << '\n';
+    return kExitSuccess;
+}
+
 int Run(Arguments arguments) {
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) return Help();
+    if (arguments.size() == 1 && arguments[0] == "--version") return Version();
     if (arguments.size() < 2) return Usage();
     const std::string& command = arguments[0];
     const std::string& archive = arguments[1];
