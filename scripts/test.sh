@@ -23,3 +23,8 @@ ctest --test-dir "$root/build-asan" --output-on-failure -j2
 
 # The Windows build of everything that does not need Qt, run under Wine.
 "$root/scripts/test-windows.sh"
+
+# The Debian package as a packager builds it (Release, warnings not errors), checked by lintian, then unpacked
+# read-only and used by an unprivileged user (tests/install/).
+package=$("$root/scripts/package.sh")
+"$root/tests/install/installed-package.sh" "$package" "$root/build/tests/install/plugins/generic/libdrivefitmark.so"

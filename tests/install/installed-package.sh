@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# The Debian package as a user gets it: its files unpacked into a temporary root (dpkg-deb -x) and made read-only,
+# its desktop entries and metainfo validated, and its programs run from there by an unprivileged user ("nobody"
+# when this runs as root, as CI does; else the user running it), with no display.
+#
+#   tests/install/installed-package.sh PACKAGE.deb DRIVER_PLUGIN
+#
+# DRIVER_PLUGIN is build/tests/install/plugins/generic/libdrivefitmark.so: Qt loads it into the installed Fitmark,
+# unchanged, to grade one cadet as a grader would (DriveFitmark.cpp). Fitmark's results must be the ones that the
+# installed fitmark-batch gives for the same cadet.
+set -euo pipefail
+package=$1
+plugin=$2
+
+# What the checks need beyond the system, installed when missing.
+packages=(
+    desktop-file-utils  # desktop-file-validate
+    appstream           # appstreamcli validate
+)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+work=$(mktemp -d /tmp/fitmark-install-XXXXXX)
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+chmod 755 "$work"
+root=$work/root
+fail() {
+    echo "FAILED: $*" >&2
+    exit 1
+}
+check() { "$@" || fail "$*"; }
+
+echo "== The package's files"
+dpkg-deb -x "$package" "$root"
+for file in usr/bin/fitmark usr/bin/stowadd usr/bin/stowbox usr/bin/fitmark-batch usr/share/fitmark/charts.sbx \
+    usr/share/applications/org.fitmark.Fitmark.desktop usr/share/applications/org.fitmark.Stowadd.desktop \
+    usr/share/metainfo/org.fitmark.Fitmark.metainfo.xml usr/share/mime/packages/fitmark-stowbox.xml \
+    usr/share/man/man1/stowbox.1.gz usr/share/man/man1/fitmark-batch.1.gz \
+    usr/share/doc/fitmark/copyright usr/share/doc/fitmark/changelog.gz; do
+    check test -f "$root/$file"
+done
+for icon in apps/org.fitmark.Fitmark apps/org.fitmark.Stowadd mimetypes/application-x-stowbox; do
+    check test -f "$root/usr/share/icons/hicolor/scalable/$icon.svg"
+    for size in 16 22 24 32 48 64 128 256; do check test -f "$root/usr/share/icons/hicolor/${size}x$size/$icon.png"; done
+done
+desktop-file-validate "$root"/usr/share/applications/*.desktop
+appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
+
+# The unprivileged user, the read-only install, and a runtime folder and a temporary folder of the user's own.
+chmod -R a-w "$root"
+mkdir -p "$work/plugins/generic" "$work/runtime" "$work/temporary"
+cp "$plugin" "$work/plugins/generic/"
+chmod -R a+rX "$work/plugins"
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+    chown nobody:"$(id -gn nobody)" "$work/runtime" "$work/temporary"
+    as_user=(setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups)
+fi
+chmod 700 "$work/runtime" "$work/temporary"
+# Runs a command of the install as the user. Only the install's own share folder holds the charts: the system's
+# data folders are pointed elsewhere. Always called in a subshell ($(...), a pipeline or &), which it becomes, so
+# that a background run's process id is the program's own.
+run() {
+    exec "${as_user[@]}" env -i PATH="$root/usr/bin:/usr/bin:/bin" HOME="$work/temporary" TMPDIR="$work/temporary" \
+        XDG_DATA_HOME="$work/nowhere" XDG_DATA_DIRS="$work/nowhere" QT_QPA_PLATFORM=offscreen \
+        QT_PLUGIN_PATH="$work/plugins" "$@"
+}
+check test "$(run stowbox --version)" = "stowbox 1.0"
+run stowbox --help | grep -q "usage: stowbox add" || fail "stowbox --help"
+run fitmark --version | grep -qx "fitmark 1.0" || fail "fitmark --version"
+run stowadd --version | grep -qx "stowadd 1.0" || fail "stowadd --version"
+
+echo "== stowbox and fitmark-batch on the installed charts"
+charts=$root/usr/share/fitmark/charts.sbx
+check test "$(run stowbox list "$charts" | wc -l)" -eq 11
+printf 'name,gender,situps,pullups,pushups,run,jump\r\ncadet,F,10,2,5,200,40\r\n' >"$work/roster.csv"
+chmod a+r "$work/roster.csv"
+batch=$(run fitmark-batch "$charts" "$work/roster.csv" | tail -n 1 | tr -d '\r' | cut -d, -f3-)
+echo "fitmark-batch: $batch"
+
+echo "== Fitmark grades the same cadet, from the read-only install"
+workspace=$work/runtime/fitmark/tempchart
+fitmark=$(run XDG_RUNTIME_DIR="$work/runtime" QT_QPA_GENERIC_PLUGINS=drivefitmark \
+    FITMARK_DRIVE_CADET=F,10,2,5,200,40 timeout 60 fitmark 2>"$work/fitmark.err") || {
+    cat "$work/fitmark.err" >&2
+    fail "fitmark ended with an error"
+}
+echo "fitmark:       $fitmark"
+check test "$fitmark" = "$batch"
+check test ! -e "$workspace"
+check test -z "$(find "$work/temporary" "$root" -name tempchart)"
+
+echo "== A second Fitmark of the same user is refused; the first one's end removes the workspace"
+workspace=$work/temporary/fitmark-$(run id -u)/tempchart
+run timeout 60 fitmark 2>/dev/null &
+first=$!
+for _ in $(seq 200); do
+    [ -f "$workspace/charts.lst" ] && break
+    sleep 0.1
+done
+check test -f "$workspace/charts.lst"
+second=$(run QT_QPA_GENERIC_PLUGINS=drivefitmark timeout 60 fitmark 2>/dev/null || true)
+echo "second: $second"
+[[ $second == "message: Fitmark: Fitmark is already running from this folder"* ]] || fail "the second copy ran"
+check test -f "$workspace/charts.lst"
+kill -TERM "$first"
+wait "$first" || fail "the first Fitmark did not end cleanly"
+check test ! -e "$workspace"
+echo "The installed package works read-only for an unprivileged user."
