@@ -5,25 +5,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-package
-"$root/scripts/deps.sh"
-
-# What packaging needs beyond scripts/deps.sh, installed when missing.
-packages=(
-    dpkg-dev      # dpkg-shlibdeps: the package's dependencies from the libraries it links
-    librsvg2-bin  # rsvg-convert: the icons drawn at the usual sizes
-    lintian       # the Debian package checks
-)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    echo "Installing: ${missing[*]}" >&2
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+# Besides the project's packages: dpkg-shlibdeps (dpkg-dev) works out the package's dependencies from the libraries
+# it links, rsvg-convert (librsvg2-bin) draws the icons at the usual sizes, and lintian checks the package.
+"$root/scripts/deps.sh" dpkg-dev librsvg2-bin lintian >&2
 
 # Debian's build flags, with every hardening feature, as a package of the distribution gets them.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all

@@ -12,22 +12,8 @@ set -euo pipefail
 package=$1
 plugin=$2
 
-# What the checks need beyond the system, installed when missing.
-packages=(
-    desktop-file-utils  # desktop-file-validate
-    appstream           # appstreamcli validate
-)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    echo "Installing: ${missing[*]}"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+# The validators of desktop entries (desktop-file-utils) and of AppStream metainfo (appstream).
+"$(dirname "$0")/../../scripts/deps.sh" desktop-file-utils appstream
 
 work=$(mktemp -d /tmp/fitmark-install-XXXXXX)
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
