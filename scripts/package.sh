@@ -9,13 +9,8 @@ build=$root/build-package
 # it links, rsvg-convert (librsvg2-bin) draws the icons at the usual sizes, and lintian checks the package.
 "$root/scripts/deps.sh" dpkg-dev librsvg2-bin lintian >&2
 
-# Debian's build flags, with every hardening feature, as a package of the distribution gets them.
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cd "$root"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFITMARK_WERROR=OFF -DFITMARK_TESTS=OFF \
-    -DCMAKE_INSTALL_PREFIX=/usr \
-    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+    -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
 cmake --build "$build" >&2
 rm -f "$build"/fitmark_*.deb
 (cd "$build" && cpack -G DEB >&2)
