@@ -27,14 +27,15 @@ check() { "$@" || fail "$*"; }
 
 echo "== The package's files"
 dpkg-deb -x "$package" "$root"
-for file in usr/bin/fitmark usr/bin/stowadd usr/bin/stowbox usr/bin/fitmark-batch usr/share/fitmark/charts.sbx \
+for file in usr/bin/fitmark usr/bin/stowadd usr/bin/fitmark-class usr/bin/stowbox usr/bin/fitmark-batch usr/share/fitmark/charts.sbx \
     usr/share/applications/org.fitmark.Fitmark.desktop usr/share/applications/org.fitmark.Stowadd.desktop \
+    usr/share/applications/org.fitmark.ClassSheet.desktop \
     usr/share/metainfo/org.fitmark.Fitmark.metainfo.xml usr/share/mime/packages/fitmark-stowbox.xml \
     usr/share/man/man1/stowbox.1.gz usr/share/man/man1/fitmark-batch.1.gz \
     usr/share/doc/fitmark/copyright usr/share/doc/fitmark/changelog.gz; do
     check test -f "$root/$file"
 done
-for icon in apps/org.fitmark.Fitmark apps/org.fitmark.Stowadd mimetypes/application-x-stowbox; do
+for icon in apps/org.fitmark.Fitmark apps/org.fitmark.Stowadd apps/org.fitmark.ClassSheet mimetypes/application-x-stowbox; do
     check test -f "$root/usr/share/icons/hicolor/scalable/$icon.svg"
     for size in 16 22 24 32 48 64 128 256; do check test -f "$root/usr/share/icons/hicolor/${size}x$size/$icon.png"; done
 done
