@@ -11,16 +11,7 @@ data=${FITMARK_BENCH_DATA:-$build/bench-data}
 bench_build fitmark-batch charts_archive
 mkdir -p "$data"
 roster=$data/roster-$rows.csv
-# Cadets with results spread over every chart's rows, both genders, runs as seconds and as minutes:seconds.
-awk -v rows=$rows 'BEGIN {
-    srand(7)
-    print "name,gender,situps,pullups,pushups,run,jump"
-    for (i = 1; i <= rows; i++) {
-        run = (i % 3) ? sprintf("%d:%02d", 1 + int(rand() * 3), int(rand() * 60)) : 60 + int(rand() * 180)
-        printf "Cadet %06d,%s,%d,%d,%d,%s,%d\n", i, (i % 2) ? "M" : "F", rand() * 80, rand() * 30, rand() * 70, run,
-            40 + rand() * 60
-    }
-}' >"$roster"
+bench_roster $rows "$roster"
 
 score() { "$build/bin/fitmark-batch" "$build/bin/charts.sbx" "$roster" >/dev/null; }
 read_only() { cat "$roster" >/dev/null; }

@@ -65,3 +65,17 @@ machine() {
     cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')
     echo "machine: $cpu, $(nproc) cores, $(free -g | awk '/Mem:/ { print $2 }') GiB; load: $(cut -d' ' -f1-3 /proc/loadavg)"
 }
+
+# Writes a roster of the given number of made-up cadets to the file: results spread over every chart's rows, both
+# genders, runs as seconds and as minutes:seconds.
+bench_roster() {
+    awk -v rows="$1" 'BEGIN {
+        srand(7)
+        print "name,gender,situps,pullups,pushups,run,jump"
+        for (i = 1; i <= rows; i++) {
+            run = (i % 3) ? sprintf("%d:%02d", 1 + int(rand() * 3), int(rand() * 60)) : 60 + int(rand() * 180)
+            printf "Cadet %06d,%s,%d,%d,%d,%s,%d\n", i, (i % 2) ? "M" : "F", rand() * 80, rand() * 30, rand() * 70, run,
+                40 + rand() * 60
+        }
+    }' >"$2"
+}

@@ -20,12 +20,15 @@ using charts_test::ScratchFolder;
 using charts_test::WriteFile;
 
 // A chart archive packed from the sample set, a roster, and a temporary folder of the tool's own
-// (through TMPDIR) that must be empty again after every run.
+// (through TMPDIR) that must be empty again after every run. The report's painting starts Qt, which
+// keeps the user's runtime folder there when the session names none: that one is Qt's, not the tool's.
 class FitmarkBatchTest : public ::testing::Test {
   protected:
     void SetUp() override { charts_test::CopySampleChartSet(source_.Path()); }
     void TearDown() override {
-        EXPECT_TRUE(fs::is_empty(tmp_.Path())) << "the private temporary folder was left behind";
+        for (const auto& entry : fs::directory_iterator(tmp_.Path()))
+            EXPECT_TRUE(entry.path().filename().string().starts_with("runtime-"))
+                << "the private temporary folder was left behind: " << entry.path();
     }
 
     std::string Archive() const { return work_.Folder() + "charts.sbx"; }
@@ -136,12 +139,35 @@ TEST_F(FitmarkBatchTest, CheckGivesOneLinePerProblem) {
 }
 
 TEST_F(FitmarkBatchTest, WrongCommandLineShowsUsage) {
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{}, {"only.sbx"}, {"--check"}, {"--score", "a", "b"}, {"-x", "roster.csv"},
-          {"--help", "x"}, {"--version", "x"}, {"--report", "a.pdf", "b"}}) {
+    const std::vector<std::vector<std::string>> wrong = {{},
+                                                         {"a.sbx", "b.csv", "c"},
+                                                         {"--check", "a", "b"},
+                                                         {"--score", "a", "b"},
+                                                         {"-x", "roster.csv"},
+                                                         {"--help", "x"},
+                                                         {"--version", "x"},
+                                                         {"--report"},
+                                                         {"--report", "a.pdf"}};
+    for (const std::vector<std::string>& arguments : wrong) {
         EXPECT_EQ(Run(arguments), kExitUsage);
         EXPECT_TRUE(err_.str().starts_with("usage: fitmark-batch")) << err_.str();
     }
+}
+
+// The program finds the charts.sbx that the build packs beside it when no archive is named.
+TEST_F(FitmarkBatchTest, ArchiveLeftOutIsTheOneBesideTheProgram) {
+    PackSampleSet();
+    WriteFile(Roster(), kRosterWithOneBadRow);
+    const auto run = [&](const std::vector<std::string>& arguments, const std::string& output) {
+        return test_support::RunProgram(FITMARK_BATCH_PROGRAM, arguments, work_.Folder(), work_.Folder() + output,
+                                        work_.Folder() + "errors.txt");
+    };
+    EXPECT_EQ(run({Archive(), Roster()}, "named.csv"), kExitProblems);
+    EXPECT_EQ(run({Roster()}, "found.csv"), kExitProblems);
+    EXPECT_EQ(charts_test::ReadFile(work_.Folder() + "found.csv"), charts_test::ReadFile(work_.Folder() + "named.csv"));
+    EXPECT_EQ(run({"--check"}, "check.txt"), kExitSuccess);
+    EXPECT_TRUE(
+        charts_test::ReadFile(work_.Folder() + "check.txt").ends_with("charts.sbx: the chart set has no problems\n"));
 }
 
 TEST_F(FitmarkBatchTest, HelpAndVersionAnswerOnStandardOutput) {
@@ -189,6 +215,7 @@ TEST_F(FitmarkBatchTest, ReportThatCannotBeWrittenSaysSo) {
     EXPECT_FALSE(fs::exists(pdf));
 
     EXPECT_EQ(Run({"--report", pdf, Archive(), work_.Folder() + "none.csv"}), kExitProblems);
+    EXPECT_FALSE(fs::exists(pdf));
     EXPECT_EQ(err_.str(), "fitmark-batch: cannot read the roster " + work_.Folder() + "none.csv\n");
 }
 #endif

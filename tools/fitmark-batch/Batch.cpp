@@ -8,21 +8,31 @@
 #include "archive/Stowbox.h"
 #include "charts/ChartFile.h"
 #include "charts/ChartSet.h"
+#include "platform/DataFolders.h"
 #include "roster/PrivateChartFolder.h"
 #include "roster/Roster.h"
 #include "roster/ScoringCharts.h"
+
+#ifdef FITMARK_BATCH_REPORT
+#include "tools/fitmark-batch/ReportCommand.h"
+#endif
 
 namespace batch {
 namespace {
 
 constexpr char kProgramName[] = "fitmark-batch";
 constexpr char kCheckOption[] = "--check";
+constexpr char kReportOption[] = "--report";
 constexpr char kHelpOption[] = "--help";
 constexpr char kVersionOption[] = "--version";
 constexpr char kUsage[] =
-    "usage: fitmark-batch CHARTS.sbx ROSTER.csv                    score a roster, CSV out\n"
-    "       fitmark-batch --check CHARTS.sbx                       check a chart set before it ships\n"
-    "       fitmark-batch --help | --version\n";
+    "usage: fitmark-batch [CHARTS.sbx] ROSTER.csv                    score a roster, CSV out\n"
+#ifdef FITMARK_BATCH_REPORT
+    "       fitmark-batch --report OUT.pdf [CHARTS.sbx] ROSTER.csv   write the class report\n"
+#endif
+    "       fitmark-batch --check [CHARTS.sbx]                       check a chart set before it ships\n"
+    "       fitmark-batch --help | --version\n"
+    "Without CHARTS.sbx, the charts.sbx beside the program is used, else the one in the data folders.\n";
 
 // A start-up message on a terminal: its two sentences on two lines.
 std::string TerminalText(const charts::StartupMessage& message) {
@@ -73,6 +83,11 @@ std::optional<roster::ScoringCharts> LoadCharts(const std::string& archivePath, 
     else
         err << kProgramName << ": " << failure.FolderProblem << '\n';
     return std::nullopt;
+}
+
+// The chart archive used when none is named: beside the program, else in the data folders.
+std::string DefaultChartArchive() {
+    return platform::FindProgramData(charts::kChartArchiveName);
 }
 
 }  // namespace
@@ -140,8 +155,15 @@ int RunBatch(const std::vector<std::string>& arguments, std::ostream& out, std::
         out << kProgramName << ' ' << FITMARK_VERSION << '\n';
         return kExitSuccess;
     }
-    if (count == 2 && first == kCheckOption) return CheckChartArchive(arguments[1], out, err);
-    if (count == 2 && !first.starts_with("-")) return ScoreRoster(arguments[0], arguments[1], out, err);
+    // The archive operand may be left out each time.
+    if (first == kCheckOption && count <= 2)
+        return CheckChartArchive(count == 2 ? arguments[1] : DefaultChartArchive(), out, err);
+#ifdef FITMARK_BATCH_REPORT
+    if (first == kReportOption && (count == 3 || count == 4))
+        return ReportRoster(arguments[1], count == 4 ? arguments[2] : DefaultChartArchive(), arguments.back(), err);
+#endif
+    if (!first.empty() && !first.starts_with("-") && count <= 2)
+        return ScoreRoster(count == 2 ? arguments[0] : DefaultChartArchive(), arguments.back(), out, err);
     err << kUsage;
     return kExitUsage;
 }

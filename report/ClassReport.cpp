@@ -1,0 +1,399 @@
+#include "report/ClassReport.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+
+#include "charts/TestKind.h"
+#include "platform/gui/ProgramText.h"
+#include "report/Plots.h"
+#include "roster/ClassSummary.h"
+
+namespace report {
+namespace {
+
+// The report is laid out in points (1/72 inch), its fonts sized in points too.
+constexpr double kPointsPerInch = 72;
+constexpr double kMarginMillimetres = 15;
+constexpr int kTitleSize = 18;
+constexpr int kHeadingSize = 13;
+constexpr int kBodySize = 10;
+constexpr int kSmallSize = 8;
+constexpr double kLineSpacing = 1.35;  // of a font's size, from one line's top to the next
+constexpr double kFooterHeight = 2.5 * kSmallSize;
+constexpr int kCardsPerPage = 3;
+constexpr double kCardPadding = 12;
+constexpr double kCellPadding = 3;
+
+const QColor kTextColour = Qt::black;
+const QColor kRuleColour = QColor(110, 110, 110);
+const QColor kStripeColour = QColor(238, 238, 238);
+const QColor kPassedColour = QColor(0, 128, 0);  // pure green cannot be read on white paper
+const QColor kFailedColour = QColor(200, 0, 0);
+
+constexpr std::array<const char*, 6> kLetterTerritories = {"US", "CA", "MX", "PH", "CL", "CO"};
+
+// The class table's columns: the caption, a sample of the widest content, and the alignment. The
+// name column takes the width the others leave.
+struct Column {
+    const char* Caption;
+    const char* WidestContent;
+    Qt::Alignment Align;
+};
+constexpr int kTableColumns = 10;
+constexpr int kPassedColumn = 8;
+constexpr std::array<Column, kTableColumns> kColumns = {{{"Name", "", Qt::AlignLeft},
+                                                         {"Gender", "Female", Qt::AlignLeft},
+                                                         {"Sit-ups", "000", Qt::AlignRight},
+                                                         {"Pull-ups", "000", Qt::AlignRight},
+                                                         {"Push-ups", "000", Qt::AlignRight},
+                                                         {"Run", "000", Qt::AlignRight},
+                                                         {"Jump", "000", Qt::AlignRight},
+                                                         {"Total", "0000", Qt::AlignRight},
+                                                         {"Passed", "Yes", Qt::AlignRight},
+                                                         {"Distance", "0000", Qt::AlignRight}}};
+
+// The captions Fitmark's windows give the tests, in TestKind order; a woman hangs instead of pulling up.
+constexpr std::array<const char*, charts::kTestKindCount> kTestCaptions = {"Sit-ups", "Pull-ups", "Push-ups",
+                                                                           "600-yd run", "Standing long jump"};
+constexpr char kHangCaption[] = "Flexed-arm hang";
+
+QFont Font(int points, bool bold = false) {
+    QFont font;
+    font.setPixelSize(points);  // one pixel of the painter's layout is one point
+    font.setBold(bold);
+    // No ligatures: a name's "fi" stays two letters when the text is selected or searched.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
+double LineHeight(int points) {
+    return points * kLineSpacing;
+}
+
+QString Text(const std::string& programText) {
+    return platform::FromProgramText(programText).trimmed();
+}
+
+QString GenderName(charts::Gender gender) {
+    return gender == charts::Gender::Male ? QStringLiteral("Male") : QStringLiteral("Female");
+}
+
+QString TestCaption(int kind, charts::Gender gender) {
+    const bool hang = kind == int(charts::TestKind::PullUps) && gender != charts::Gender::Male;
+    return QLatin1String(hang ? kHangCaption : kTestCaptions[kind]);
+}
+
+QString YesOrNo(bool passed) {
+    return passed ? QStringLiteral("Yes") : QStringLiteral("No");
+}
+
+// The page's geometry in points and what fits on it.
+class PageGeometry {
+  public:
+    explicit PageGeometry(const QSizeF& printable) : size_(printable) {}
+
+    const QSizeF& Size() const { return size_; }
+    double ContentHeight() const { return size_.height() - kFooterHeight; }
+    double TableTop() const { return LineHeight(kHeadingSize) + LineHeight(kBodySize); }
+    int TableRowsPerPage() const { return std::max(1, int((ContentHeight() - TableTop()) / LineHeight(kBodySize))); }
+    int TablePages(std::size_t cadets) const {
+        return std::max<int>(1, (cadets + TableRowsPerPage() - 1) / TableRowsPerPage());
+    }
+    int CardPages(std::size_t cadets) const { return (cadets + kCardsPerPage - 1) / kCardsPerPage; }
+    int PageCount(std::size_t cadets) const { return 1 + TablePages(cadets) + CardPages(cadets); }
+
+  private:
+    QSizeF size_;
+};
+
+// Paints the report page by page, telling the progress after each.
+class ReportPainter {
+  public:
+    ReportPainter(QPagedPaintDevice& device, QPainter& painter, const ClassReport& report,
+                  const ReportProgress& progress)
+        : device_(device),
+          painter_(painter),
+          report_(report),
+          progress_(progress),
+          page_(QSizeF(device.width() * kPointsPerInch / device.logicalDpiX(),
+                       device.height() * kPointsPerInch / device.logicalDpiY())),
+          pageCount_(page_.PageCount(report.Cadets.size())) {
+        std::vector<charts::ScoreSummary> scores;
+        for (const roster::ScoredCadet& cadet : report.Cadets) scores.push_back(cadet.Score);
+        summary_ = roster::SummarizeClass(scores, report.Edition.MinimumPoints);
+        columnWidths_ = ColumnWidths();
+        painter_.scale(device.logicalDpiX() / kPointsPerInch, device.logicalDpiY() / kPointsPerInch);
+    }
+
+    RenderOutcome Paint() {
+        PaintSummaryPage();
+        if (const auto outcome = EndPage(); outcome) return *outcome;
+        const std::size_t rows = page_.TableRowsPerPage();
+        for (int table = 0; table < page_.TablePages(report_.Cadets.size()); ++table) {
+            PaintTablePage(table * rows, rows);
+            if (const auto outcome = EndPage(); outcome) return *outcome;
+        }
+        for (std::size_t first = 0; first < report_.Cadets.size(); first += kCardsPerPage) {
+            PaintCardPage(first);
+            if (const auto outcome = EndPage(); outcome) return *outcome;
+        }
+        return RenderOutcome::Finished;
+    }
+
+  private:
+    // The page number, the progress, and the next page unless this was the last; an outcome
+    // when the painting ends here.
+    std::optional<RenderOutcome> EndPage() {
+        ++pagesDone_;
+        painter_.setFont(Font(kSmallSize));
+        painter_.setPen(kTextColour);
+        const QRectF footer(0, page_.Size().height() - LineHeight(kSmallSize), page_.Size().width(),
+                            LineHeight(kSmallSize));
+        painter_.drawText(footer, Qt::AlignHCenter | Qt::AlignBottom,
+                          QStringLiteral("Page %1 of %2").arg(pagesDone_).arg(pageCount_));
+        if (progress_ && !progress_(pagesDone_, pageCount_)) return RenderOutcome::Cancelled;
+        if (pagesDone_ == pageCount_) return RenderOutcome::Finished;
+        if (!device_.newPage()) return RenderOutcome::Failed;
+        return std::nullopt;
+    }
+
+    // One line of text at the top of the rest of the page, moving y below it.
+    void Line(double& y, const QString& text, int size, bool bold = false) {
+        painter_.setFont(Font(size, bold));
+        painter_.setPen(kTextColour);
+        painter_.drawText(QRectF(0, y, page_.Size().width(), LineHeight(size)), Qt::AlignLeft | Qt::AlignVCenter, text);
+        y += LineHeight(size);
+    }
+
+    void PaintSummaryPage() {
+        double y = 0;
+        Line(y, QStringLiteral("Class Report"), kTitleSize, true);
+        for (const std::string* line :
+             {&report_.Edition.CreatedBy, &report_.Edition.DesignedFor, &report_.Edition.Revision})
+            Line(y, Text(*line), kSmallSize);
+        y += LineHeight(kBodySize) / 2;
+        Line(y, QStringLiteral("Date: %1").arg(QLocale().toString(report_.TestDate, QLocale::LongFormat)), kBodySize);
+        Line(y, QStringLiteral("Class size: %1").arg(summary_.ClassSize), kBodySize);
+        Line(y, QString::fromStdString(roster::PassedLine(summary_)), kBodySize, true);
+        Line(y, QStringLiteral("Pass mark: %1 points").arg(summary_.PassMark), kBodySize);
+        Line(y, QStringLiteral("Mean points per test:"), kBodySize);
+        for (int kind = 0; kind < charts::kTestKindCount; ++kind)
+            Line(y,
+                 QStringLiteral("    %1: %2")
+                     .arg(QLatin1String(charts::KindTitle(charts::TestKind(kind))),
+                          QLocale().toString(summary_.MeanPoints[kind], 'f', 1)),
+                 kBodySize);
+
+        const double plotHeight = (page_.ContentHeight() - y) / 2 - LineHeight(kHeadingSize);
+        PaintPlot(y, QStringLiteral("Totals"), plotHeight, PaintTotalsHistogram);
+        PaintPlot(y, QStringLiteral("Mean points per test"), plotHeight, PaintMeanPointsBars);
+    }
+
+    void PaintPlot(double& y, const QString& heading, double height,
+                   void (*paint)(QPainter&, const QRectF&, const roster::ClassSummary&)) {
+        y += LineHeight(kBodySize) / 2;
+        Line(y, heading, kHeadingSize, true);
+        painter_.setFont(Font(kSmallSize));
+        paint(painter_, QRectF(0, y, page_.Size().width(), height - LineHeight(kBodySize) / 2), summary_);
+        y += height - LineHeight(kBodySize) / 2;
+    }
+
+    // Each column as wide as its caption or its widest content; the name takes the rest.
+    std::array<double, kTableColumns> ColumnWidths() const {
+        const QFontMetricsF metrics(Font(kBodySize, true));
+        std::array<double, kTableColumns> widths{};
+        double others = 0;
+        for (int column = 1; column < kTableColumns; ++column) {
+            widths[column] = std::max(metrics.horizontalAdvance(QLatin1String(kColumns[column].Caption)),
+                                      metrics.horizontalAdvance(QLatin1String(kColumns[column].WidestContent))) +
+                             2 * kCellPadding;
+            others += widths[column];
+        }
+        widths[0] = page_.Size().width() - others;
+        return widths;
+    }
+
+    // The cells of one table row, each in its column.
+    void TableRow(double y, const std::array<QString, kTableColumns>& cells, bool bold,
+                  const QColor& verdictColour = kTextColour) {
+        painter_.setFont(Font(kBodySize, bold));
+        double x = 0;
+        for (int column = 0; column < kTableColumns; ++column) {
+            const double width = columnWidths_[column];
+            const double padding = kCellPadding;
+            painter_.setPen(column == kPassedColumn ? verdictColour : kTextColour);
+            const QRectF cell(x + padding, y, width - 2 * padding, LineHeight(kBodySize));
+            const QString text = QFontMetricsF(painter_.font()).elidedText(cells[column], Qt::ElideRight, cell.width());
+            painter_.drawText(cell, kColumns[column].Align | Qt::AlignVCenter, text);
+            x += width;
+        }
+    }
+
+    void PaintTablePage(std::size_t first, std::size_t rows) {
+        double y = 0;
+        Line(y, QStringLiteral("Class Table (points per test)"), kHeadingSize, true);
+        std::array<QString, kTableColumns> header;
+        std::ranges::transform(kColumns, header.begin(), [](const Column& c) { return QLatin1String(c.Caption); });
+        TableRow(y, header, true);
+        y += LineHeight(kBodySize);
+        painter_.setPen(QPen(kRuleColour, 0.5));
+        painter_.drawLine(QPointF(0, y), QPointF(page_.Size().width(), y));
+
+        const std::size_t end = std::min(report_.Cadets.size(), first + rows);
+        for (std::size_t i = first; i < end; ++i, y += LineHeight(kBodySize)) {
+            const roster::ScoredCadet& cadet = report_.Cadets[i];
+            if ((i - first) % 2 == 1)
+                painter_.fillRect(QRectF(0, y, page_.Size().width(), LineHeight(kBodySize)), kStripeColour);
+            std::array<QString, kTableColumns> cells;
+            cells[0] = Text(cadet.Entry.Name);
+            cells[1] = GenderName(cadet.Entry.Results.CadetGender);
+            for (int kind = 0; kind < charts::kTestKindCount; ++kind)
+                cells[2 + kind] = QString::number(cadet.Score.TestPoints[kind]);
+            cells[7] = QString::number(cadet.Score.Total);
+            cells[8] = YesOrNo(cadet.Score.Passed);
+            cells[9] = cadet.Score.Passed ? QString() : QString::number(cadet.Score.Distance);
+            TableRow(y, cells, false, cadet.Score.Passed ? kPassedColour : kFailedColour);
+        }
+    }
+
+    void PaintCardPage(std::size_t first) {
+        const double height = page_.ContentHeight() / kCardsPerPage;
+        const std::size_t end = std::min(report_.Cadets.size(), first + kCardsPerPage);
+        for (std::size_t i = first; i < end; ++i) {
+            const QRectF card(0, (i - first) * height, page_.Size().width(), height);
+            PaintCard(report_.Cadets[i], card.adjusted(kCardPadding, kCardPadding, -kCardPadding, -kCardPadding));
+            if (i + 1 < end) {
+                // A dashed line to cut along.
+                QPen cut(kRuleColour, 0.5, Qt::DashLine);
+                painter_.setPen(cut);
+                painter_.drawLine(card.bottomLeft(), card.bottomRight());
+            }
+        }
+    }
+
+    // Text in a column of the card's row.
+    void CardText(const QRectF& card, double y, double left, double width, const QString& text, bool bold = false,
+                  const QColor& colour = kTextColour) {
+        painter_.setFont(Font(kBodySize, bold));
+        painter_.setPen(colour);
+        painter_.drawText(QRectF(card.left() + left, y, width, LineHeight(kBodySize)), Qt::AlignLeft | Qt::AlignVCenter,
+                          text);
+    }
+
+    void PaintCard(const roster::ScoredCadet& cadet, const QRectF& card) {
+        const double width = card.width();
+        const charts::Gender gender = cadet.Entry.Results.CadetGender;
+        double y = card.top();
+        painter_.setFont(Font(kHeadingSize, true));
+        painter_.setPen(kTextColour);
+        painter_.drawText(QRectF(card.left(), y, width, LineHeight(kHeadingSize)), Qt::AlignLeft | Qt::AlignVCenter,
+                          QFontMetricsF(painter_.font()).elidedText(Text(cadet.Entry.Name), Qt::ElideRight, width));
+        y += LineHeight(kHeadingSize);
+        CardText(card, y, 0, width / 2, QStringLiteral("Gender: %1").arg(GenderName(gender)));
+        CardText(card, y, width / 2, width / 2,
+                 QStringLiteral("Test date: %1").arg(QLocale().toString(report_.TestDate, QLocale::ShortFormat)));
+        y += LineHeight(kBodySize) * 1.5;
+
+        const double resultLeft = width * 0.45;
+        const double pointsLeft = width * 0.7;
+        CardText(card, y, 0, resultLeft, QStringLiteral("Test"), true);
+        CardText(card, y, resultLeft, pointsLeft - resultLeft, QStringLiteral("Result"), true);
+        CardText(card, y, pointsLeft, width - pointsLeft, QStringLiteral("Points"), true);
+        y += LineHeight(kBodySize);
+        for (int kind = 0; kind < charts::kTestKindCount; ++kind, y += LineHeight(kBodySize)) {
+            CardText(card, y, 0, resultLeft, TestCaption(kind, gender));
+            CardText(card, y, resultLeft, pointsLeft - resultLeft, Text(cadet.Entry.Entered[kind]));
+            CardText(card, y, pointsLeft, width - pointsLeft, QString::number(cadet.Score.TestPoints[kind]));
+        }
+        y += LineHeight(kBodySize) / 2;
+        const QColor verdict = cadet.Score.Passed ? kPassedColour : kFailedColour;
+        CardText(card, y, 0, width / 3, QStringLiteral("Total points: %1").arg(cadet.Score.Total), true);
+        CardText(card, y, width / 3, width / 3, QStringLiteral("Passed? %1").arg(YesOrNo(cadet.Score.Passed)), true,
+                 verdict);
+        if (!cadet.Score.Passed)
+            CardText(card, y, 2 * width / 3, width / 3,
+                     QStringLiteral("Distance from passing: %1").arg(cadet.Score.Distance), false, verdict);
+
+        // The grader's name and signature, on lines at the card's foot.
+        const double signY = card.bottom() - LineHeight(kBodySize);
+        CardText(card, signY, 0, width / 2, QStringLiteral("Grader's name:"));
+        CardText(card, signY, width / 2, width / 2, QStringLiteral("Signature:"));
+        painter_.setPen(QPen(kTextColour, 0.5));
+        for (const double left : {0.0, width / 2}) {
+            const double lineLeft = card.left() + left + width * 0.17;
+            painter_.drawLine(
+                QPointF(lineLeft, signY + LineHeight(kBodySize) * 0.8),
+                QPointF(card.left() + left + width / 2 - kCardPadding, signY + LineHeight(kBodySize) * 0.8));
+        }
+    }
+
+    QPagedPaintDevice& device_;
+    QPainter& painter_;
+    const ClassReport& report_;
+    const ReportProgress& progress_;
+    PageGeometry page_;
+    int pageCount_;
+    int pagesDone_ = 0;
+    roster::ClassSummary summary_;
+    std::array<double, kTableColumns> columnWidths_{};
+};
+
+}  // namespace
+
+QPageSize::PageSizeId PageSizeForLocale(const QLocale& locale) {
+    const QString territory = QLocale::territoryToCode(locale.territory());
+    const bool letter = std::ranges::any_of(kLetterTerritories, [&](const char* code) { return territory == code; });
+    return letter ? QPageSize::Letter : QPageSize::A4;
+}
+
+int ReportPageCount(const ClassReport& report, const QSizeF& printableSize) {
+    return PageGeometry(printableSize).PageCount(report.Cadets.size());
+}
+
+RenderOutcome RenderClassReport(QPagedPaintDevice& device, const ClassReport& report, const ReportProgress& progress) {
+    QPainter painter;
+    if (!painter.begin(&device)) return RenderOutcome::Failed;
+    const RenderOutcome outcome = ReportPainter(device, painter, report, progress).Paint();
+    const bool ended = painter.end();
+    return outcome == RenderOutcome::Finished && !ended ? RenderOutcome::Failed : outcome;
+}
+
+RenderOutcome WriteClassReportPdf(const QString& path, const ClassReport& report, const QLocale& locale, QString& error,
+                                  const ReportProgress& progress) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = file.errorString();
+        return RenderOutcome::Failed;
+    }
+    RenderOutcome outcome;
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(QStringLiteral("Class Report"));
+        writer.setCreator(QStringLiteral("Fitmark"));
+        writer.setPageLayout(
+            QPageLayout(QPageSize(PageSizeForLocale(locale)), QPageLayout::Portrait,
+                        QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres, kMarginMillimetres),
+                        QPageLayout::Millimeter));
+        outcome = RenderClassReport(writer, report, progress);
+    }
+    if (outcome != RenderOutcome::Finished) {
+        file.cancelWriting();
+        if (outcome == RenderOutcome::Failed) error = QStringLiteral("the report could not be rendered");
+        return outcome;
+    }
+    if (!file.commit()) {
+        error = file.errorString();
+        return RenderOutcome::Failed;
+    }
+    return outcome;
+}
+
+}  // namespace report

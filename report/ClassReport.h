@@ -1,0 +1,49 @@
+#pragma once
+
+// The class report, on paper or as a PDF file: a summary page (the chart edition, the date, the
+// class size, how many passed, the mean points per test and the two plots), the class table over
+// as many pages as it needs with its header on each, and a scorecard for every cadet, three to a
+// page to be cut apart. Every page carries its number. Qt Gui only, so it renders without a display.
+
+#include <QDate>
+#include <QLocale>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QSizeF>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "charts/ChartFile.h"
+#include "roster/Roster.h"
+
+namespace report {
+
+struct ClassReport {
+    charts::ChartList Edition;                // the chart list the class was scored on
+    QDate TestDate;                           // shown on the summary page and every scorecard
+    std::vector<roster::ScoredCadet> Cadets;  // in the roster's order
+};
+
+// Called after each page with the pages done and the report's page count; false cancels.
+using ReportProgress = std::function<bool(int pagesDone, int pageCount)>;
+
+enum class RenderOutcome { Finished, Cancelled, Failed };
+
+// Letter where the locale's country uses it (the Americas' Letter countries and the Philippines), else A4.
+QPageSize::PageSizeId PageSizeForLocale(const QLocale& locale);
+
+// The pages the report takes on a page whose printable area is this size, in points.
+int ReportPageCount(const ClassReport& report, const QSizeF& printableSize);
+
+// Renders the report onto the device, which stands at its first, empty page; the page size and
+// margins are the device's own. Failed when the device cannot be painted on.
+RenderOutcome RenderClassReport(QPagedPaintDevice& device, const ClassReport& report,
+                                const ReportProgress& progress = {});
+
+// Writes the report as a PDF file on the page size of the locale: the whole file or, when cancelled
+// or failed, nothing (the file as it was). The reason of a failure in error.
+RenderOutcome WriteClassReportPdf(const QString& path, const ClassReport& report, const QLocale& locale, QString& error,
+                                  const ReportProgress& progress = {});
+
+}  // namespace report

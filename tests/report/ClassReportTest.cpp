@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <string>
+#include <vector>
+
+#include "platform/Paths.h"
+#include "report/ClassReport.h"
+#include "report/Plots.h"
+#include "roster/ClassSummary.h"
+#include "roster/ScoringCharts.h"
+#include "tests/charts/ChartFixtures.h"
+#include "tests/report/PdfText.h"
+
+namespace report {
+namespace {
+
+using charts_test::ScratchFolder;
+
+// A class of the given size scored on the sample charts: men and women, some failing, a name outside
+// ASCII, one that a spreadsheet would run, and one whose letters a font would join.
+ClassReport SampleClass(int size) {
+    const std::optional<roster::ScoringCharts> charts =
+        roster::ScoringCharts::Read(platform::WithTrailingSeparator(charts_test::kSampleCharts));
+    EXPECT_TRUE(charts);
+    ClassReport report{charts->List(), QDate(2026, 12, 13), {}};
+    for (int i = 0; i < size; ++i) {
+        roster::Cadet cadet;
+        const char* const special[] = {"Zoë Ångström", "=Formula Name", "Fifi Griffin"};  // a ligature's letters
+        cadet.Name = i >= 1 && i <= 3 ? special[i - 1] : "Cadet" + std::to_string(i) + " Rowe";
+        cadet.Results.CadetGender = i % 3 == 0 ? charts::Gender::Female : charts::Gender::Male;
+        const double level = (i * 37 % 100) / 100.0;  // spread over the range, not in order
+        cadet.Results.Values = {20 + 50 * level, 2 + 30 * level, 10 + 50 * level, 150 - 50 * level, 55 + 35 * level};
+        for (int kind = 0; kind < charts::kTestKindCount; ++kind)
+            cadet.Entered[kind] = QString::number(cadet.Results.Values[kind]).toStdString();
+        report.Cadets.push_back({cadet, charts->Score(cadet.Results)});
+    }
+    return report;
+}
+
+class ClassReportTest : public ::testing::Test {
+  protected:
+    std::string Pdf() const { return folder_.Folder() + "report.pdf"; }
+
+    RenderOutcome Write(const ClassReport& report, const QLocale& locale = QLocale::c(),
+                        const ReportProgress& progress = {}) {
+        return WriteClassReportPdf(QString::fromStdString(Pdf()), report, locale, error_, progress);
+    }
+
+    ScratchFolder folder_;
+    QString error_;
+};
+
+TEST_F(ClassReportTest, EveryCadetsNameAndTotalAndThePassedLineReadBackAsText) {
+    const ClassReport report = SampleClass(40);
+    ASSERT_EQ(Write(report), RenderOutcome::Finished) << error_.toStdString();
+    const std::string text = report_test::PdfText(Pdf());
+    ASSERT_FALSE(text.empty());
+
+    int passed = 0;
+    for (const roster::ScoredCadet& cadet : report.Cadets) {
+        passed += cadet.Score.Passed;
+        const std::string total = "Total points: " + std::to_string(cadet.Score.Total);
+        // The scorecard: the name as the heading, its total below it.
+        const std::size_t name = text.find(cadet.Entry.Name + "\n");
+        ASSERT_NE(name, std::string::npos) << cadet.Entry.Name;
+        EXPECT_NE(text.find(total, name), std::string::npos) << cadet.Entry.Name;
+    }
+    ASSERT_GT(passed, 0);
+    ASSERT_LT(passed, 40);
+    const std::string passedLine = roster::PassedLine(roster::SummarizeClass(
+        [&] {
+            std::vector<charts::ScoreSummary> scores;
+            for (const auto& cadet : report.Cadets) scores.push_back(cadet.Score);
+            return scores;
+        }(),
+        500));
+    EXPECT_TRUE(passedLine.starts_with("Passed: " + std::to_string(passed) + " of 40 ("));
+    EXPECT_NE(text.find(passedLine), std::string::npos) << passedLine;
+    EXPECT_NE(text.find("Sample charts invented for trying out Fitmark"), std::string::npos);
+    EXPECT_NE(text.find("Pass mark 500"), std::string::npos);
+}
+
+TEST_F(ClassReportTest, FortyCadetsTakeSixteenA4PagesEachNumbered) {
+    const ClassReport report = SampleClass(40);
+    ASSERT_EQ(Write(report), RenderOutcome::Finished);
+    // A summary page, one page of the class table, and fourteen pages of three scorecards.
+    EXPECT_EQ(report_test::PdfPageCount(Pdf()), 16);
+    const std::string text = report_test::PdfText(Pdf());
+    for (int page = 1; page <= 16; ++page)
+        EXPECT_NE(text.find("Page " + std::to_string(page) + " of 16"), std::string::npos) << page;
+    EXPECT_NE(report_test::PdfInfo(Pdf()).find("(A4)"), std::string::npos);
+}
+
+TEST_F(ClassReportTest, TheTableHeaderIsRepeatedOnEachOfItsPages) {
+    const ClassReport report = SampleClass(120);
+    ASSERT_EQ(Write(report), RenderOutcome::Finished);
+    const std::string text = report_test::PdfText(Pdf());
+    const QRegularExpression header(QStringLiteral("Name +Gender +Sit-ups +Pull-ups +Push-ups +Run +Jump +Total"));
+    EXPECT_EQ(QString::fromStdString(text).count(header), 3);  // 120 rows at 52 a page
+    EXPECT_EQ(report_test::PdfPageCount(Pdf()), 1 + 3 + 40);
+}
+
+TEST_F(ClassReportTest, FontsAreEmbedded) {
+    ASSERT_EQ(Write(SampleClass(3)), RenderOutcome::Finished);
+    const std::string fonts = report_test::PdfFonts(Pdf());
+    // pdffonts: a header of two lines, then one line per font whose "emb" column says yes.
+    std::istringstream lines(fonts);
+    std::string line;
+    int count = 0;
+    for (int i = 0; std::getline(lines, line); ++i) {
+        if (i < 2) continue;
+        ++count;
+        EXPECT_NE(line.find(" yes "), std::string::npos) << line;
+    }
+    EXPECT_GT(count, 0) << fonts;
+}
+
+TEST_F(ClassReportTest, PageSizeFollowsTheLocale) {
+    EXPECT_EQ(PageSizeForLocale(QLocale(QLocale::English, QLocale::UnitedStates)), QPageSize::Letter);
+    EXPECT_EQ(PageSizeForLocale(QLocale(QLocale::French, QLocale::Canada)), QPageSize::Letter);
+    EXPECT_EQ(PageSizeForLocale(QLocale(QLocale::English, QLocale::UnitedKingdom)), QPageSize::A4);
+    EXPECT_EQ(PageSizeForLocale(QLocale(QLocale::German, QLocale::Germany)), QPageSize::A4);
+    EXPECT_EQ(PageSizeForLocale(QLocale::c()), QPageSize::A4);
+
+    ASSERT_EQ(Write(SampleClass(3), QLocale(QLocale::English, QLocale::UnitedStates)), RenderOutcome::Finished);
+    EXPECT_NE(report_test::PdfInfo(Pdf()).find("612 x 792 pts (letter)"), std::string::npos);
+}
+
+TEST_F(ClassReportTest, ProgressAfterEveryPageAndCancelLeavesTheFileAsItWas) {
+    const ClassReport report = SampleClass(10);
+    std::vector<std::pair<int, int>> calls;
+    ASSERT_EQ(Write(report, QLocale::c(),
+                    [&](int done, int count) {
+                        calls.emplace_back(done, count);
+                        return true;
+                    }),
+              RenderOutcome::Finished);
+    const int pages = 1 + 1 + 4;
+    ASSERT_EQ(calls.size(), std::size_t(pages));
+    for (int page = 1; page <= pages; ++page) EXPECT_EQ(calls[page - 1], std::make_pair(page, pages));
+
+    charts_test::WriteFile(Pdf(), "the old report");
+    EXPECT_EQ(Write(report, QLocale::c(), [](int done, int) { return done < 3; }), RenderOutcome::Cancelled);
+    EXPECT_EQ(charts_test::ReadFile(Pdf()), "the old report");
+}
+
+TEST_F(ClassReportTest, AFileThatCannotBeWrittenIsAFailureWithItsReason) {
+    const QString path = QString::fromStdString(folder_.Folder() + "missing/report.pdf");
+    EXPECT_EQ(WriteClassReportPdf(path, SampleClass(3), QLocale::c(), error_), RenderOutcome::Failed);
+    EXPECT_FALSE(error_.isEmpty());
+}
+
+TEST_F(ClassReportTest, AnEmptyClassStillGivesASummaryAndATable) {
+    ASSERT_EQ(Write(SampleClass(0)), RenderOutcome::Finished);
+    EXPECT_EQ(report_test::PdfPageCount(Pdf()), 2);
+    EXPECT_NE(report_test::PdfText(Pdf()).find("Passed: 0 of 0"), std::string::npos);
+}
+
+// The plots paint inside their rectangle only, whatever the class.
+TEST(Plots, PaintInsideTheirRectangle) {
+    for (const int size : {0, 1, 40}) {
+        const ClassReport report = SampleClass(size);
+        std::vector<charts::ScoreSummary> scores;
+        for (const auto& cadet : report.Cadets) scores.push_back(cadet.Score);
+        const roster::ClassSummary summary = roster::SummarizeClass(scores, 500);
+        for (const auto paint : {PaintTotalsHistogram, PaintMeanPointsBars}) {
+            QImage image(400, 300, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            const QRect area(50, 40, 300, 200);
+            {
+                QPainter painter(&image);
+                paint(painter, area, summary);
+            }
+            int inside = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    if (image.pixel(x, y) == qRgb(255, 255, 255)) continue;
+                    ASSERT_TRUE(area.adjusted(-1, -1, 1, 1).contains(x, y)) << size << ": " << x << "," << y;
+                    ++inside;
+                }
+            EXPECT_GT(inside, 0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace report

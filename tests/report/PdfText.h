@@ -1,0 +1,44 @@
+#pragma once
+
+// A PDF file read back as its text and its facts, through poppler's pdftotext, pdfinfo and pdffonts.
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/RunProgram.h"
+#include "tests/charts/ChartFixtures.h"
+
+namespace report_test {
+
+// The output of the tool run on the PDF file, or "" when it failed.
+inline std::string PdfToolOutput(const std::string& tool, const std::vector<std::string>& arguments,
+                                 const std::string& pdf) {
+    const std::string folder = pdf.substr(0, pdf.find_last_of('/') + 1);
+    std::vector<std::string> all = arguments;
+    all.push_back(pdf);
+    if (tool == "pdftotext") all.push_back("-");
+    const std::string output = pdf + "." + tool + ".txt";
+    if (test_support::RunProgram(tool, all, folder, output, output + ".err") != 0) return "";
+    return charts_test::ReadFile(output);
+}
+
+inline std::string PdfText(const std::string& pdf) {
+    return PdfToolOutput("pdftotext", {"-layout", "-enc", "UTF-8"}, pdf);
+}
+
+inline std::string PdfInfo(const std::string& pdf) {
+    return PdfToolOutput("pdfinfo", {}, pdf);
+}
+
+inline std::string PdfFonts(const std::string& pdf) {
+    return PdfToolOutput("pdffonts", {}, pdf);
+}
+
+// The number after "Pages:" in pdfinfo's output; -1 without one.
+inline int PdfPageCount(const std::string& pdf) {
+    const std::string info = PdfInfo(pdf);
+    const std::size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+}  // namespace report_test

@@ -1,0 +1,49 @@
+#include "tools/fitmark-batch/ReportCommand.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <memory>
+
+#include "platform/gui/ProgramText.h"
+#include "report/ClassReport.h"
+#include "tools/fitmark-batch/Batch.h"
+
+namespace batch {
+namespace {
+
+// Qt's notes about the session it runs in (such as no runtime folder for a service account) are no
+// concern of the report's reader; the tool's own failures are its messages, and Qt's errors still pass.
+void KeepQtNotesOffTheTerminal(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) qt_message_output(type, context, message);
+}
+
+// Fonts and painting need an application object; a command line has no display, so it paints offscreen.
+std::unique_ptr<QGuiApplication> OffscreenApplication() {
+    if (QCoreApplication::instance()) return nullptr;
+    qInstallMessageHandler(KeepQtNotesOffTheTerminal);
+    static int argc = 3;
+    static char name[] = "fitmark-batch";
+    static char platformOption[] = "-platform";
+    static char offscreen[] = "offscreen";
+    static char* argv[] = {name, platformOption, offscreen, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+}  // namespace
+
+int ReportRoster(const std::string& pdfPath, const std::string& archivePath, const std::string& rosterPath,
+                 std::ostream& err) {
+    const std::optional<ScoredRoster> scored = ScoreRosterFile(archivePath, rosterPath, err);
+    if (!scored) return kExitProblems;
+    const std::unique_ptr<QGuiApplication> application = OffscreenApplication();
+    const report::ClassReport classReport{scored->Charts.List(), QDate::currentDate(), scored->Cadets};
+    QString error;
+    if (report::WriteClassReportPdf(platform::FromProgramText(pdfPath), classReport, QLocale::system(), error) !=
+        report::RenderOutcome::Finished) {
+        err << "fitmark-batch: cannot write the report " << pdfPath << ": " << platform::ToProgramText(error) << '\n';
+        return kExitProblems;
+    }
+    return scored->AllScored ? kExitSuccess : kExitProblems;
+}
+
+}  // namespace batch
