@@ -17,16 +17,7 @@ score() { "$build/bin/fitmark-batch" "$build/bin/charts.sbx" "$roster" >/dev/nul
 read_only() { cat "$roster" >/dev/null; }
 
 score
-batchTimes=() catTimes=()
-for ((i = 0; i < runs; i++)); do
-    if ((i % 2)); then
-        catTimes+=("$(time_ns read_only)"); batchTimes+=("$(time_ns score)")
-    else
-        batchTimes+=("$(time_ns score)"); catTimes+=("$(time_ns read_only)")
-    fi
-done
-batch=$(median "${batchTimes[@]}")
-cat=$(median "${catTimes[@]}")
+read -r batch cat < <(time_alternating "$runs" score read_only)
 machine
 echo "fitmark-batch, $rows rows, median of $runs: $(ms "$batch") ms," \
     "$(awk -v r=$rows -v n="$batch" 'BEGIN { printf "%d", r / (n / 1e9) }') rows a second (goal >= 200000);" \

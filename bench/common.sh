@@ -44,6 +44,21 @@ time_ns() {
     echo $((end - start))
 }
 
+# Times two commands RUNS times, alternating which goes first, and prints their medians in nanoseconds:
+# time_alternating RUNS FIRST SECOND
+time_alternating() {
+    local runs=$1 first=$2 second=$3 i
+    local firstTimes=() secondTimes=()
+    for ((i = 0; i < runs; i++)); do
+        if ((i % 2)); then
+            secondTimes+=("$(time_ns "$second")"); firstTimes+=("$(time_ns "$first")")
+        else
+            firstTimes+=("$(time_ns "$first")"); secondTimes+=("$(time_ns "$second")")
+        fi
+    done
+    echo "$(median "${firstTimes[@]}") $(median "${secondTimes[@]}")"
+}
+
 # The median of the numbers given as arguments.
 median() {
     printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'

@@ -22,16 +22,7 @@ score() { "$build/bin/fitmark-batch" "$build/bin/charts.sbx" "$roster" >/dev/nul
 
 report
 pages=$(pdfinfo "$pdf" | awk '/^Pages:/ { print $2 }')
-reportTimes=() scoreTimes=()
-for ((i = 0; i < runs; i++)); do
-    if ((i % 2)); then
-        scoreTimes+=("$(time_ns score)"); reportTimes+=("$(time_ns report)")
-    else
-        reportTimes+=("$(time_ns report)"); scoreTimes+=("$(time_ns score)")
-    fi
-done
-reportTime=$(median "${reportTimes[@]}")
-scoreTime=$(median "${scoreTimes[@]}")
+read -r reportTime scoreTime < <(time_alternating "$runs" report score)
 machine
 echo "fitmark-batch --report, $rows cadets, $pages pages of $(du -k "$pdf" | cut -f1) KiB, median of $runs:" \
     "$(ms "$reportTime") ms, $(awk -v p="$pages" -v n="$reportTime" 'BEGIN { printf "%.0f", p / (n / 1e9) }')" \
