@@ -46,9 +46,18 @@ void CheckReadBack(const Cadet& cadet, const std::string& scored) {
     Require(header && std::holds_alternative<CsvRecord>(*header), "the output's header does not read back");
     Require(record && std::holds_alternative<CsvRecord>(*record), "a scored record does not read back");
     const CsvRecord& fields = std::get<CsvRecord>(*record);
-    Require(fields.Fields.size() == kScoredFields && fields.Fields[0] == cadet.Name,
+    Require(fields.Fields.size() == kScoredFields && fields.Fields[0] == SpreadsheetSafe(cadet.Name),
             "a scored record reads back with other fields");
     Require(!reader.Next(), "a scored record reads back as more than one record");
+}
+
+// A row written in the roster's own format reads back as the same row.
+void CheckRowReadsBack(const RosterRow& row) {
+    const RosterText read = ReadRosterText(std::string(kRosterHeader) + "\r\n" + RosterRecord(row));
+    Require(read.HeaderFound && read.Problems.empty() && read.Rows.size() == 1, "a written row does not read back");
+    const RosterRow& back = read.Rows.front().Row;
+    Require(back.Name == row.Name && back.Gender == row.Gender && back.Results == row.Results,
+            "a written row reads back with other fields");
 }
 
 }  // namespace
@@ -64,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::variant<Cadet, RowProblem> cadet = ParseCadet(*record);
         if (const auto* read = std::get_if<Cadet>(&cadet))
             CheckReadBack(*read, ScoredRecord(*read, Score(read->Results)));
+        if (const auto* row = std::get_if<RosterRow>(&std::as_const(RowOfRecord(*record)))) CheckRowReadsBack(*row);
     }
     return 0;
 }

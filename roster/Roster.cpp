@@ -41,6 +41,13 @@ bool StartsFormula(std::string_view text) {
     return !text.empty() && kFormulaStarts.find(text.front()) != std::string_view::npos;
 }
 
+// True when the text, after any plain-text marks it begins with, begins as a formula. Such text is
+// written with one more mark, and a text read with a mark before such text loses that one mark, so
+// that every name reads back as it was written ("=x" as "'=x", "'=x" as "''=x").
+bool NeedsPlainTextMark(std::string_view text) {
+    return StartsFormula(text.substr(std::min(text.find_first_not_of(kPlainTextMark), text.size())));
+}
+
 // "WHOLE<separator>PART" as a count of parts: whole units (digits only) and a part below one whole
 // unit; a number of parts when there is no separator. Nothing for a value too large to hold.
 std::optional<double> WholeAndPart(std::string_view text, char separator, double partsPerWhole) {
@@ -57,8 +64,8 @@ std::optional<double> WholeAndPart(std::string_view text, char separator, double
 }
 
 std::string ReadName(const std::string& field) {
-    const std::string_view rest = std::string_view(field).substr(field.empty() ? 0 : 1);
-    if (field.starts_with(kPlainTextMark) && StartsFormula(rest)) return std::string(rest);
+    if (field.starts_with(kPlainTextMark) && NeedsPlainTextMark(std::string_view(field).substr(1)))
+        return field.substr(1);
     return field;
 }
 
@@ -161,7 +168,7 @@ std::optional<double> ParseJumpLength(std::string_view text) {
 }
 
 std::string SpreadsheetSafe(std::string_view text) {
-    return StartsFormula(text) ? kPlainTextMark + std::string(text) : std::string(text);
+    return NeedsPlainTextMark(text) ? kPlainTextMark + std::string(text) : std::string(text);
 }
 
 std::string RosterRecord(const RosterRow& row) {

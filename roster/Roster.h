@@ -104,7 +104,8 @@ std::optional<double> ParseRunTime(std::string_view text);
 std::optional<double> ParseJumpLength(std::string_view text);
 
 // Text that a spreadsheet would run as a formula (it begins with =, +, -, @, a tab or a CR) with a
-// leading ' that makes it plain text; any other text unchanged.
+// leading ' that makes it plain text; any other text unchanged. Text that already begins with ' before
+// such a start gets one more, so that reading a roster back (which drops one) gives the text as it was.
 std::string SpreadsheetSafe(std::string_view text);
 
 // One roster record in the roster's own format (the name spreadsheet-safe), ended by CR LF.

@@ -109,14 +109,15 @@ TEST(CsvField, QuotesOnlyWhenNeeded) {
 
 TEST(SpreadsheetSafe, FormulaStartsBecomePlainText) {
     const std::pair<const char*, const char*> cases[] = {
-        {"=1+2", "'=1+2"}, {"+1", "'+1"},   {"-1", "'-1"},    {"@SUM(A1)", "'@SUM(A1)"},
-        {"\tx", "'\tx"},   {"\rx", "'\rx"}, {"Jane", "Jane"}, {"", ""},
-        {"a=b", "a=b"},    {"'=x", "'=x"}};
+        {"=1+2", "'=1+2"}, {"+1", "'+1"},   {"-1", "'-1"},       {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tx", "'\tx"},   {"\rx", "'\rx"}, {"Jane", "Jane"},    {"", ""},
+        {"a=b", "a=b"},    {"'=x", "''=x"}, {"'plain", "'plain"}};
     for (const auto& [text, safe] : cases) EXPECT_EQ(SpreadsheetSafe(text), safe) << text;
 }
 
 TEST(RosterRecord, ReadsBackAsTheSameRow) {
-    for (const char* name : {"Jane", "Doe, Jane", "=HYPERLINK(\"x\")", "-Lee", "@home", "\"quoted\"", "'plain"}) {
+    for (const char* name :
+         {"Jane", "Doe, Jane", "=HYPERLINK(\"x\")", "-Lee", "@home", "\"quoted\"", "'plain", "'=x", "''+y", "'"}) {
         const RosterRow row{name, "F", {"1", "2", "3", "1:45", "5'10\""}};
         const RosterText read = ReadRosterText(std::string(kRosterHeader) + "\r\n" + RosterRecord(row));
         ASSERT_TRUE(read.HeaderFound);
