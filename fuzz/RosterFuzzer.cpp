@@ -73,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::variant<Cadet, RowProblem> cadet = ParseCadet(*record);
         if (const auto* read = std::get_if<Cadet>(&cadet))
             CheckReadBack(*read, ScoredRecord(*read, Score(read->Results)));
-        if (const auto* row = std::get_if<RosterRow>(&std::as_const(RowOfRecord(*record)))) CheckRowReadsBack(*row);
+        const std::variant<RosterRow, RowProblem> row = RowOfRecord(*record);
+        if (const auto* written = std::get_if<RosterRow>(&row)) CheckRowReadsBack(*written);
     }
     return 0;
 }
