@@ -9,8 +9,8 @@
 # unchanged, to grade one cadet as a grader would (DriveFitmark.cpp). Fitmark's results must be the ones that the
 # installed fitmark-batch gives for the same cadet.
 set -euo pipefail
-package=$1
-plugin=$2
+package=$(realpath "$1")
+plugin=$(realpath "$2")
 
 # The validators of desktop entries (desktop-file-utils) and of AppStream metainfo (appstream).
 "$(dirname "$0")/../../scripts/deps.sh" desktop-file-utils appstream
@@ -18,6 +18,7 @@ plugin=$2
 work=$(mktemp -d /tmp/fitmark-install-XXXXXX)
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 chmod 755 "$work"
+cd "$work"  # a folder the user may enter, wherever the source folder is
 root=$work/root
 fail() {
     echo "FAILED: $*" >&2
