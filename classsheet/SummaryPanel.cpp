@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/gui/ProgramText.h"
+#include "report/Plots.h"
 
 namespace classsheet {
 namespace {
@@ -50,6 +51,8 @@ void HistogramView::SetSummary(const roster::ClassSummary& summary) {
 void HistogramView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().base());
+    painter.setPen(palette().text().color());
+    report::PaintTotalsHistogram(painter, QRectF(rect()), summary_);
 }
 
 SummaryPanel::SummaryPanel(QWidget* parent) : QWidget(parent) {
@@ -72,7 +75,6 @@ SummaryPanel::SummaryPanel(QWidget* parent) : QWidget(parent) {
     }
     layout->addLayout(means);
     histogram_ = new HistogramView(this);
-    histogram_->hide();
     layout->addWidget(histogram_, 1);
 }
 

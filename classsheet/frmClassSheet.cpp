@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressDialog>
 #include <QSettings>
 #include <QSplitter>
@@ -64,6 +66,28 @@ std::vector<std::vector<QString>> TabSeparatedRows(QString text) {
     }
     return rows;
 }
+
+// Shows how far a report has got, page by page; the user's Cancel breaks it off.
+class ReportProgressDialog {
+  public:
+    explicit ReportProgressDialog(QWidget* parent)
+        : dialog_(QObject::tr("Rendering the class report..."), QObject::tr("Cancel"), 0, 1, parent) {
+        dialog_.setObjectName(QStringLiteral("dlgReportProgress"));
+        dialog_.setWindowTitle(Title());
+        dialog_.setWindowModality(Qt::WindowModal);
+        dialog_.setMinimumDuration(kProgressDelayMs);
+    }
+    report::ReportProgress Callback() {
+        return [this](int pagesDone, int pageCount) {
+            dialog_.setMaximum(pageCount);
+            dialog_.setValue(pagesDone);
+            return !dialog_.wasCanceled();
+        };
+    }
+
+  private:
+    QProgressDialog dialog_;
+};
 
 }  // namespace
 
@@ -184,6 +208,10 @@ void frmClassSheet::BuildActions() {
     file.addSeparator();
     connect(AddAction(file, "actExportScored", tr("&Export Scored CSV..."), QKeySequence(tr("Ctrl+E"))),
             &QAction::triggered, this, &frmClassSheet::ExportScored);
+    connect(AddAction(file, "actPrint", tr("&Print Report..."), QKeySequence::Print), &QAction::triggered, this,
+            &frmClassSheet::Print);
+    connect(AddAction(file, "actExportPdf", tr("Export Report as P&DF..."), QKeySequence(tr("Ctrl+D"))),
+            &QAction::triggered, this, &frmClassSheet::ExportPdf);
     file.addSeparator();
     connect(AddAction(file, "actQuit", tr("&Quit"), QKeySequence::Quit), &QAction::triggered, this, &QWidget::close);
 
@@ -332,6 +360,65 @@ void frmClassSheet::TellLeftOut(const std::vector<int>& rows, const QString& whe
         tr("%n cadet(s) do not score yet and were left out of %1: row %2.", nullptr, static_cast<int>(rows.size()))
             .arg(where, numbers.join(QStringLiteral(", "))),
         platform::MessageIcon::Warning);
+}
+
+std::optional<report::ClassReport> frmClassSheet::ReportOfSheet() {
+    report::ClassReport classReport{charts_.List(), QDate::currentDate(), {}};
+    std::vector<int> leftOut;
+    classReport.Cadets = ScoredCadets(*model_, leftOut);
+    if (classReport.Cadets.empty()) {
+        Fail(tr("No Report"), tr("No cadet on the sheet scores yet, so there is nothing to report."));
+        return std::nullopt;
+    }
+    TellLeftOut(leftOut, tr("the report"));
+    return classReport;
+}
+
+void frmClassSheet::Print() {
+    const std::optional<report::ClassReport> classReport = ReportOfSheet();
+    if (!classReport) return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(report::PageSizeForLocale(QLocale())));
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("dlgPrint"));
+    if (RunDialog(dialog) != QDialog::Accepted) return;
+    ReportProgressDialog progress(this);
+    switch (report::RenderClassReport(printer, *classReport, progress.Callback())) {
+        case report::RenderOutcome::Finished:
+            statusBar()->showMessage(tr("The class report went to the printer."));
+            break;
+        case report::RenderOutcome::Cancelled:
+            printer.abort();
+            statusBar()->showMessage(tr("Printing was cancelled."));
+            break;
+        case report::RenderOutcome::Failed:
+            Fail(tr("Cannot Print"), tr("The class report cannot be printed on %1.").arg(printer.printerName()));
+            break;
+    }
+}
+
+void frmClassSheet::ExportPdf() {
+    const std::optional<report::ClassReport> classReport = ReportOfSheet();
+    if (!classReport) return;
+    const QString suggested =
+        rosterPath_.isEmpty() ? tr("class-report.pdf") : QFileInfo(rosterPath_).completeBaseName() + tr("-report.pdf");
+    const auto path = AskSaveFile(this, tr("Export Report as PDF"), suggested, QString::fromLatin1(kPdfFilter),
+                                  QStringLiteral("pdf"));
+    if (!path) return;
+    ReportProgressDialog progress(this);
+    QString error;
+    switch (report::WriteClassReportPdf(*path, *classReport, QLocale(), error, progress.Callback())) {
+        case report::RenderOutcome::Finished:
+            statusBar()->showMessage(tr("Wrote the class report to %1.").arg(QDir::toNativeSeparators(*path)));
+            break;
+        case report::RenderOutcome::Cancelled:
+            statusBar()->showMessage(tr("The report was cancelled; nothing was written."));
+            break;
+        case report::RenderOutcome::Failed:
+            Fail(tr("Cannot Export"),
+                 tr("The class report cannot be written to %1.\n%2").arg(QDir::toNativeSeparators(*path), error));
+            break;
+    }
 }
 
 void frmClassSheet::Paste() {

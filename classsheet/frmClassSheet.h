@@ -6,6 +6,9 @@
 #include <QMainWindow>
 #include <QUndoStack>
 
+#include <optional>
+
+#include "report/ClassReport.h"
 #include "roster/ScoringCharts.h"
 
 class QAction;
@@ -51,6 +54,10 @@ class frmClassSheet : public QMainWindow {
     bool SaveAs();
     bool SaveTo(const QString& path);
     void ExportScored();
+    void Print();
+    void ExportPdf();
+    // The report of every cadet who scores; nothing when there is none (the user has been told).
+    std::optional<report::ClassReport> ReportOfSheet();
     void TellLeftOut(const std::vector<int>& rows, const QString& where);
     void Paste();
     void AddCadet();

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,6 +70,12 @@ class frmClassSheetTest : public ::testing::Test {
         dialogAnswers_.erase(dialogAnswers_.begin());
         if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
             files->selectFile(answer.toString());
+            return QDialog::Accepted;
+        }
+        // A print dialog prints to the file named.
+        if (auto* print = qobject_cast<QPrintDialog*>(&dialog)) {
+            print->printer()->setOutputFormat(QPrinter::PdfFormat);
+            print->printer()->setOutputFileName(answer.toString());
             return QDialog::Accepted;
         }
         return answer.toInt();
@@ -199,6 +207,25 @@ TEST_F(frmClassSheetTest, SaveAsAndExportScoredGoWhereTheUserSays) {
     EXPECT_FALSE(text.contains("Bob Burr")) << "he does not score";
     ASSERT_EQ(seams_.Messages.size(), 1u);
     EXPECT_TRUE(seams_.Messages[0].text.contains(QStringLiteral("row 2"))) << seams_.Messages[0].text.toStdString();
+}
+
+TEST_F(frmClassSheetTest, PrintsAndExportsTheReportOfTheCadetsWhoScore) {
+    const QString printed = folder_.filePath(QStringLiteral("printed.pdf"));
+    const QString exported = folder_.filePath(QStringLiteral("report"));
+    Trigger("actExportPdf");
+    ASSERT_EQ(seams_.Messages.size(), 1u) << "an empty sheet has no report";
+    EXPECT_TRUE(dialogsSeen_.isEmpty());
+
+    ASSERT_TRUE(window_->OpenRoster(WriteFile(QStringLiteral("class.csv"), kRoster)));
+    dialogAnswers_ = {printed, exported};
+    Trigger("actPrint");
+    Trigger("actExportPdf");
+    EXPECT_EQ(dialogsSeen_, (QStringList{"dlgPrint", "dlgSave"}));
+    EXPECT_TRUE(ReadFile(printed).startsWith("%PDF"));
+    EXPECT_TRUE(ReadFile(exported + QStringLiteral(".pdf")).startsWith("%PDF"));
+    // Bob's run does not read: he is left out of both, and the user is told each time.
+    ASSERT_EQ(seams_.Messages.size(), 3u);
+    EXPECT_TRUE(seams_.Messages[1].text.contains(QStringLiteral("row 2")));
 }
 
 TEST_F(frmClassSheetTest, AFileThatIsNoRosterIsRefusedWithAMessage) {
