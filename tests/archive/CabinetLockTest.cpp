@@ -93,7 +93,12 @@ std::function<bool()> InChild(const std::function<bool()>& work) {
     };
 }
 
+// A machine under load can keep one stream of adds waiting behind the other for longer than the usual wait; these
+// tests are about what the lock keeps whole, not about how long it waits.
+constexpr std::chrono::minutes kPatientWait{5};
+
 TEST_F(CabinetLock, TwoProcessesAddingAtOnceLoseNoMember) {
+    const ScopedLockWait patientWait(kPatientWait);
     constexpr int kFilesEach = 20;
     std::vector<std::string> names;
     for (const char* process : {"a", "b"}) {
@@ -124,13 +129,19 @@ TEST_F(CabinetLock, TwoProcessesAddingAtOnceLoseNoMember) {
 }
 
 TEST_F(CabinetLock, AReaderBesideAStreamOfAddsNeverSeesHalfAnAdd) {
+    const ScopedLockWait patientWait(kPatientWait);
     constexpr int kAdds = 30;
     std::vector<std::string> names;
     for (int n = 0; n < kAdds; ++n) {
         names.push_back("m" + std::to_string(n) + ".bin");
         WriteBytes(folder_ / names.back(), Bytes(names.back(), 60'000));
     }
+    // The adds start once the reader has read the archive as it was, so the two always overlap.
+    int started[2];
+    ASSERT_EQ(pipe(started), 0);
     const auto adder = InChild([&] {
+        char go = 0;
+        if (read(started[0], &go, 1) != 1) return false;
         for (const std::string& name : names) {
             if (Add(name) != kSuccess) return false;
         }
@@ -143,6 +154,7 @@ TEST_F(CabinetLock, AReaderBesideAStreamOfAddsNeverSeesHalfAnAdd) {
         ASSERT_EQ(listing.Status, kSuccess);
         ASSERT_GE(listing.Entries.size(), seen);
         seen = listing.Entries.size();
+        if (reads == 0) ASSERT_EQ(write(started[1], "g", 1), 1);
         fs::remove_all(Target());
         fs::create_directory(Target());
         ASSERT_EQ(ExtractAllFiles(Cabinet(), Target()), kSuccess);
@@ -153,6 +165,8 @@ TEST_F(CabinetLock, AReaderBesideAStreamOfAddsNeverSeesHalfAnAdd) {
     }
     EXPECT_TRUE(adder());
     EXPECT_GT(reads, 1);
+    close(started[0]);
+    close(started[1]);
 }
 #endif
 
