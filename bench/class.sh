@@ -17,16 +17,7 @@ export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 mkdir -p "$data"
 roster=$data/class-$rows.csv
-# Cadets with results spread over every chart's rows, both genders, runs as seconds and as minutes:seconds.
-awk -v rows=$rows 'BEGIN {
-    srand(11)
-    print "name,gender,situps,pullups,pushups,run,jump"
-    for (i = 1; i <= rows; i++) {
-        run = (i % 3) ? sprintf("%d:%02d", 1 + int(rand() * 3), int(rand() * 60)) : 60 + int(rand() * 180)
-        printf "Cadet %05d,%s,%d,%d,%d,%s,%d\n", i, (i % 2) ? "M" : "F", rand() * 80, rand() * 30, rand() * 70, run,
-            40 + rand() * 60
-    }
-}' >"$roster"
+bench_roster $rows "$roster"
 singleRoster=$data/class-1.csv
 head -n 2 "$roster" >"$singleRoster"
 
