@@ -154,7 +154,9 @@ TEST_F(CabinetLock, AReaderBesideAStreamOfAddsNeverSeesHalfAnAdd) {
         ASSERT_EQ(listing.Status, kSuccess);
         ASSERT_GE(listing.Entries.size(), seen);
         seen = listing.Entries.size();
-        if (reads == 0) ASSERT_EQ(write(started[1], "g", 1), 1);
+        if (reads == 0) {
+            ASSERT_EQ(write(started[1], "g", 1), 1);
+        }
         fs::remove_all(Target());
         fs::create_directory(Target());
         ASSERT_EQ(ExtractAllFiles(Cabinet(), Target()), kSuccess);
