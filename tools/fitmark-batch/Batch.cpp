@@ -22,9 +22,11 @@ namespace {
 
 constexpr char kProgramName[] = "fitmark-batch";
 constexpr char kCheckOption[] = "--check";
-constexpr char kReportOption[] = "--report";
 constexpr char kHelpOption[] = "--help";
 constexpr char kVersionOption[] = "--version";
+#ifdef FITMARK_BATCH_REPORT
+constexpr char kReportOption[] = "--report";
+#endif
 constexpr char kUsage[] =
     "usage: fitmark-batch [CHARTS.sbx] ROSTER.csv                    score a roster, CSV out\n"
 #ifdef FITMARK_BATCH_REPORT
