@@ -15,20 +15,28 @@ void Print(std::FILE* stream, const QString& text) {
     std::fflush(stream);
 }
 
-}  // namespace
+// One optional argument that a program takes, as the usage shows it.
+struct ArgumentSpec {
+    QString Name;
+    QString Description;
+};
 
-std::optional<int> AnswerCommandLine(const QCoreApplication& application, const QString& description) {
+std::optional<int> Answer(const QCoreApplication& application, const QString& description,
+                          const std::optional<ArgumentSpec>& spec, QString* argument) {
     QCommandLineParser parser;
     parser.setApplicationDescription(description);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    if (spec)
+        parser.addPositionalArgument(spec->Name, spec->Description, QLatin1Char('[') + spec->Name + QLatin1Char(']'));
     if (!parser.parse(application.arguments())) {
         Print(stderr, parser.errorText() + QLatin1Char('\n') + parser.helpText());
         return kExitUsage;
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        Print(stderr, QStringLiteral("Unexpected argument '%1'.\n").arg(parser.positionalArguments().constFirst()) +
-                          parser.helpText());
+    const QStringList positional = parser.positionalArguments();
+    const qsizetype accepted = spec ? 1 : 0;
+    if (positional.size() > accepted) {
+        Print(stderr, QStringLiteral("Unexpected argument '%1'.\n").arg(positional.at(accepted)) + parser.helpText());
         return kExitUsage;
     }
     // The help with Qt's own options too: only the parser itself can print that, and it ends the program then.
@@ -42,7 +50,20 @@ std::optional<int> AnswerCommandLine(const QCoreApplication& application, const 
                           QLatin1Char('\n'));
         return kExitSuccess;
     }
+    if (argument != nullptr) *argument = positional.value(0);
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int> AnswerCommandLine(const QCoreApplication& application, const QString& description) {
+    return Answer(application, description, std::nullopt, nullptr);
+}
+
+std::optional<int> AnswerCommandLine(const QCoreApplication& application, const QString& description,
+                                     const QString& argumentName, const QString& argumentDescription,
+                                     QString& argument) {
+    return Answer(application, description, ArgumentSpec{argumentName, argumentDescription}, &argument);
 }
 
 }  // namespace platform
