@@ -78,8 +78,13 @@ void PaintTotalsHistogram(QPainter& painter, const QRectF& area, const roster::C
     for (const roster::HistogramBin& bin : bins) mostInBin = std::max(mostInBin, bin.Count);
     const Axis counts = AxisFor(mostInBin);
 
+    double widest = 0;  // of the edges' labels; the last one is centred on the plot's right end
+    for (const roster::HistogramBin& bin : bins)
+        widest = std::max({widest, metrics.horizontalAdvance(QString::number(bin.Low)),
+                           metrics.horizontalAdvance(QString::number(bin.High))});
+
     const double countWidth = metrics.horizontalAdvance(QString::number(counts.Top)) + gap;
-    const QRectF plot = area.adjusted(countWidth, line + gap, -line, -(line + gap));
+    const QRectF plot = area.adjusted(countWidth, line + gap, -std::max(line, widest / 2), -(line + gap));
     const double binWidth = plot.width() / bins.size();
     const auto xOfBin = [&](std::size_t index) { return plot.left() + index * binWidth; };
     const auto yOfCount = [&](double count) { return plot.bottom() - count / counts.Top * plot.height(); };
@@ -98,10 +103,6 @@ void PaintTotalsHistogram(QPainter& painter, const QRectF& area, const roster::C
         painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter, QString::number(count));
     }
     // Edges labelled as often as their texts fit side by side.
-    double widest = 0;
-    for (const roster::HistogramBin& bin : bins)
-        widest = std::max({widest, metrics.horizontalAdvance(QString::number(bin.Low)),
-                           metrics.horizontalAdvance(QString::number(bin.High))});
     const std::size_t every = std::max<std::size_t>(1, std::ceil((widest + gap) / binWidth));
     for (std::size_t i = 0; i <= bins.size(); i += every) {
         const qint64 edge = i < bins.size() ? bins[i].Low : bins.back().High;

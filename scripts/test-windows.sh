@@ -59,6 +59,9 @@ build_windows "$win32" "$toolchains/mingw-w64-i686.cmake"
 windows_run() { sh "$toolchains/wine-run.sh" "$win64/wineprefix" "$@"; }
 
 echo "== Windows test suite under wine64"
+# The first program of a Wine session boots it, which on a new prefix takes longer than listing a program's tests
+# is given; the session is booted before the suite, and the suite's programs share it.
+windows_run wineboot
 # Now and then Wine's loader fails an assertion of the system's dynamic linker ("Inconsistency detected by ld.so")
 # as a program ends, after its tests have passed; a failed test is therefore run once more before it counts.
 ctest --test-dir "$win64" --output-on-failure -j2 --repeat until-pass:2
