@@ -1,7 +1,8 @@
 // Arbitrary bytes as an existing archive, then one add. Afterwards the archive is either byte-identical to before,
 // or a sound archive with exactly one more member: the file's bytes appended at the old end and its entry in the
-// first free slot, every other byte as before. Nothing else in the folder changes. A second add then gives the
-// status and the bytes that adding both files at once gives to a copy of the archive as it was.
+// first free slot, every other byte as before (one shorter than its table: exactly the bytes of an add to an empty
+// archive). Nothing else in the folder changes. A second add then gives the status and the bytes that adding both
+// files at once gives to a copy of the archive as it was.
 
 #include <algorithm>
 #include <cstddef>
@@ -29,6 +30,18 @@ std::string SourceBytes() {
     return bytes;
 }
 
+// What an add of the source to an empty archive gives, made beside it and removed again: an archive shorter than its
+// table, that an add accepts, holds part of a blank table and must end as exactly these bytes.
+std::string AddedToEmpty(const fs::path& folder) {
+    const fs::path reference = folder / "empty.sbx";
+    fuzz::WriteBytes(reference, "");
+    Require(AddFileToCabinet(reference.string(), kSourceName, folder.string()) == kSuccess,
+            "an add to an empty archive failed");
+    std::string bytes = fuzz::ReadBytes(reference);
+    fs::remove(reference);
+    return bytes;
+}
+
 // The used entries before an add; an empty archive has none.
 std::vector<CabinetEntry> MembersBefore(const std::string& archive) {
     return ListCabinet(archive).Entries;
@@ -49,7 +62,7 @@ int ChangedEntries(const std::string& before, const std::string& after) {
 }
 
 void CheckGrown(const std::string& archive, const std::string& before, const std::vector<CabinetEntry>& oldMembers,
-                const std::string& source) {
+                const std::string& source, const std::string& addedToEmpty) {
     Require(VerifyCabinet(archive).empty(), "a successful add leaves an archive that the check refuses");
     const std::string after = fuzz::ReadBytes(archive);
     // An archive of length 0, or one that holds only the first bytes of a blank table, gets a whole table first.
@@ -58,7 +71,7 @@ void CheckGrown(const std::string& archive, const std::string& before, const std
     Require(after.size() == end + source.size(), "the archive did not grow by the file's length");
     Require(after.compare(end, std::string::npos, source) == 0, "the appended bytes are not the file's");
     if (before.size() < table) {
-        Require(after.compare(0, before.size(), before) == 0, "a short archive's bytes were not a blank table's");
+        Require(after == addedToEmpty, "a short archive did not get the bytes of an add to an empty archive");
     } else {
         Require(after.compare(layout::kTableWidth, end - layout::kTableWidth, before, layout::kTableWidth) == 0,
                 "an add changed the bytes of the members already stored");
@@ -85,12 +98,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string before(fuzz::AsText(data, size));
     fuzz::WriteBytes(archive, before);
     fuzz::WriteBytes(folder / kSourceName, source);
+    const bool shorterThanTable = before.size() < static_cast<std::size_t>(layout::kTableWidth);
+    const std::string addedToEmpty = shorterThanTable ? AddedToEmpty(folder) : std::string();
     const fuzz::TreePicture others = fuzz::PictureOf(folder, "cabinet.sbx");
     const std::vector<CabinetEntry> oldMembers = MembersBefore(archive);
 
     const std::string status = AddFileToCabinet(archive, kSourceName, folder.string());
     if (status == kSuccess) {
-        CheckGrown(archive, before, oldMembers, source);
+        CheckGrown(archive, before, oldMembers, source, addedToEmpty);
     } else {
         Require(fuzz::ReadBytes(archive) == before, "a refused add changed the archive: " + status);
     }
