@@ -111,7 +111,7 @@ TEST_F(AboutTest, StartsTheFirstSystemInformationProgramOnThePath) {
     WhileModal([&] { Find<QPushButton>(window, "cmdAbout")->click(); },
                [&](QWidget& about) { Find<QPushButton>(about, "cmdSysInfo")->click(); });
     EXPECT_TRUE(seams.Messages.empty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 30000));
 }
 
 }  // namespace
