@@ -15,26 +15,28 @@ void Print(std::FILE* stream, const QString& text) {
     std::fflush(stream);
 }
 
-// One optional argument that a program takes, as the usage shows it.
-struct ArgumentSpec {
+// The one argument a program may take: its name and description in the usage, and where its value goes.
+struct OptionalArgument {
     QString Name;
     QString Description;
+    QString& Value;
 };
 
 std::optional<int> Answer(const QCoreApplication& application, const QString& description,
-                          const std::optional<ArgumentSpec>& spec, QString* argument) {
+                          const OptionalArgument* optional) {
     QCommandLineParser parser;
     parser.setApplicationDescription(description);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    if (spec)
-        parser.addPositionalArgument(spec->Name, spec->Description, QLatin1Char('[') + spec->Name + QLatin1Char(']'));
+    if (optional)
+        parser.addPositionalArgument(optional->Name, optional->Description,
+                                     QLatin1Char('[') + optional->Name + QLatin1Char(']'));
     if (!parser.parse(application.arguments())) {
         Print(stderr, parser.errorText() + QLatin1Char('\n') + parser.helpText());
         return kExitUsage;
     }
     const QStringList positional = parser.positionalArguments();
-    const qsizetype accepted = spec ? 1 : 0;
+    const qsizetype accepted = optional ? 1 : 0;
     if (positional.size() > accepted) {
         Print(stderr, QStringLiteral("Unexpected argument '%1'.\n").arg(positional.at(accepted)) + parser.helpText());
         return kExitUsage;
@@ -50,20 +52,21 @@ std::optional<int> Answer(const QCoreApplication& application, const QString& de
                           QLatin1Char('\n'));
         return kExitSuccess;
     }
-    if (argument != nullptr) *argument = positional.value(0);
+    if (optional) optional->Value = positional.value(0);
     return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<int> AnswerCommandLine(const QCoreApplication& application, const QString& description) {
-    return Answer(application, description, std::nullopt, nullptr);
+    return Answer(application, description, nullptr);
 }
 
 std::optional<int> AnswerCommandLine(const QCoreApplication& application, const QString& description,
                                      const QString& argumentName, const QString& argumentDescription,
                                      QString& argument) {
-    return Answer(application, description, ArgumentSpec{argumentName, argumentDescription}, &argument);
+    const OptionalArgument optional{argumentName, argumentDescription, argument};
+    return Answer(application, description, &optional);
 }
 
 }  // namespace platform
