@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Cross-builds Qt for 64-bit Windows from Debian's own qt6-base source with Debian's mingw-w64 compilers, once,
+# into a cache folder, and prints that folder's path on its last line. Debian's host Qt serves as the host tools
+# (moc, rcc, uic), which only works while the target's version is the host's, so the version is read from the
+# host package.
+#
+#   scripts/qt-windows.sh          build when the cache is missing, then print its path
+#
+# FITMARK_CACHE names the cache root (default ~/.cache/fitmark). The folder is keyed by Qt's version and a hash
+# of this script's configuration, so a changed configuration builds anew beside the old one.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+triple=x86_64-w64-mingw32
+packages=(
+    g++-mingw-w64-x86-64-posix  # the Windows compiler (posix threads)
+    qt6-base-dev qt6-base-dev-tools  # the host Qt: its tools build the target's code
+    dpkg-dev                    # dpkg-source unpacks the source package
+)
+"$root/scripts/deps.sh" "${packages[@]}" >&2
+
+version=$(dpkg-query -W -f='${Version}' qt6-base-dev)   # e.g. 6.4.2+dfsg-10
+qt_version=${version%%+*}
+
+# Only what the programs use: Core, Gui, Widgets, PrintSupport (the PDF writer and printing), Test, the windows
+# and offscreen platforms, the Windows styles. Debian's source leaves out the Wintab headers, hence no tablet events.
+config=(
+    -release -shared -platform win32-g++
+    -nomake examples -nomake tests
+    -no-opengl -no-feature-vulkan -no-dbus -no-feature-sql -no-feature-network -no-feature-concurrent
+    -no-feature-xml -no-feature-tabletevent
+    -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz -no-icu -no-fontconfig
+)
+key=$(printf '%s\n' "$version" "${config[@]}" | sha256sum | cut -c1-12)
+cache=${FITMARK_CACHE:-$HOME/.cache/fitmark}
+prefix=$cache/qt-$qt_version-win64-$key
+if [ -f "$prefix/.complete" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+work=$cache/qt-$qt_version-win64-$key.work
+rm -rf "$work" "$prefix"
+mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial"
+start=$(date +%s)
+
+# The source package through a private apt configuration: the machine's own sources and lists stay untouched.
+{
+    echo "deb-src http://deb.debian.org/debian bookworm main"
+    echo "deb-src http://deb.debian.org/debian bookworm-updates main"
+    echo "deb-src http://deb.debian.org/debian-security bookworm-security main"
+} >"$work/apt/sources.list"
+apt_private=(
+    -o "Dir::Etc::SourceList=$work/apt/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
+    -o "Dir::State::Lists=$work/apt/lists" -o "Dir::Cache=$work/apt/cache"
+    -o "Dir::State::status=/var/lib/dpkg/status"
+)
+apt-get "${apt_private[@]}" update -qq >&2
+(cd "$work" && apt-get "${apt_private[@]}" source -qq "qt6-base=$version" >&2)
+src=$(find "$work" -maxdepth 1 -type d -name "qt6-base-*" | head -n1)
+
+cat >"$work/toolchain.cmake" <<TOOLCHAIN
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER $triple-gcc-posix)
+set(CMAKE_CXX_COMPILER $triple-g++-posix)
+set(CMAKE_RC_COMPILER $triple-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/$triple)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+TOOLCHAIN
+
+mkdir -p "$work/build"
+(cd "$work/build" && "$src/configure" -prefix "$prefix" "${config[@]}" -qt-host-path /usr \
+    -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake) >"$work/configure.log" 2>&1 ||
+    { tail -n 40 "$work/configure.log" >&2; exit 1; }
+cmake --build "$work/build" --parallel "$(nproc)" >"$work/build.log" 2>&1 ||
+    { grep -m5 -B2 -A10 'FAILED' "$work/build.log" >&2 || tail -n 40 "$work/build.log" >&2; exit 1; }
+cmake --install "$work/build" >"$work/install.log" 2>&1
+seconds=$(($(date +%s) - start))
+echo "Qt $qt_version for Windows built in $((seconds / 60)) min $((seconds % 60)) s" >&2
+echo "$seconds" >"$prefix/.build-seconds"
+touch "$prefix/.complete"
+rm -rf "$work"
+echo "$prefix"
