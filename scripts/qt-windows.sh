@@ -39,27 +39,25 @@ if [ -f "$prefix/.complete" ]; then
     exit 0
 fi
 
-work=$cache/qt-$qt_version-win64-$key.work
-rm -rf "$work" "$prefix"
-mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial"
-start=$(date +%s)
+# The source package through a private apt configuration (the machine's own sources and lists stay untouched),
+# unpacked with Debian's patches, and configured.
+fetch_and_configure() {
+    {
+        echo "deb-src http://deb.debian.org/debian bookworm main"
+        echo "deb-src http://deb.debian.org/debian bookworm-updates main"
+        echo "deb-src http://deb.debian.org/debian-security bookworm-security main"
+    } >"$work/apt/sources.list"
+    local apt_private=(
+        -o "Dir::Etc::SourceList=$work/apt/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
+        -o "Dir::State::Lists=$work/apt/lists" -o "Dir::Cache=$work/apt/cache"
+        -o "Dir::State::status=/var/lib/dpkg/status"
+    )
+    apt-get "${apt_private[@]}" update -qq >&2
+    (cd "$work" && apt-get "${apt_private[@]}" source -qq "qt6-base=$version" >&2)
+    local src
+    src=$(find "$work" -maxdepth 1 -type d -name "qt6-base-*" | head -n1)
 
-# The source package through a private apt configuration: the machine's own sources and lists stay untouched.
-{
-    echo "deb-src http://deb.debian.org/debian bookworm main"
-    echo "deb-src http://deb.debian.org/debian bookworm-updates main"
-    echo "deb-src http://deb.debian.org/debian-security bookworm-security main"
-} >"$work/apt/sources.list"
-apt_private=(
-    -o "Dir::Etc::SourceList=$work/apt/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
-    -o "Dir::State::Lists=$work/apt/lists" -o "Dir::Cache=$work/apt/cache"
-    -o "Dir::State::status=/var/lib/dpkg/status"
-)
-apt-get "${apt_private[@]}" update -qq >&2
-(cd "$work" && apt-get "${apt_private[@]}" source -qq "qt6-base=$version" >&2)
-src=$(find "$work" -maxdepth 1 -type d -name "qt6-base-*" | head -n1)
-
-cat >"$work/toolchain.cmake" <<TOOLCHAIN
+    cat >"$work/toolchain.cmake" <<TOOLCHAIN
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER $triple-gcc-posix)
@@ -72,15 +70,28 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 TOOLCHAIN
 
-mkdir -p "$work/build"
-(cd "$work/build" && "$src/configure" -prefix "$prefix" "${config[@]}" -qt-host-path /usr \
-    -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" \
-    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake) >"$work/configure.log" 2>&1 ||
-    { tail -n 40 "$work/configure.log" >&2; exit 1; }
-cmake --build "$work/build" --parallel "$(nproc)" >"$work/build.log" 2>&1 ||
+    mkdir -p "$work/build"
+    (cd "$work/build" && "$src/configure" -prefix "$prefix" "${config[@]}" -qt-host-path /usr \
+        -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" \
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake) >"$work/configure.log" 2>&1 ||
+        { tail -n 40 "$work/configure.log" >&2; exit 1; }
+}
+
+work=$cache/qt-$qt_version-win64-$key.work
+start=$(date +%s)
+# A build that was cut short (its machine stopped) goes on where it stopped: the source and the configured build
+# folder are kept until the install is complete.
+if [ ! -f "$work/build/build.ninja" ]; then
+    rm -rf "$work" "$prefix"
+    mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial"
+    fetch_and_configure
+fi
+cmake --build "$work/build" --parallel "$(nproc)" >>"$work/build.log" 2>&1 ||
     { grep -m5 -B2 -A10 'FAILED' "$work/build.log" >&2 || tail -n 40 "$work/build.log" >&2; exit 1; }
 cmake --install "$work/build" >"$work/install.log" 2>&1
-seconds=$(($(date +%s) - start))
+# The build's time, added up over the runs of a build that went on.
+echo $(($(date +%s) - start)) >>"$work/run-seconds"
+seconds=$(awk '{ s += $1 } END { print s }' "$work/run-seconds")
 echo "Qt $qt_version for Windows built in $((seconds / 60)) min $((seconds % 60)) s" >&2
 echo "$seconds" >"$prefix/.build-seconds"
 touch "$prefix/.complete"
