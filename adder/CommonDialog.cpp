@@ -20,14 +20,7 @@
 namespace stowadd {
 namespace {
 
-DialogRunner& CurrentRunner() {
-    static DialogRunner runner;
-    return runner;
-}
-
-int RunDialog(QDialog& dialog) {
-    return CurrentRunner() ? CurrentRunner()(dialog) : dialog.exec();
-}
+using platform::RunDialog;
 
 const QChar kSeparator = QLatin1Char(platform::kPathSeparator);
 // Separates the names of a multiple choice.
@@ -98,10 +91,6 @@ QStringList QtNameFilters(const IndexedTexts& names, const IndexedTexts& types) 
 }
 
 }  // namespace
-
-void SetDialogRunner(DialogRunner runner) {
-    CurrentRunner() = std::move(runner);
-}
 
 CommonDialogError::CommonDialogError(int number, const QString& source, const QString& description)
     : std::runtime_error(description.toStdString()), number_(number), source_(source), description_(description) {}

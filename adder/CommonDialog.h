@@ -11,16 +11,16 @@
 #include <functional>
 #include <stdexcept>
 
+#include "platform/gui/DialogRunner.h"
+
 class QDialog;
 class QWidget;
 
 namespace stowadd {
 
-// Runs a prepared modal dialog and gives its result code (QDialog::Accepted or QDialog::Rejected).
-using DialogRunner = std::function<int(QDialog&)>;
-
-// Replaces how every common dialog is run, so that tests drive the real dialog; empty restores exec().
-void SetDialogRunner(DialogRunner runner);
+// Every common dialog runs through the programs' one dialog seam, so that tests drive the real dialog.
+using platform::DialogRunner;
+using platform::SetDialogRunner;
 
 // A list of texts with its own first index; the filter lists are handed in this way.
 struct IndexedTexts {

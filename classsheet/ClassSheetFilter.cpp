@@ -15,6 +15,31 @@ void ClassSheetFilter::SetFailedOnly(bool failedOnly) {
     if (failedOnly == failedOnly_) return;
     failedOnly_ = failedOnly;
     invalidateRowsFilter();
+    // Rows the filter lets in again come back in the order the header shows.
+    Resort();
+}
+
+void ClassSheetFilter::Resort() {
+    if (sortColumn() >= 0) sort(sortColumn(), sortOrder());
+}
+
+QVariant ClassSheetFilter::data(const QModelIndex& index, int role) const {
+    if (role == Qt::ForegroundRole) {
+        // The model gives a verdict in Fitmark's colours: red for a fail, green for a pass.
+        const QVariant colour = QSortFilterProxyModel::data(index, role);
+        if (!colour.canConvert<QColor>()) return colour;
+        const QColor verdict = colour.value<QColor>();
+        return verdict.red() > verdict.green() ? kSheetFailedText : kSheetPassedText;
+    }
+    if (role == Qt::AccessibleDescriptionRole) {
+        const QVariant description = QSortFilterProxyModel::data(index, role);
+        if (description.isValid()) return description;
+        // A marked cell's reason, as its tip tells it.
+        if (QSortFilterProxyModel::data(index, Qt::BackgroundRole).isValid())
+            return QSortFilterProxyModel::data(index, Qt::ToolTipRole);
+        return {};
+    }
+    return QSortFilterProxyModel::data(index, role);
 }
 
 bool ClassSheetFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
@@ -45,6 +70,16 @@ QModelIndex ClassSheetFilter::FindName(const QString& text, int afterRow) const 
         if (cell.data(Qt::DisplayRole).toString().contains(text, Qt::CaseInsensitive)) return cell;
     }
     return {};
+}
+
+std::vector<int> ClassSheetFilter::ShownCadets() const {
+    std::vector<int> rows;
+    rows.reserve(static_cast<std::size_t>(rowCount()));
+    for (int row = 0; row < rowCount(); ++row) {
+        const QModelIndex cell = index(row, kName);
+        if (!cell.data(kNewRowRole).toBool()) rows.push_back(mapToSource(cell).row());
+    }
+    return rows;
 }
 
 }  // namespace classsheet

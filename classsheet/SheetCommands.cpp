@@ -51,4 +51,23 @@ void RemoveRowsCommand::undo() {
     for (std::size_t i = 0; i < rows_.size(); ++i) model_.WriteRows(rows_[i], {removed_[i]});
 }
 
+QUndoCommand* WriteCellsCommand(ClassSheetModel& model, const QString& title, int rowsAdded,
+                                const std::vector<CellWrite>& writes) {
+    auto* step = new QUndoCommand(title);
+    if (rowsAdded > 0)
+        new InsertRowsCommand(model, model.CadetCount(), Roster(static_cast<std::size_t>(rowsAdded)), step);
+    for (const CellWrite& write : writes) {
+        // Rows added by the step are blank until it runs, so only cells of rows that exist can hold the text already.
+        if (write.Row < model.CadetCount() &&
+            model.Cadet(write.Row).Cells[static_cast<std::size_t>(write.Column)] == write.Text)
+            continue;
+        new EditCellCommand(model, write.Row, write.Column, write.Text, step);
+    }
+    if (step->childCount() == 0) {
+        delete step;
+        return nullptr;
+    }
+    return step;
+}
+
 }  // namespace classsheet

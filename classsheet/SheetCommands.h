@@ -6,6 +6,7 @@
 
 #include <QUndoCommand>
 
+#include <string>
 #include <vector>
 
 #include "classsheet/SheetRow.h"
@@ -53,5 +54,17 @@ class RemoveRowsCommand : public QUndoCommand {
     std::vector<int> rows_;  // ascending
     Roster removed_;         // in the order of rows_
 };
+
+// One text for one cell of the model (rows as the model counts them).
+struct CellWrite {
+    int Row;
+    int Column;
+    std::string Text;
+};
+
+// The texts written into their cells as one undoable step, with the given number of blank cadets
+// added after the last first (the writes may fill them); nothing when no cell would change.
+QUndoCommand* WriteCellsCommand(ClassSheetModel& model, const QString& title, int rowsAdded,
+                                const std::vector<CellWrite>& writes);
 
 }  // namespace classsheet

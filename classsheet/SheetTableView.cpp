@@ -20,10 +20,22 @@ SheetTableView::SheetTableView(QWidget* parent) : QTableView(parent) {
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 }
 
+void SheetTableView::SetEntryColumns(int first, int last) {
+    firstEntry_ = first;
+    lastEntry_ = last;
+}
+
 void SheetTableView::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && state() != QAbstractItemView::EditingState && event->modifiers() == Qt::NoModifier) {
         MoveDown();
+        return;
+    }
+    // Ctrl+Tab leaves the table wherever the cursor stands, as in other controls that keep Tab for themselves.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        event->modifiers().testFlag(Qt::ControlModifier)) {
+        const bool next = event->key() == Qt::Key_Tab && !event->modifiers().testFlag(Qt::ShiftModifier);
+        QAbstractScrollArea::focusNextPrevChild(next);
         return;
     }
     QTableView::keyPressEvent(event);
@@ -44,6 +56,36 @@ void SheetTableView::MoveDown() {
     if (!current.isValid()) return;
     const QModelIndex below = model()->index(current.row() + 1, current.column());
     if (below.isValid()) setCurrentIndex(below);
+}
+
+QModelIndex SheetTableView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && model()) {
+        // Tab after the last result goes to the next cadet's name, past the points; Shift+Tab back likewise.
+        if (cursorAction == MoveNext && current.column() >= lastEntry_) {
+            const QModelIndex next = model()->index(current.row() + 1, firstEntry_);
+            return next.isValid() ? next : current;
+        }
+        if (cursorAction == MovePrevious && current.column() <= firstEntry_) {
+            const QModelIndex previous = model()->index(current.row() - 1, lastEntry_);
+            return previous.isValid() ? previous : current;
+        }
+    }
+    return QTableView::moveCursor(cursorAction, modifiers);
+}
+
+bool SheetTableView::AtEntryEnd(bool next) const {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !model()) return true;
+    return next ? current.row() == model()->rowCount() - 1 && current.column() >= lastEntry_
+                : current.row() == 0 && current.column() <= firstEntry_;
+}
+
+bool SheetTableView::focusNextPrevChild(bool next) {
+    // Tab from the last entered cell of the table (Shift+Tab from the first) goes on to the next control.
+    if (state() != QAbstractItemView::EditingState && AtEntryEnd(next))
+        return QAbstractScrollArea::focusNextPrevChild(next);
+    return QTableView::focusNextPrevChild(next);
 }
 
 }  // namespace classsheet

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/gui/ProgramText.h"
+#include "report/ClassReport.h"
 #include "report/Plots.h"
 
 namespace classsheet {
@@ -26,7 +27,16 @@ QLabel* NamedLabel(const char* name, const QString& accessibleName, QWidget* par
     label->setObjectName(QLatin1String(name));
     label->setAccessibleName(accessibleName);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Reached by Tab from the table, so that a screen reader's user hears the figures.
+    label->setFocusPolicy(Qt::StrongFocus);
     return label;
+}
+
+// A label's text, also as its accessible description: a screen reader reads the label's name
+// ("Mean points, Run") and then its value.
+void ShowValue(QLabel& label, const QString& text) {
+    label.setText(text);
+    label.setAccessibleDescription(text);
 }
 
 }  // namespace
@@ -79,12 +89,11 @@ SummaryPanel::SummaryPanel(QWidget* parent) : QWidget(parent) {
 }
 
 void SummaryPanel::Show(const roster::ClassSummary& summary, int unscored) {
-    const QLocale locale;
     const QString size = tr("Class size: %1").arg(summary.ClassSize);
-    lblClassSize_->setText(unscored == 0 ? size : tr("%1 (%n more not scored yet)", nullptr, unscored).arg(size));
-    lblPassed_->setText(platform::FromProgramText(roster::PassedLine(summary)));
+    ShowValue(*lblClassSize_, unscored == 0 ? size : tr("%1 (%n more not scored yet)", nullptr, unscored).arg(size));
+    ShowValue(*lblPassed_, platform::FromProgramText(roster::PassedLine(summary)));
     for (std::size_t kind = 0; kind < lblMeans_.size(); ++kind)
-        lblMeans_[kind]->setText(locale.toString(summary.MeanPoints[kind], 'f', 1));
+        ShowValue(*lblMeans_[kind], report::MeanPointsText(summary.MeanPoints[kind], summary.ClassSize));
     histogram_->SetSummary(summary);
 }
 

@@ -5,8 +5,10 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -21,15 +23,17 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "classsheet/ClassSheetFilter.h"
 #include "classsheet/ClassSheetModel.h"
-#include "classsheet/RosterFile.h"
-#include "classsheet/SheetDialogs.h"
+#include "classsheet/RosterGuard.h"
+#include "classsheet/SheetCommands.h"
 #include "classsheet/SheetTableView.h"
 #include "classsheet/SummaryPanel.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ProgramText.h"
 #include "roster/ClassSummary.h"
 #include "roster/Roster.h"
 
@@ -44,6 +48,10 @@ constexpr int kProgressDelayMs = 400;
 constexpr int kStartWidth = 1360;
 constexpr int kStartHeight = 700;
 constexpr int kNameColumnChars = 19;
+// Unsaved changes reach the recovery copy this long after the first of a burst.
+constexpr int kRecoveryDelayMs = 1500;
+constexpr char kClassNameKey[] = "report/className";
+constexpr char kGraderNameKey[] = "report/graderName";
 
 QString Title() {
     return QString::fromLatin1(kTitle);
@@ -94,7 +102,6 @@ class ReportProgressDialog {
 frmClassSheet::frmClassSheet(const roster::ScoringCharts& charts, QWidget* parent)
     : QMainWindow(parent), charts_(charts) {
     setObjectName(QStringLiteral("frmClassSheet"));
-    setWindowTitle(Title());
     resize(kStartWidth, kStartHeight);
     model_ = new ClassSheetModel([&charts](const charts::Results& results) { return charts.Score(results); },
                                  undoStack_, this);
@@ -106,7 +113,20 @@ frmClassSheet::frmClassSheet(const roster::ScoringCharts& charts, QWidget* paren
     lblFile_->setObjectName(QStringLiteral("lblFile"));
     lblFile_->setAccessibleName(tr("Roster file"));
     statusBar()->addPermanentWidget(lblFile_);
+    guard_ = new RosterGuard(this);
+    connect(guard_, &RosterGuard::ChangedOutside, this, &frmClassSheet::ChangedOnDisk);
     SetRosterPath({});
+    const QSettings settings;
+    reportChoices_.ClassName = settings.value(QLatin1String(kClassNameKey)).toString();
+    reportChoices_.GraderName = settings.value(QLatin1String(kGraderNameKey)).toString();
+
+    // While there are unsaved changes a recovery copy of the sheet is kept, a moment after each burst of them.
+    recoveryTimer_ = new QTimer(this);
+    recoveryTimer_->setSingleShot(true);
+    recoveryTimer_->setInterval(kRecoveryDelayMs);
+    connect(recoveryTimer_, &QTimer::timeout, this, &frmClassSheet::WriteRecovery);
+    connect(&undoStack_, &QUndoStack::indexChanged, this, &frmClassSheet::ScheduleRecovery);
+    connect(&undoStack_, &QUndoStack::cleanChanged, this, &frmClassSheet::ScheduleRecovery);
 
     // The summary is worked out once after a burst of changes (a paste, an open), not after each cell.
     summaryTimer_ = new QTimer(this);
@@ -119,6 +139,9 @@ frmClassSheet::frmClassSheet(const roster::ScoringCharts& charts, QWidget* paren
 }
 
 frmClassSheet::~frmClassSheet() {
+    // The undo stack is cleared as it goes, after the window's other members: nothing of the window may
+    // answer that (a run that ends without closing the window keeps its recovery copy).
+    undoStack_.disconnect(this);
     // The views go before the model and the undo stack they point into.
     delete table_;
     table_ = nullptr;
@@ -129,6 +152,7 @@ void frmClassSheet::BuildTable() {
     table_->setObjectName(QStringLiteral("tblCadets"));
     table_->setAccessibleName(tr("Cadets"));
     table_->setModel(filter_);
+    table_->SetEntryColumns(kName, kEnteredColumnCount - 1);
     FitColumnsToCaptions();
     summary_ = new SummaryPanel(this);
     auto* splitter = new QSplitter(this);
@@ -143,7 +167,8 @@ void frmClassSheet::BuildTable() {
     auto* findBar = addToolBar(tr("Find"));
     findBar->setObjectName(QStringLiteral("barFind"));
     findBar->setMovable(false);
-    auto* lblFind = new QLabel(tr("&Find cadet:"), findBar);
+    // Alt+F opens the File menu; the find box is reached by Alt+I or Ctrl+F.
+    auto* lblFind = new QLabel(tr("F&ind cadet:"), findBar);
     txtFind_ = new QLineEdit(findBar);
     txtFind_->setObjectName(QStringLiteral("txtFind"));
     txtFind_->setAccessibleName(tr("Find cadet by name"));
@@ -166,23 +191,22 @@ void frmClassSheet::BuildTable() {
 }
 
 void frmClassSheet::FitColumnsToCaptions() {
-    // Measured once from the captions (both pull-ups captions), not from thousands of cells.
-    const QFontMetrics metrics(table_->horizontalHeader()->font());
-    const int padding =
-        metrics.averageCharWidth() + table_->horizontalHeader()->style()->pixelMetric(QStyle::PM_HeaderMarkSize);
-    const auto captionWidth = [&](int column) {
-        return metrics.size(0, model_->headerData(column, Qt::Horizontal).toString()).width();
-    };
+    // Measured once from the captions (both pull-ups captions), not from thousands of cells: each as the style
+    // draws it, with room for the sort indicator, so that the sorted column's caption is not cut.
+    QHeaderView& header = *table_->horizontalHeader();
+    const QFontMetrics metrics(header.font());
+    const int padding = metrics.averageCharWidth();
     for (int column = 0; column < kColumnCount; ++column) {
-        int width = captionWidth(column);
+        int width = header.sectionSizeHint(column);
         if (column == kPullUps || column == kPullUpsPoints) {
             model_->SetCaptionGender(charts::Gender::Female);
-            width = std::max(width, captionWidth(column));
+            width = std::max(width, header.sectionSizeHint(column));
             model_->SetCaptionGender(charts::Gender::Male);
         }
         table_->setColumnWidth(column, width + padding);
     }
-    table_->setColumnWidth(kName, kNameColumnChars * metrics.averageCharWidth());
+    table_->setColumnWidth(kName,
+                           std::max(header.sectionSizeHint(kName), kNameColumnChars * metrics.averageCharWidth()));
 }
 
 QAction* frmClassSheet::AddAction(QMenu& menu, const char* name, const QString& text, const QKeySequence& keys) {
@@ -203,8 +227,8 @@ void frmClassSheet::BuildActions() {
     connect(recentMenu_, &QMenu::aboutToShow, this, &frmClassSheet::FillRecentMenu);
     connect(AddAction(file, "actSave", tr("&Save"), QKeySequence::Save), &QAction::triggered, this,
             &frmClassSheet::Save);
-    connect(AddAction(file, "actSaveAs", tr("Save &As..."), QKeySequence::SaveAs), &QAction::triggered, this,
-            &frmClassSheet::SaveAs);
+    connect(AddAction(file, "actSaveAs", tr("Save &As..."), QKeySequence(tr("Ctrl+Shift+S"))), &QAction::triggered,
+            this, &frmClassSheet::SaveAs);
     file.addSeparator();
     connect(AddAction(file, "actExportScored", tr("&Export Scored CSV..."), QKeySequence(tr("Ctrl+E"))),
             &QAction::triggered, this, &frmClassSheet::ExportScored);
@@ -225,8 +249,15 @@ void frmClassSheet::BuildActions() {
     edit.addAction(undo);
     edit.addAction(redo);
     edit.addSeparator();
-    connect(AddAction(edit, "actPaste", tr("&Paste Rows"), QKeySequence::Paste), &QAction::triggered, this,
+    connect(AddAction(edit, "actCopy", tr("&Copy"), QKeySequence::Copy), &QAction::triggered, this,
+            &frmClassSheet::Copy);
+    connect(AddAction(edit, "actPaste", tr("&Paste"), QKeySequence::Paste), &QAction::triggered, this,
             &frmClassSheet::Paste);
+    connect(AddAction(edit, "actClearCells", tr("C&lear Cells"), QKeySequence(Qt::Key_Delete)), &QAction::triggered,
+            this, &frmClassSheet::ClearCells);
+    connect(AddAction(edit, "actFillDown", tr("Fill &Down"), QKeySequence(tr("Ctrl+Shift+D"))), &QAction::triggered,
+            this, &frmClassSheet::FillDown);
+    edit.addSeparator();
     connect(AddAction(edit, "actAddCadet", tr("&Add Cadet"), QKeySequence(tr("Ctrl+Shift+N"))), &QAction::triggered,
             this, &frmClassSheet::AddCadet);
     connect(AddAction(edit, "actRemoveCadets", tr("Re&move Cadets"), QKeySequence(tr("Ctrl+Del"))), &QAction::triggered,
@@ -247,19 +278,39 @@ void frmClassSheet::BuildActions() {
     auto* chkFailed = findChild<QCheckBox*>(QStringLiteral("chkFailedOnly"));
     connect(failedOnly, &QAction::toggled, chkFailed, &QCheckBox::setChecked);
     connect(chkFailed, &QCheckBox::toggled, failedOnly, &QAction::setChecked);
+
+    // One Escape closes a menu and leaves the menu bar too, back to the table.
+    for (QMenu* menu : {&file, &edit, &view}) menu->installEventFilter(this);
+}
+
+bool frmClassSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        qobject_cast<QMenu*>(watched)) {
+        QMenuBar* bar = menuBar();
+        QTimer::singleShot(0, bar, [bar] {
+            if (!bar->activeAction() && !bar->hasFocus()) return;
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(bar, &escape);
+        });
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmClassSheet::SetRosterPath(const QString& path) {
     rosterPath_ = path;
+    if (path.isEmpty()) guard_->Release();
     ShowRosterFile();
 }
 
 void frmClassSheet::ShowRosterFile() {
     const QString file = rosterPath_.isEmpty() ? tr("New roster") : QDir::toNativeSeparators(rosterPath_);
     lblFile_->setText(HasUnsavedChanges() ? tr("%1 (changed)").arg(file) : file);
+    const QString name = rosterPath_.isEmpty() ? tr("New roster") : QFileInfo(rosterPath_).fileName();
+    setWindowTitle(QStringLiteral("%1[*] - %2").arg(name, Title()));
+    setWindowModified(HasUnsavedChanges());
 }
 
-bool frmClassSheet::OpenRoster(const QString& path) {
+std::optional<OpenedRoster> frmClassSheet::ReadWithProgress(const QString& path) {
     QProgressDialog progress(tr("Opening %1...").arg(QFileInfo(path).fileName()), tr("Cancel"), 0, kProgressSteps,
                              this);
     progress.setObjectName(QStringLiteral("dlgProgress"));
@@ -274,31 +325,152 @@ bool frmClassSheet::OpenRoster(const QString& path) {
     progress.reset();
     if (!opened) {
         statusBar()->showMessage(tr("Opening was cancelled; the sheet is unchanged."));
-        return false;
+        return std::nullopt;
     }
     if (const auto* why = std::get_if<QString>(&*opened)) {
         Fail(tr("Cannot Open Roster"),
              tr("The roster %1 cannot be opened.\n%2").arg(QDir::toNativeSeparators(path), *why));
+        return std::nullopt;
+    }
+    return std::get<OpenedRoster>(*opened);
+}
+
+bool frmClassSheet::OpenRoster(const QString& path) {
+    // A roster open in another window or program is said before anything is read.
+    const bool reopening = !rosterPath_.isEmpty() && QFileInfo(rosterPath_) == QFileInfo(path);
+    QString holder;
+    const RosterGuard::LockOutcome lock = reopening ? RosterGuard::LockOutcome::Locked : guard_->Lock(path, holder);
+    if (lock == RosterGuard::LockOutcome::HeldElsewhere &&
+        !AskYesOrNo(this, "dlgOpenElsewhere",
+                    tr("The roster %1 is open elsewhere (%2).").arg(QFileInfo(path).fileName(), holder),
+                    tr("Open it here as well? Whichever copy is saved last replaces the other's changes."),
+                    tr("Open Anyway"), tr("Cancel"))) {
+        guard_->Abandon();
+        statusBar()->showMessage(tr("%1 was not opened: it is open elsewhere.").arg(QFileInfo(path).fileName()));
         return false;
     }
-    const OpenedRoster& roster = std::get<OpenedRoster>(*opened);
-    model_->SetRoster(roster.Rows);
+    const std::optional<OpenedRoster> roster = ReadWithProgress(path);
+    if (!roster) {
+        guard_->Abandon();
+        return false;
+    }
+    // The changes of the roster before were saved or let go when the user was asked.
+    DropRecovery();
+    model_->SetRoster(roster->Rows);
     SetRosterPath(path);
+    guard_->Watch(path);
     RememberRecent(path);
+    txtFind_->clear();
+    filter_->Resort();
     table_->setCurrentIndex(filter_->index(0, kName));
-    if (!roster.Notes.isEmpty())
+    if (!roster->Notes.isEmpty())
         platform::ShowMessage(Title(),
                               tr("Some lines of %1 were not taken over as they stand:\n%2")
-                                  .arg(QFileInfo(path).fileName(), roster.Notes.join(QLatin1Char('\n'))),
+                                  .arg(QFileInfo(path).fileName(), roster->Notes.join(QLatin1Char('\n'))),
                               platform::MessageIcon::Warning);
     statusBar()->showMessage(tr("Opened %n cadet(s).", nullptr, model_->CadetCount()));
+    // A recovery copy beside a roster open elsewhere is that window's, not one left by a crash.
+    if (lock != RosterGuard::LockOutcome::HeldElsewhere) OfferRecovery(path, roster->Rows);
     return true;
+}
+
+bool frmClassSheet::OfferRecovery(const QString& rosterPath, const Roster& onDisk) {
+    const QString copy = RosterGuard::RecoveryPath(rosterPath);
+    if (!QFileInfo::exists(copy)) return false;
+    const auto read = ReadRosterFile(copy, {});
+    const auto* recovered = read ? std::get_if<OpenedRoster>(&*read) : nullptr;
+    if (!recovered || recovered->Rows == onDisk) {
+        QFile::remove(copy);
+        return false;
+    }
+    const QString what = rosterPath.isEmpty() ? tr("a new roster") : QFileInfo(rosterPath).fileName();
+    const bool restore = AskYesOrNo(
+        this, "dlgRecover",
+        tr("The class sheet ended on %1 without saving its changes to %2.")
+            .arg(QLocale().toString(QFileInfo(copy).lastModified(), QLocale::ShortFormat), what),
+        tr("A recovery copy of them was kept. Restore the changes (%n cadet(s))? They are not saved until you save.",
+           nullptr, static_cast<int>(recovered->Rows.size())),
+        tr("Restore"), tr("Discard"));
+    if (!restore) {
+        QFile::remove(copy);
+        statusBar()->showMessage(tr("The recovery copy was discarded."));
+        return false;
+    }
+    model_->SetRoster(recovered->Rows);
+    // The sheet now differs from the file until it is saved.
+    undoStack_.resetClean();
+    filter_->Resort();
+    table_->setCurrentIndex(filter_->index(0, kName));
+    statusBar()->showMessage(tr("The unsaved changes were restored; save them to keep them."));
+    return true;
+}
+
+void frmClassSheet::OfferRecoveredNewRoster() {
+    if (rosterPath_.isEmpty() && model_->CadetCount() == 0) OfferRecovery({}, {});
+}
+
+void frmClassSheet::ChangedOnDisk(bool removed) {
+    const QString name = QFileInfo(rosterPath_).fileName();
+    if (removed) {
+        undoStack_.resetClean();
+        platform::ShowMessage(Title(),
+                              tr("The roster %1 was removed or renamed by another program.\nThe sheet keeps it; "
+                                 "Save writes it again.")
+                                  .arg(QDir::toNativeSeparators(rosterPath_)),
+                              platform::MessageIcon::Warning);
+        return;
+    }
+    const QString unsaved = HasUnsavedChanges() ? tr(" The changes made here and not saved are lost then.") : QString();
+    if (AskYesOrNo(this, "dlgChangedOnDisk", tr("The roster %1 was changed by another program.").arg(name),
+                   tr("Reload it from the file, or keep the sheet as it is (saving it then replaces the "
+                      "file)?%1")
+                       .arg(unsaved),
+                   tr("Reload"), tr("Keep"))) {
+        const std::optional<OpenedRoster> roster = ReadWithProgress(rosterPath_);
+        if (!roster) return;
+        DropRecovery();
+        model_->SetRoster(roster->Rows);
+        guard_->TakeAsOwn();
+        filter_->Resort();
+        ShowRosterFile();
+        statusBar()->showMessage(tr("Reloaded %1.").arg(name));
+        return;
+    }
+    // The sheet no longer matches the file: the window says so, and closing asks.
+    undoStack_.resetClean();
+    statusBar()->showMessage(tr("Kept the sheet; %1 on disk differs from it.").arg(name));
+}
+
+void frmClassSheet::ScheduleRecovery() {
+    if (undoStack_.isClean()) {
+        DropRecovery();
+    } else if (!recoveryTimer_->isActive()) {
+        recoveryTimer_->start();
+    }
+}
+
+void frmClassSheet::WriteRecovery() {
+    if (undoStack_.isClean()) return;
+    if (const auto failure = SaveRosterFile(RosterGuard::RecoveryPath(rosterPath_), model_->EnteredRoster())) {
+        // Told once, not after every change.
+        if (!recoveryFailed_) statusBar()->showMessage(tr("The recovery copy cannot be written: %1").arg(*failure));
+        recoveryFailed_ = true;
+        return;
+    }
+    recoveryFailed_ = false;
+}
+
+void frmClassSheet::DropRecovery() {
+    recoveryTimer_->stop();
+    QFile::remove(RosterGuard::RecoveryPath(rosterPath_));
 }
 
 void frmClassSheet::NewRoster() {
     if (!MayDiscardChanges()) return;
+    DropRecovery();
     model_->SetRoster({});
     SetRosterPath({});
+    txtFind_->clear();
 }
 
 void frmClassSheet::Open() {
@@ -328,8 +500,19 @@ bool frmClassSheet::SaveTo(const QString& path) {
              tr("The roster cannot be saved to %1.\n%2").arg(QDir::toNativeSeparators(path), *failure));
         return false;
     }
+    const bool elsewhere = rosterPath_.isEmpty() || QFileInfo(rosterPath_) != QFileInfo(path);
+    if (elsewhere) {
+        // The unsaved copy of the roster before goes; the new file is locked and watched.
+        DropRecovery();
+        QString holder;
+        guard_->Lock(path, holder);
+    }
     undoStack_.setClean();
     SetRosterPath(path);
+    if (elsewhere)
+        guard_->Watch(path);
+    else
+        guard_->TakeAsOwn();
     RememberRecent(path);
     statusBar()->showMessage(tr("Saved %1.").arg(QDir::toNativeSeparators(path)));
     return true;
@@ -363,15 +546,77 @@ void frmClassSheet::TellLeftOut(const std::vector<int>& rows, const QString& whe
 }
 
 std::optional<report::ClassReport> frmClassSheet::ReportOfSheet() {
-    report::ClassReport classReport{charts_.List(), QDate::currentDate(), {}};
-    std::vector<int> leftOut;
-    classReport.Cadets = ScoredCadets(*model_, leftOut);
-    if (classReport.Cadets.empty()) {
+    bool anyScores = false;
+    for (int row = 0; row < model_->CadetCount() && !anyScores; ++row) anyScores = model_->Cadet(row).Score.has_value();
+    if (!anyScores) {
         Fail(tr("No Report"), tr("No cadet on the sheet scores yet, so there is nothing to report."));
         return std::nullopt;
     }
+    const std::vector<int> shown = filter_->ShownCadets();
+    const std::vector<int> selected = SelectedCadets();
+    const auto choices = AskReportChoices(this, reportChoices_, static_cast<int>(shown.size()) < model_->CadetCount(),
+                                          !selected.empty());
+    if (!choices) return std::nullopt;
+    reportChoices_ = *choices;
+    QSettings settings;
+    settings.setValue(QLatin1String(kClassNameKey), choices->ClassName);
+    settings.setValue(QLatin1String(kGraderNameKey), choices->GraderName);
+
+    std::vector<int> rows;
+    switch (choices->Scope) {
+        case ReportScope::All:
+            rows = AllCadetsInShownOrder();
+            break;
+        case ReportScope::Shown:
+            rows = shown;
+            break;
+        case ReportScope::Selected:
+            rows = selected;
+            break;
+    }
+    report::ClassReport classReport{charts_.List(), choices->TestDate, {}, choices->ClassName, choices->GraderName};
+    std::vector<int> leftOut;
+    for (const int row : rows) {
+        const SheetRow& cadet = model_->Cadet(row);
+        if (cadet.IsBlank()) continue;
+        if (!cadet.Score || !cadet.Results) {
+            leftOut.push_back(row);
+            continue;
+        }
+        roster::Cadet entry;
+        entry.Name = platform::ToProgramText(platform::FromProgramText(cadet.Cells[kName]).trimmed());
+        entry.Results = *cadet.Results;
+        for (int kind = 0; kind < charts::kTestKindCount; ++kind)
+            entry.Entered[static_cast<std::size_t>(kind)] = platform::ToProgramText(
+                platform::FromProgramText(cadet.Cells[static_cast<std::size_t>(kFirstTestColumn + kind)]).trimmed());
+        classReport.Cadets.push_back({std::move(entry), *cadet.Score});
+    }
+    if (classReport.Cadets.empty()) {
+        Fail(tr("No Report"), tr("None of the cadets chosen scores yet, so there is nothing to report."));
+        return std::nullopt;
+    }
+    std::ranges::sort(leftOut);
     TellLeftOut(leftOut, tr("the report"));
     return classReport;
+}
+
+std::vector<int> frmClassSheet::SelectedCadets() const {
+    std::set<int> shownRows;
+    for (const QModelIndex& cell : table_->selectionModel()->selectedIndexes()) shownRows.insert(cell.row());
+    std::vector<int> rows;
+    for (const int shownRow : shownRows) {
+        const int row = filter_->mapToSource(filter_->index(shownRow, kName)).row();
+        if (row >= 0 && row < model_->CadetCount()) rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<int> frmClassSheet::AllCadetsInShownOrder() const {
+    // The cadets the failed-only view hides take their places in the same order.
+    ClassSheetFilter all;
+    all.setSourceModel(model_);
+    if (filter_->sortColumn() >= 0) all.sort(filter_->sortColumn(), filter_->sortOrder());
+    return all.ShownCadets();
 }
 
 void frmClassSheet::Print() {
@@ -421,13 +666,129 @@ void frmClassSheet::ExportPdf() {
     }
 }
 
+void frmClassSheet::PushStep(QUndoCommand* step) {
+    if (step) undoStack_.push(step);
+}
+
+std::vector<int> frmClassSheet::RowsShownFrom(int shownRow, std::size_t count, int& rowsAdded) const {
+    std::vector<int> rows;
+    rowsAdded = 0;
+    for (int at = shownRow; rows.size() < count; ++at) {
+        const int row = at < filter_->rowCount() ? filter_->mapToSource(filter_->index(at, kName)).row() : -1;
+        if (row >= 0 && row < model_->CadetCount()) {
+            rows.push_back(row);
+        } else {
+            // Past the last cadet shown: new cadets after the last of the roster.
+            rows.push_back(model_->CadetCount() + rowsAdded++);
+        }
+    }
+    return rows;
+}
+
+void frmClassSheet::Copy() {
+    const QModelIndexList cells = table_->selectionModel()->selectedIndexes();
+    if (cells.isEmpty()) return;
+    int top = cells.front().row();
+    int bottom = top;
+    int left = cells.front().column();
+    int right = left;
+    for (const QModelIndex& cell : cells) {
+        top = std::min(top, cell.row());
+        bottom = std::max(bottom, cell.row());
+        left = std::min(left, cell.column());
+        right = std::max(right, cell.column());
+    }
+    // Whole rows go as the roster holds them, under its header, so that they paste back into any sheet.
+    bool wholeRows = true;
+    for (int row = top; row <= bottom && wholeRows; ++row) wholeRows = table_->selectionModel()->isRowSelected(row, {});
+    if (wholeRows) {
+        left = kName;
+        right = kEnteredColumnCount - 1;
+    }
+    QStringList lines;
+    if (wholeRows) {
+        QStringList header;
+        for (const char* field : roster::kRosterFieldNames) header << QLatin1String(field);
+        lines << header.join(QLatin1Char('\t'));
+    }
+    for (int row = top; row <= bottom; ++row) {
+        if (filter_->index(row, kName).data(kNewRowRole).toBool()) continue;
+        QStringList texts;
+        for (int column = left; column <= right; ++column) {
+            const QModelIndex cell = filter_->index(row, column);
+            const bool take = wholeRows || table_->selectionModel()->isSelected(cell);
+            // A cell's own line breaks and tabs would split it; they become spaces.
+            QString text = take ? cell.data(Qt::DisplayRole).toString() : QString();
+            text.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            texts << text;
+        }
+        lines << texts.join(QLatin1Char('\t'));
+    }
+    QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    statusBar()->showMessage(tr("Copied %n row(s).", nullptr, static_cast<int>(lines.size()) - (wholeRows ? 1 : 0)));
+}
+
 void frmClassSheet::Paste() {
     const auto block = TabSeparatedRows(QApplication::clipboard()->text());
     if (block.empty()) return;
-    const QModelIndex current = filter_->mapToSource(table_->currentIndex());
-    const int row = current.isValid() ? current.row() : model_->CadetCount();
-    const int column = current.isValid() && current.column() < kEnteredColumnCount ? current.column() : kName;
-    model_->PasteBlock(row, column, block);
+    const QModelIndex current = table_->currentIndex();
+    std::vector<CellWrite> writes;
+    int rowsAdded = 0;
+
+    // One value over several selected cells fills each of them.
+    const QModelIndexList selected = table_->selectionModel()->selectedIndexes();
+    if (block.size() == 1 && block.front().size() == 1 && selected.size() > 1) {
+        const std::string text = platform::ToProgramText(block.front().front());
+        for (const QModelIndex& cell : selected) {
+            const QModelIndex source = filter_->mapToSource(cell);
+            if (source.column() < kEnteredColumnCount && source.row() < model_->CadetCount())
+                writes.push_back({source.row(), source.column(), text});
+        }
+        PushStep(WriteCellsCommand(*model_, tr("Paste"), 0, writes));
+        return;
+    }
+
+    // Whole rows fill from the name on, wherever the cursor stands; other blocks from the cursor's cell.
+    const bool wholeRows = std::ranges::all_of(
+        block, [](const std::vector<QString>& cells) { return cells.size() >= std::size_t{kEnteredColumnCount}; });
+    const int column =
+        !wholeRows && current.isValid() && current.column() < kEnteredColumnCount ? current.column() : kName;
+    const int shownRow = current.isValid() ? current.row() : filter_->rowCount() - 1;
+    // The lines go down the rows as they are shown, sorted or filtered.
+    const std::vector<int> rows = RowsShownFrom(shownRow, block.size(), rowsAdded);
+    for (std::size_t line = 0; line < block.size(); ++line)
+        for (std::size_t c = 0; c < block[line].size() && column + static_cast<int>(c) < kEnteredColumnCount; ++c)
+            writes.push_back({rows[line], column + static_cast<int>(c), platform::ToProgramText(block[line][c])});
+    PushStep(WriteCellsCommand(*model_, tr("Paste"), rowsAdded, writes));
+}
+
+void frmClassSheet::ClearCells() {
+    std::vector<CellWrite> writes;
+    for (const QModelIndex& cell : table_->selectionModel()->selectedIndexes()) {
+        const QModelIndex source = filter_->mapToSource(cell);
+        if (source.column() < kEnteredColumnCount && source.row() < model_->CadetCount())
+            writes.push_back({source.row(), source.column(), {}});
+    }
+    PushStep(WriteCellsCommand(*model_, tr("Clear Cells"), 0, writes));
+}
+
+void frmClassSheet::FillDown() {
+    // In each column of the selection, the top cell as shown goes into the selected cells below it.
+    std::map<int, std::vector<int>> shownRowsByColumn;
+    for (const QModelIndex& cell : table_->selectionModel()->selectedIndexes())
+        if (cell.column() < kEnteredColumnCount) shownRowsByColumn[cell.column()].push_back(cell.row());
+    std::vector<CellWrite> writes;
+    for (auto& [column, shownRows] : shownRowsByColumn) {
+        std::ranges::sort(shownRows);
+        const int top = filter_->mapToSource(filter_->index(shownRows.front(), column)).row();
+        if (top >= model_->CadetCount()) continue;
+        const std::string& text = model_->Cadet(top).Cells[static_cast<std::size_t>(column)];
+        for (std::size_t i = 1; i < shownRows.size(); ++i) {
+            const int row = filter_->mapToSource(filter_->index(shownRows[i], column)).row();
+            if (row < model_->CadetCount()) writes.push_back({row, column, text});
+        }
+    }
+    PushStep(WriteCellsCommand(*model_, tr("Fill Down"), 0, writes));
 }
 
 void frmClassSheet::AddCadet() {
@@ -483,10 +844,14 @@ bool frmClassSheet::MayDiscardChanges() {
 }
 
 void frmClassSheet::closeEvent(QCloseEvent* event) {
-    if (MayDiscardChanges())
-        event->accept();
-    else
+    if (!MayDiscardChanges()) {
         event->ignore();
+        return;
+    }
+    // Saved or let go: nothing is left to recover, and the roster is free for others.
+    DropRecovery();
+    guard_->Release();
+    event->accept();
 }
 
 void frmClassSheet::RememberRecent(const QString& path) {

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+#include "classsheet/RosterFile.h"
+#include "classsheet/SheetDialogs.h"
 #include "report/ClassReport.h"
 #include "roster/ScoringCharts.h"
 
@@ -21,6 +23,7 @@ namespace classsheet {
 
 class ClassSheetModel;
 class ClassSheetFilter;
+class RosterGuard;
 class SheetTableView;
 class SummaryPanel;
 
@@ -35,12 +38,17 @@ class frmClassSheet : public QMainWindow {
     // false when it is not opened, after a message saying why.
     bool OpenRoster(const QString& path);
 
+    // Offers back the changes to a new roster that a run ended without saving (a crash); the start
+    // of the program asks when it opens no roster.
+    void OfferRecoveredNewRoster();
+
     ClassSheetModel& Model() { return *model_; }
     const QString& RosterPath() const { return rosterPath_; }
     bool HasUnsavedChanges() const { return !undoStack_.isClean(); }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void BuildTable();
@@ -59,7 +67,24 @@ class frmClassSheet : public QMainWindow {
     // The report of every cadet who scores; nothing when there is none (the user has been told).
     std::optional<report::ClassReport> ReportOfSheet();
     void TellLeftOut(const std::vector<int>& rows, const QString& where);
+    // The roster's rows read from the file, with a progress dialog; nothing after a message or a cancel.
+    std::optional<OpenedRoster> ReadWithProgress(const QString& path);
+    void Copy();
     void Paste();
+    void ClearCells();
+    void FillDown();
+    // Model rows (cadets only) in the order shown: those shown, those selected, or all of them.
+    std::vector<int> SelectedCadets() const;
+    std::vector<int> AllCadetsInShownOrder() const;
+    // The table's rows from a shown row on, as model rows, with the rows a paste adds after the last.
+    std::vector<int> RowsShownFrom(int shownRow, std::size_t count, int& rowsAdded) const;
+    void PushStep(QUndoCommand* step);
+    void ChangedOnDisk(bool removed);
+    void ScheduleRecovery();
+    void WriteRecovery();
+    void DropRecovery();
+    // Offers the recovery copy of the roster just opened; true when its changes were taken.
+    bool OfferRecovery(const QString& rosterPath, const Roster& onDisk);
     void AddCadet();
     void RemoveCadets();
     void FindNext();
@@ -85,7 +110,11 @@ class frmClassSheet : public QMainWindow {
     QLabel* lblFile_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QTimer* summaryTimer_ = nullptr;
+    QTimer* recoveryTimer_ = nullptr;
+    RosterGuard* guard_ = nullptr;
     QString rosterPath_;
+    ReportChoices reportChoices_;
+    bool recoveryFailed_ = false;
 };
 
 }  // namespace classsheet

@@ -56,6 +56,9 @@ int main(int argc, char* argv[]) {
     const roster::ScoringCharts& charts = std::get<roster::ScoringCharts>(loaded);
     classsheet::frmClassSheet window(charts);
     window.show();
-    if (!rosterPath.isEmpty()) window.OpenRoster(rosterPath);
+    if (!rosterPath.isEmpty())
+        window.OpenRoster(rosterPath);
+    else
+        window.OfferRecoveredNewRoster();
     return QApplication::exec();
 }

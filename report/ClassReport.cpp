@@ -91,6 +91,12 @@ QString TestCaption(int kind, charts::Gender gender) {
     return QLatin1String(hang ? kHangCaption : kTestCaptions[kind]);
 }
 
+// A value with at most one decimal, the decimal left out when it is nought.
+QString Figure(double value, const QLocale& locale) {
+    const double tenths = std::round(value * 10) / 10;
+    return locale.toString(tenths, 'f', tenths == std::floor(tenths) ? 0 : 1);
+}
+
 QString YesOrNo(bool passed) {
     return passed ? QStringLiteral("Yes") : QStringLiteral("No");
 }
@@ -180,7 +186,10 @@ class ReportPainter {
              {&report_.Edition.CreatedBy, &report_.Edition.DesignedFor, &report_.Edition.Revision})
             Line(y, Text(*line), kSmallSize);
         y += LineHeight(kBodySize) / 2;
-        Line(y, QStringLiteral("Date: %1").arg(QLocale().toString(report_.TestDate, QLocale::LongFormat)), kBodySize);
+        if (!report_.ClassName.isEmpty()) Line(y, QStringLiteral("Class: %1").arg(report_.ClassName), kBodySize, true);
+        Line(y, QStringLiteral("Test date: %1").arg(QLocale().toString(report_.TestDate, QLocale::LongFormat)),
+             kBodySize);
+        if (!report_.GraderName.isEmpty()) Line(y, QStringLiteral("Grader: %1").arg(report_.GraderName), kBodySize);
         Line(y, QStringLiteral("Class size: %1").arg(summary_.ClassSize), kBodySize);
         Line(y, QString::fromStdString(roster::PassedLine(summary_)), kBodySize, true);
         Line(y, QStringLiteral("Pass mark: %1 points").arg(summary_.PassMark), kBodySize);
@@ -189,7 +198,7 @@ class ReportPainter {
             Line(y,
                  QStringLiteral("    %1: %2")
                      .arg(QLatin1String(charts::KindTitle(charts::TestKind(kind))),
-                          QLocale().toString(summary_.MeanPoints[kind], 'f', 1)),
+                          MeanPointsText(summary_.MeanPoints[kind], summary_.ClassSize)),
                  kBodySize);
 
         const double plotHeight = (page_.ContentHeight() - y) / 2 - LineHeight(kHeadingSize);
@@ -297,6 +306,10 @@ class ReportPainter {
         painter_.drawText(QRectF(card.left(), y, width, LineHeight(kHeadingSize)), Qt::AlignLeft | Qt::AlignVCenter,
                           QFontMetricsF(painter_.font()).elidedText(Text(cadet.Entry.Name), Qt::ElideRight, width));
         y += LineHeight(kHeadingSize);
+        if (!report_.ClassName.isEmpty()) {
+            CardText(card, y, 0, width, QStringLiteral("Class: %1").arg(report_.ClassName));
+            y += LineHeight(kBodySize);
+        }
         CardText(card, y, 0, width / 2, QStringLiteral("Gender: %1").arg(GenderName(gender)));
         CardText(card, y, width / 2, width / 2,
                  QStringLiteral("Test date: %1").arg(QLocale().toString(report_.TestDate, QLocale::ShortFormat)));
@@ -310,7 +323,8 @@ class ReportPainter {
         y += LineHeight(kBodySize);
         for (int kind = 0; kind < charts::kTestKindCount; ++kind, y += LineHeight(kBodySize)) {
             CardText(card, y, 0, resultLeft, TestCaption(kind, gender));
-            CardText(card, y, resultLeft, pointsLeft - resultLeft, Text(cadet.Entry.Entered[kind]));
+            CardText(card, y, resultLeft, pointsLeft - resultLeft,
+                     ResultText(charts::TestKind(kind), gender, cadet.Entry.Results.Values[kind]));
             CardText(card, y, pointsLeft, width - pointsLeft, QString::number(cadet.Score.TestPoints[kind]));
         }
         y += LineHeight(kBodySize) / 2;
@@ -325,6 +339,9 @@ class ReportPainter {
         // The grader's name and signature, on lines at the card's foot.
         const double signY = card.bottom() - LineHeight(kBodySize);
         CardText(card, signY, 0, width / 2, QStringLiteral("Grader's name:"));
+        if (!report_.GraderName.isEmpty())
+            CardText(card, signY - LineHeight(kBodySize) * 0.1, width * 0.17, width / 2 - width * 0.17 - kCardPadding,
+                     report_.GraderName);
         CardText(card, signY, width / 2, width / 2, QStringLiteral("Signature:"));
         painter_.setPen(QPen(kTextColour, 0.5));
         for (const double left : {0.0, width / 2}) {
@@ -347,6 +364,37 @@ class ReportPainter {
 };
 
 }  // namespace
+
+QString ResultText(charts::TestKind kind, charts::Gender gender, double value, const QLocale& locale) {
+    switch (kind) {
+        case charts::TestKind::Run: {
+            // Whole seconds as m:ss; a tenth where one was timed.
+            const double tenths = std::round(value * 10) / 10;
+            const int minutes = static_cast<int>(tenths / 60);
+            const double seconds = tenths - minutes * 60;
+            QString secondsText = Figure(seconds, locale);
+            if (seconds < 10) secondsText.prepend(QLatin1Char('0'));
+            return QStringLiteral("%1:%2").arg(minutes).arg(secondsText);
+        }
+        case charts::TestKind::LongJump: {
+            const double inches = std::round(value * 10) / 10;
+            const int feet = static_cast<int>(inches / 12);
+            return QStringLiteral("%1'%2\" (%3 in)")
+                .arg(feet)
+                .arg(Figure(inches - feet * 12, locale), Figure(inches, locale));
+        }
+        case charts::TestKind::PullUps:
+            if (gender != charts::Gender::Male) return QStringLiteral("%1 s").arg(Figure(value, locale));
+            break;
+        default:
+            break;
+    }
+    return Figure(value, locale);
+}
+
+QString MeanPointsText(double mean, int classSize, const QLocale& locale) {
+    return classSize == 0 ? QStringLiteral("\u2013") : locale.toString(mean, 'f', 1);
+}
 
 QPageSize::PageSizeId PageSizeForLocale(const QLocale& locale) {
     const QString territory = QLocale::territoryToCode(locale.territory());

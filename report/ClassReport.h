@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "charts/ChartFile.h"
+#include "charts/TestKind.h"
 #include "roster/Roster.h"
 
 namespace report {
@@ -22,8 +23,18 @@ namespace report {
 struct ClassReport {
     charts::ChartList Edition;                // the chart list the class was scored on
     QDate TestDate;                           // shown on the summary page and every scorecard
-    std::vector<roster::ScoredCadet> Cadets;  // in the roster's order
+    std::vector<roster::ScoredCadet> Cadets;  // in the order the table and the scorecards give them
+    QString ClassName = {};                   // the class or unit; left out when empty
+    QString GraderName = {};                  // written on every scorecard; a line to fill in when empty
 };
+
+// A result as the report prints it, in one form with its unit: a count as it is ("45"), the hang in
+// seconds ("30 s"), the run as minutes and seconds ("1:50"), the jump in feet and inches with the inches
+// in brackets ("5'10\" (70 in)").
+QString ResultText(charts::TestKind kind, charts::Gender gender, double value, const QLocale& locale = QLocale());
+
+// A mean of points as the summary gives it: one decimal, or "–" when the class is empty.
+QString MeanPointsText(double mean, int classSize, const QLocale& locale = QLocale());
 
 // Called after each page with the pages done and the report's page count; false cancels.
 using ReportProgress = std::function<bool(int pagesDone, int pageCount)>;

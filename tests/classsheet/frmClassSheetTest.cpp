@@ -20,107 +20,19 @@
 
 #include <memory>
 
-#include "classsheet/ClassSheetModel.h"
-#include "classsheet/SheetDialogs.h"
-#include "classsheet/SheetTableView.h"
-#include "classsheet/frmClassSheet.h"
-#include "tests/SeamRecorder.h"
-#include "tests/classsheet/SheetTestSupport.h"
+#include "classsheet/ClassSheetFilter.h"
+#include "tests/classsheet/SheetWindowFixture.h"
 
 namespace classsheet::test {
 namespace {
 
-constexpr char kRoster[] =
-    "name,gender,situps,pullups,pushups,run,jump\r\n"
-    "Ann Ames,F,45,30,40,1:50,70\r\n"
-    "Bob Burr,M,20,2,10,1:75,40\r\n";
-
-class frmClassSheetTest : public ::testing::Test {
-  protected:
-    frmClassSheetTest() {
-        SetDialogRunner([this](QDialog& dialog) { return Answer(dialog); });
-        window_ = std::make_unique<frmClassSheet>(SampleCharts());
-        window_->show();
-        QApplication::setActiveWindow(window_.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-        table_ = window_->findChild<SheetTableView*>(QStringLiteral("tblCadets"));
-    }
-    ~frmClassSheetTest() override {
-        window_.reset();
-        SetDialogRunner({});
-    }
-
-    QString WriteFile(const QString& name, const QByteArray& bytes) {
-        const QString path = folder_.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-    static QByteArray ReadFile(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    // Dialogs answered in turn: a file name picks that file, a number is the button pressed.
-    int Answer(QDialog& dialog) {
-        dialogsSeen_ << dialog.objectName();
-        if (dialogAnswers_.empty()) return QDialog::Rejected;
-        const QVariant answer = dialogAnswers_.front();
-        dialogAnswers_.erase(dialogAnswers_.begin());
-        if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
-            files->selectFile(answer.toString());
-            return QDialog::Accepted;
-        }
-        // A print dialog prints to the file named.
-        if (auto* print = qobject_cast<QPrintDialog*>(&dialog)) {
-            print->printer()->setOutputFormat(QPrinter::PdfFormat);
-            print->printer()->setOutputFileName(answer.toString());
-            return QDialog::Accepted;
-        }
-        return answer.toInt();
-    }
-
-    QVariant Cell(int row, int column, int role = Qt::DisplayRole) const {
-        return table_->model()->index(row, column).data(role);
-    }
-    void GoTo(int row, int column) {
-        table_->setFocus();
-        table_->setCurrentIndex(table_->model()->index(row, column));
-    }
-    // Keys typed where the focus is, as a user types them.
-    static void Type(const QString& keys) {
-        for (const QChar key : keys) {
-            QWidget* target = QApplication::focusWidget();
-            ASSERT_NE(target, nullptr);
-            if (key == QLatin1Char('\t'))
-                QTest::keyClick(target, Qt::Key_Tab);
-            else if (key == QLatin1Char('\n'))
-                QTest::keyClick(target, Qt::Key_Return);
-            else
-                QTest::keyClicks(target, QString(key));
-            // An editor commits its text on Enter from the event loop.
-            QApplication::processEvents();
-        }
-    }
-    void Trigger(const char* action) {
-        auto* found = window_->findChild<QAction*>(QLatin1String(action));
-        ASSERT_NE(found, nullptr) << action;
-        found->trigger();
-    }
-    QString Status() const { return window_->statusBar()->currentMessage(); }
-
-    QTemporaryDir folder_;
-    test_support::SeamRecorder seams_;
-    std::vector<QVariant> dialogAnswers_;
-    QStringList dialogsSeen_;
-    std::unique_ptr<frmClassSheet> window_;
-    SheetTableView* table_ = nullptr;
-};
+using frmClassSheetTest = SheetWindowTest;
 
 TEST_F(frmClassSheetTest, OpensTypesScoresFixesSavesAndReopens) {
-    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Fitmark Class Sheet"));
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("New roster[*] - Fitmark Class Sheet"));
     ASSERT_TRUE(window_->OpenRoster(WriteFile(QStringLiteral("class.csv"), kRoster)));
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("class.csv[*] - Fitmark Class Sheet"));
+    EXPECT_FALSE(window_->isWindowModified());
     ASSERT_EQ(table_->model()->rowCount(), 3);
     EXPECT_EQ(Cell(0, kPassed).toString(), QStringLiteral("Yes"));
     auto* recent = window_->findChild<QMenu*>(QStringLiteral("mnuRecent"));
@@ -138,7 +50,8 @@ TEST_F(frmClassSheetTest, OpensTypesScoresFixesSavesAndReopens) {
     EXPECT_EQ(Cell(1, kRun).toString(), QStringLiteral("1:45"));
     EXPECT_FALSE(Cell(1, kRun, Qt::BackgroundRole).isValid());
     EXPECT_EQ(Cell(1, kPassed).toString(), QStringLiteral("No"));
-    EXPECT_EQ(Cell(1, kPassed, Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+    EXPECT_EQ(Cell(1, kPassed, Qt::ForegroundRole).value<QColor>(), kSheetFailedText);
+    EXPECT_TRUE(window_->isWindowModified()) << "the title's changed mark";
     EXPECT_EQ(table_->currentIndex().row(), 2) << "Enter moves down";
 
     // A new cadet typed below the last, Tab from cell to cell; the row scores as the last cell goes in.
@@ -147,19 +60,23 @@ TEST_F(frmClassSheetTest, OpensTypesScoresFixesSavesAndReopens) {
     ASSERT_EQ(window_->Model().CadetCount(), 3);
     EXPECT_EQ(Cell(2, kJump).toString(), QStringLiteral("7'6"));
     EXPECT_EQ(Cell(2, kPassed).toString(), QStringLiteral("Yes"));
-    EXPECT_EQ(Cell(2, kPassed, Qt::ForegroundRole).value<QColor>(), QColor(0, 255, 0));
+    EXPECT_EQ(Cell(2, kPassed, Qt::ForegroundRole).value<QColor>(), kSheetPassedText);
     EXPECT_EQ(table_->currentIndex().row(), 3) << "on the new blank row";
     EXPECT_TRUE(window_->HasUnsavedChanges());
 
     Trigger("actSave");
     EXPECT_FALSE(window_->HasUnsavedChanges());
+    EXPECT_FALSE(window_->isWindowModified());
     EXPECT_EQ(ReadFile(window_->RosterPath()), QByteArray("name,gender,situps,pullups,pushups,run,jump\r\n"
                                                           "Ann Ames,F,45,30,40,1:50,70\r\n"
                                                           "Bob Burr,M,20,2,10,1:45,40\r\n"
                                                           "Cy Cole,M,80,20,70,1:30,7'6\r\n"));
 
+    // Opened in a second window, the roster is said to be open elsewhere.
     frmClassSheet reopened(SampleCharts());
+    dialogAnswers_ = {QMessageBox::Yes};
     ASSERT_TRUE(reopened.OpenRoster(window_->RosterPath()));
+    EXPECT_EQ(dialogsSeen_, QStringList{"dlgOpenElsewhere"});
     ASSERT_EQ(reopened.Model().CadetCount(), 3);
     for (int column = 0; column < kColumnCount; ++column)
         EXPECT_EQ(reopened.Model().index(2, column).data(), window_->Model().index(2, column).data()) << column;
@@ -220,7 +137,7 @@ TEST_F(frmClassSheetTest, PrintsAndExportsTheReportOfTheCadetsWhoScore) {
     dialogAnswers_ = {printed, exported};
     Trigger("actPrint");
     Trigger("actExportPdf");
-    EXPECT_EQ(dialogsSeen_, (QStringList{"dlgPrint", "dlgSave"}));
+    EXPECT_EQ(dialogsSeen_, (QStringList{"dlgReport", "dlgPrint", "dlgReport", "dlgSave"}));
     EXPECT_TRUE(ReadFile(printed).startsWith("%PDF"));
     EXPECT_TRUE(ReadFile(exported + QStringLiteral(".pdf")).startsWith("%PDF"));
     // Bob's run does not read: he is left out of both, and the user is told each time.

@@ -157,7 +157,58 @@ TEST_F(ClassReportTest, AFileThatCannotBeWrittenIsAFailureWithItsReason) {
 TEST_F(ClassReportTest, AnEmptyClassStillGivesASummaryAndATable) {
     ASSERT_EQ(Write(SampleClass(0)), RenderOutcome::Finished);
     EXPECT_EQ(report_test::PdfPageCount(Pdf()), 2);
-    EXPECT_NE(report_test::PdfText(Pdf()).find("Passed: 0 of 0"), std::string::npos);
+    const std::string text = report_test::PdfText(Pdf());
+    EXPECT_NE(text.find("Passed: 0 of 0"), std::string::npos);
+    EXPECT_NE(text.find("\u2013"), std::string::npos) << "a mean of no cadets is a dash";
+    EXPECT_EQ(text.find(": 0.0"), std::string::npos) << text;
+}
+
+TEST(ReportTexts, EachResultInOneFormWithItsUnit) {
+    using charts::Gender;
+    using charts::TestKind;
+    const struct {
+        TestKind Kind;
+        Gender CadetGender;
+        double Value;
+        const char* Printed;
+    } cases[] = {
+        {TestKind::SitUps, Gender::Male, 45, "45"},
+        {TestKind::PullUps, Gender::Male, 12, "12"},
+        {TestKind::PullUps, Gender::Female, 30, "30 s"},
+        {TestKind::PullUps, Gender::Female, 7.5, "7.5 s"},
+        {TestKind::PushUps, Gender::Female, 0, "0"},
+        {TestKind::Run, Gender::Male, 110, "1:50"},
+        {TestKind::Run, Gender::Male, 126, "2:06"},
+        {TestKind::Run, Gender::Male, 65.5, "1:05.5"},
+        {TestKind::Run, Gender::Male, 59.96, "1:00"},
+        {TestKind::Run, Gender::Female, 45, "0:45"},
+        {TestKind::LongJump, Gender::Male, 70, "5'10\" (70 in)"},
+        {TestKind::LongJump, Gender::Male, 72, "6'0\" (72 in)"},
+        {TestKind::LongJump, Gender::Female, 62.5, "5'2.5\" (62.5 in)"},
+        {TestKind::LongJump, Gender::Female, 11, "0'11\" (11 in)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ResultText(c.Kind, c.CadetGender, c.Value, QLocale::c()).toStdString(), c.Printed) << c.Value;
+    EXPECT_EQ(ResultText(TestKind::Run, Gender::Male, 65.5, QLocale(QLocale::German)), QStringLiteral("1:05,5"));
+}
+
+TEST(ReportTexts, AMeanOfAnEmptyClassIsADash) {
+    EXPECT_EQ(MeanPointsText(0, 0, QLocale::c()), QStringLiteral("\u2013"));
+    EXPECT_EQ(MeanPointsText(0, 3, QLocale::c()), QStringLiteral("0.0"));
+    EXPECT_EQ(MeanPointsText(45.25, 3, QLocale::c()), QStringLiteral("45.3"));
+}
+
+TEST_F(ClassReportTest, ClassGraderAndResultsAreOnTheScorecards) {
+    ClassReport report = SampleClass(3);
+    report.ClassName = QStringLiteral("Unit 7");
+    report.GraderName = QStringLiteral("Sgt. Lee");
+    report.Cadets[0].Entry.Results.Values[int(charts::TestKind::Run)] = 126;
+    ASSERT_EQ(Write(report), RenderOutcome::Finished) << error_.toStdString();
+    const std::string text = report_test::PdfText(Pdf());
+    EXPECT_NE(text.find("Class: Unit 7"), std::string::npos);
+    EXPECT_NE(text.find("Sgt. Lee"), std::string::npos);
+    EXPECT_NE(text.find("2:06"), std::string::npos);
+    EXPECT_NE(text.find(" in)"), std::string::npos);
 }
 
 // The plots paint inside their rectangle only, whatever the class.

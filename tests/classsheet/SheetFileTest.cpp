@@ -1,0 +1,128 @@
+// The open roster's file on disk: a change made outside announced with the choice to reload or keep,
+// the lock beside the file that tells another program the roster is open, and the recovery copy of
+// unsaved changes offered back after a run killed outright.
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <iostream>
+
+#include "classsheet/RosterGuard.h"
+#include "tests/classsheet/SheetWindowFixture.h"
+
+namespace classsheet::test {
+namespace {
+
+constexpr char kChildRosterVariable[] = "FITMARK_SHEET_CHILD_ROSTER";
+constexpr char kChildReady[] = "CHILD-READY";
+constexpr int kWaitMs = 30000;
+
+using SheetFileTest = SheetWindowTest;
+
+TEST_F(SheetFileTest, AChangeMadeOutsideIsAnnouncedWithReloadOrKeep) {
+    const QString path = WriteFile(QStringLiteral("class.csv"), kRoster);
+    ASSERT_TRUE(window_->OpenRoster(path));
+    EXPECT_TRUE(QFileInfo::exists(path + QStringLiteral(".lock")));
+
+    // Reload: the sheet shows the file as it now is.
+    dialogAnswers_ = {QMessageBox::Yes};
+    WriteFile(QStringLiteral("class.csv"), QByteArray(kRoster) + "Cy Cole,M,80,20,70,1:30,90\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window_->Model().CadetCount() == 3; }, kWaitMs));
+    EXPECT_EQ(dialogsSeen_, QStringList{"dlgChangedOnDisk"});
+    EXPECT_FALSE(window_->HasUnsavedChanges());
+
+    // Keep: the sheet stays as it is and now counts as changed.
+    dialogAnswers_ = {QMessageBox::No};
+    WriteFile(QStringLiteral("class.csv"), kRoster);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogsSeen_.size() == 2; }, kWaitMs));
+    EXPECT_EQ(window_->Model().CadetCount(), 3);
+    EXPECT_TRUE(window_->HasUnsavedChanges());
+    EXPECT_TRUE(window_->isWindowModified());
+
+    // The sheet's own save is no change from outside.
+    Trigger("actSave");
+    EXPECT_TRUE(ReadFile(path).contains("Cy Cole"));
+    QTest::qWait(1500);
+    EXPECT_EQ(dialogsSeen_.size(), 2);
+
+    window_->close();
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".lock"))) << "the lock goes with the window";
+}
+
+// Run only as the child of the test below: opens the roster, changes a cell, waits for the recovery
+// copy and then for its end.
+TEST_F(SheetFileTest, ChildEditsUntilKilled) {
+    const QString path = qEnvironmentVariable(kChildRosterVariable);
+    if (path.isEmpty()) GTEST_SKIP() << "run by RecoveryCopyIsOfferedAfterAKilledRun";
+    ASSERT_TRUE(window_->OpenRoster(path));
+    window_->Model().setData(window_->Model().index(0, kSitUps), QStringLiteral("77"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(RosterGuard::RecoveryPath(path)); }, kWaitMs));
+    std::cout << kChildReady << std::endl;
+    QTest::qWait(2 * kWaitMs);
+    ADD_FAILURE() << "the child was not killed";
+}
+
+TEST_F(SheetFileTest, RecoveryCopyIsOfferedAfterAKilledRun) {
+    const QString path = WriteFile(QStringLiteral("class.csv"), kRoster);
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(kChildRosterVariable), path);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=SheetFileTest.ChildEditsUntilKilled")});
+    ASSERT_TRUE(child.waitForStarted(kWaitMs));
+    QByteArray output;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            output += child.readAllStandardOutput();
+            return output.contains(kChildReady) || child.state() == QProcess::NotRunning;
+        },
+        2 * kWaitMs));
+    ASSERT_TRUE(output.contains(kChildReady)) << output.toStdString() << child.readAllStandardError().toStdString();
+
+    // While the child runs, the roster is open elsewhere: this window is told so and may stay out.
+    dialogAnswers_ = {QMessageBox::No};
+    EXPECT_FALSE(window_->OpenRoster(path));
+    EXPECT_EQ(dialogsSeen_, QStringList{"dlgOpenElsewhere"});
+    ASSERT_EQ(seams_.Messages.size(), 0u);
+
+    child.kill();  // SIGKILL: no chance to clean up
+    ASSERT_TRUE(child.waitForFinished(kWaitMs));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+
+    // The dead child's lock is taken over; its unsaved change is offered back.
+    dialogsSeen_.clear();
+    dialogAnswers_ = {QMessageBox::Yes};
+    ASSERT_TRUE(window_->OpenRoster(path));
+    EXPECT_EQ(dialogsSeen_, QStringList{"dlgRecover"});
+    EXPECT_EQ(window_->Model().Cadet(0).Cells[kSitUps], "77");
+    EXPECT_TRUE(window_->HasUnsavedChanges()) << "restored, not saved";
+    EXPECT_FALSE(ReadFile(path).contains(",77,"));
+
+    Trigger("actSave");
+    EXPECT_TRUE(ReadFile(path).contains("Ann Ames,F,77,"));
+    EXPECT_FALSE(QFileInfo::exists(RosterGuard::RecoveryPath(path))) << "saved: nothing left to recover";
+}
+
+TEST_F(SheetFileTest, ADiscardedRecoveryCopyIsNotOfferedAgain) {
+    const QString path = WriteFile(QStringLiteral("class.csv"), kRoster);
+    ASSERT_TRUE(window_->OpenRoster(path));
+    window_->Model().setData(window_->Model().index(0, kSitUps), QStringLiteral("66"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(RosterGuard::RecoveryPath(path)); }, kWaitMs));
+    // As if the program had died: the window goes without being closed, the copy stays.
+    window_.reset();
+    ASSERT_TRUE(QFileInfo::exists(RosterGuard::RecoveryPath(path)));
+
+    window_ = std::make_unique<frmClassSheet>(SampleCharts());
+    dialogAnswers_ = {QMessageBox::No};
+    ASSERT_TRUE(window_->OpenRoster(path));
+    EXPECT_EQ(dialogsSeen_, QStringList{"dlgRecover"});
+    EXPECT_EQ(window_->Model().Cadet(0).Cells[kSitUps], "45");
+    EXPECT_FALSE(window_->HasUnsavedChanges());
+    EXPECT_FALSE(QFileInfo::exists(RosterGuard::RecoveryPath(path)));
+}
+
+}  // namespace
+}  // namespace classsheet::test

@@ -1,0 +1,119 @@
+// The class report as the grader hands it out: the cadets in the order the sheet shows them, all of
+// them, those shown or those selected, with the test date, the class and the grader's name chosen
+// once and remembered.
+
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <string>
+
+#include "tests/classsheet/SheetWindowFixture.h"
+#include "tests/report/PdfText.h"
+
+namespace classsheet::test {
+namespace {
+
+constexpr char kClass[] =
+    "name,gender,situps,pullups,pushups,run,jump\r\n"
+    "Carlos Mendez,M,40,8,30,1:55,80\r\n"
+    "Dana Price,F,10,5,5,3:00,40\r\n"
+    "Ben Okafor,M,50,10,40,1:45,85\r\n"
+    "Ada Lin,F,12,3,6,3:10,38\r\n";
+
+class SheetReportTest : public SheetWindowTest {
+  protected:
+    // The PDF's text for the report made with the scope chosen (the other choices as they stand).
+    std::string Report(const char* scope) {
+        const QString pdf = folder_.filePath(QStringLiteral("report-%1.pdf").arg(++reports_));
+        reportChoice_ = [scope](QDialog& dialog) {
+            auto* option = dialog.findChild<QRadioButton*>(QLatin1String(scope));
+            ASSERT_NE(option, nullptr);
+            ASSERT_TRUE(option->isEnabled()) << scope;
+            option->setChecked(true);
+        };
+        dialogAnswers_ = {pdf};
+        Trigger("actExportPdf");
+        return report_test::PdfText(pdf.toStdString());
+    }
+    // The names in the order they first appear in the text; those missing are left out.
+    static std::vector<std::string> Order(const std::string& text, const std::vector<std::string>& names) {
+        std::vector<std::pair<std::size_t, std::string>> found;
+        for (const std::string& name : names)
+            if (const std::size_t at = text.find(name); at != std::string::npos) found.emplace_back(at, name);
+        std::ranges::sort(found);
+        std::vector<std::string> order;
+        for (const auto& [at, name] : found) order.push_back(name);
+        return order;
+    }
+    int reports_ = 0;
+};
+
+const std::vector<std::string> kNames = {"Ada Lin", "Ben Okafor", "Carlos Mendez", "Dana Price"};
+
+TEST_F(SheetReportTest, FollowsTheOrderShownAndTheChoiceOfCadets) {
+    ASSERT_TRUE(window_->OpenRoster(WriteFile(QStringLiteral("class.csv"), kClass)));
+    table_->sortByColumn(kName, Qt::DescendingOrder);
+    QTest::keySequence(window_.get(), QKeySequence(QStringLiteral("Ctrl+L")));  // Dana and Ada fail
+
+    EXPECT_EQ(Order(Report("optShownCadets"), kNames), (std::vector<std::string>{"Dana Price", "Ada Lin"}));
+    EXPECT_EQ(Order(Report("optAllCadets"), kNames),
+              (std::vector<std::string>{"Dana Price", "Carlos Mendez", "Ben Okafor", "Ada Lin"}))
+        << "all cadets, in the order of the sort";
+
+    QTest::keySequence(window_.get(), QKeySequence(QStringLiteral("Ctrl+L")));
+    table_->selectionModel()->select(table_->model()->index(2, kRun), QItemSelectionModel::ClearAndSelect);
+    table_->selectionModel()->select(table_->model()->index(0, kName), QItemSelectionModel::Select);
+    EXPECT_EQ(Order(Report("optSelectedCadets"), kNames), (std::vector<std::string>{"Dana Price", "Ben Okafor"}));
+    EXPECT_TRUE(seams_.Messages.empty());
+}
+
+TEST_F(SheetReportTest, DateClassAndGraderAreOnTheReportAndRemembered) {
+    ASSERT_TRUE(window_->OpenRoster(WriteFile(QStringLiteral("class.csv"), kClass)));
+    const QDate testDate(2026, 5, 4);
+    QDate offered;
+    reportChoice_ = [&](QDialog& dialog) {
+        auto* date = dialog.findChild<QDateEdit*>(QStringLiteral("dtTestDate"));
+        ASSERT_NE(date, nullptr);
+        offered = date->date();
+        date->setDate(testDate);
+        dialog.findChild<QLineEdit*>(QStringLiteral("txtClassName"))->setText(QStringLiteral("Unit 7"));
+        dialog.findChild<QLineEdit*>(QStringLiteral("txtGraderName"))->setText(QStringLiteral("Sgt. Lee"));
+    };
+    const QString pdf = folder_.filePath(QStringLiteral("report.pdf"));
+    dialogAnswers_ = {pdf};
+    Trigger("actExportPdf");
+    EXPECT_EQ(offered, QDate::currentDate()) << "today by default";
+    const std::string text = report_test::PdfText(pdf.toStdString());
+    EXPECT_NE(text.find("Unit 7"), std::string::npos);
+    EXPECT_NE(text.find("Sgt. Lee"), std::string::npos);
+    const std::string shortDate = QLocale().toString(testDate, QLocale::ShortFormat).toStdString();
+    std::size_t cards = 0;
+    for (std::size_t at = text.find("Test date: " + shortDate); at != std::string::npos;
+         at = text.find("Test date: " + shortDate, at + 1))
+        ++cards;
+    EXPECT_EQ(cards, 4u) << "the date on every scorecard";
+    // Each result in one form, with its unit.
+    EXPECT_NE(text.find("1:55"), std::string::npos);
+    EXPECT_NE(text.find("6'8\" (80 in)"), std::string::npos);
+    EXPECT_TRUE(text.find("hang                    5 s") != std::string::npos || text.find("5s ") != std::string::npos)
+        << "Dana's hang in seconds";
+
+    // A new window offers the class and the grader again.
+    window_ = std::make_unique<frmClassSheet>(SampleCharts());
+    ASSERT_TRUE(window_->OpenRoster(folder_.filePath(QStringLiteral("class.csv"))));
+    QString className;
+    QString graderName;
+    reportChoice_ = [&](QDialog& dialog) {
+        className = dialog.findChild<QLineEdit*>(QStringLiteral("txtClassName"))->text();
+        graderName = dialog.findChild<QLineEdit*>(QStringLiteral("txtGraderName"))->text();
+    };
+    dialogAnswers_ = {folder_.filePath(QStringLiteral("again.pdf"))};
+    Trigger("actExportPdf");
+    EXPECT_EQ(className, QStringLiteral("Unit 7"));
+    EXPECT_EQ(graderName, QStringLiteral("Sgt. Lee"));
+}
+
+}  // namespace
+}  // namespace classsheet::test

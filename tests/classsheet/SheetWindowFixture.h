@@ -1,0 +1,125 @@
+#pragma once
+
+// The class sheet's window made headless for a test: a sample roster, its dialogs answered in turn,
+// its message boxes recorded, keys typed where the focus is.
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "classsheet/ClassSheetModel.h"
+#include "classsheet/SheetDialogs.h"
+#include "classsheet/SheetTableView.h"
+#include "classsheet/frmClassSheet.h"
+#include "tests/SeamRecorder.h"
+#include "tests/classsheet/SheetTestSupport.h"
+
+namespace classsheet::test {
+
+inline constexpr char kRoster[] =
+    "name,gender,situps,pullups,pushups,run,jump\r\n"
+    "Ann Ames,F,45,30,40,1:50,70\r\n"
+    "Bob Burr,M,20,2,10,1:75,40\r\n";
+
+class SheetWindowTest : public ::testing::Test {
+  protected:
+    SheetWindowTest() {
+        SetDialogRunner([this](QDialog& dialog) { return Answer(dialog); });
+        window_ = std::make_unique<frmClassSheet>(SampleCharts());
+        window_->show();
+        QApplication::setActiveWindow(window_.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        table_ = window_->findChild<SheetTableView*>(QStringLiteral("tblCadets"));
+    }
+    ~SheetWindowTest() override {
+        window_.reset();
+        SetDialogRunner({});
+    }
+
+    QString WriteFile(const QString& name, const QByteArray& bytes) {
+        const QString path = folder_.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    static QByteArray ReadFile(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Dialogs answered in turn: a file name picks that file, a number is the button pressed. The report's
+    // choices are made by reportChoice (left as they stand without one).
+    int Answer(QDialog& dialog) {
+        dialogsSeen_ << dialog.objectName();
+        if (dialog.objectName() == QLatin1String("dlgReport")) {
+            if (reportChoice_) reportChoice_(dialog);
+            return QDialog::Accepted;
+        }
+        if (dialogAnswers_.empty()) return QDialog::Rejected;
+        const QVariant answer = dialogAnswers_.front();
+        dialogAnswers_.erase(dialogAnswers_.begin());
+        if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+            files->selectFile(answer.toString());
+            return QDialog::Accepted;
+        }
+        // A print dialog prints to the file named.
+        if (auto* print = qobject_cast<QPrintDialog*>(&dialog)) {
+            print->printer()->setOutputFormat(QPrinter::PdfFormat);
+            print->printer()->setOutputFileName(answer.toString());
+            return QDialog::Accepted;
+        }
+        return answer.toInt();
+    }
+
+    QVariant Cell(int row, int column, int role = Qt::DisplayRole) const {
+        return table_->model()->index(row, column).data(role);
+    }
+    void GoTo(int row, int column) {
+        table_->setFocus();
+        table_->setCurrentIndex(table_->model()->index(row, column));
+    }
+    // Keys typed where the focus is, as a user types them.
+    static void Type(const QString& keys) {
+        for (const QChar key : keys) {
+            QWidget* target = QApplication::focusWidget();
+            ASSERT_NE(target, nullptr);
+            if (key == QLatin1Char('\t'))
+                QTest::keyClick(target, Qt::Key_Tab);
+            else if (key == QLatin1Char('\n'))
+                QTest::keyClick(target, Qt::Key_Return);
+            else
+                QTest::keyClicks(target, QString(key));
+            // An editor commits its text on Enter from the event loop.
+            QApplication::processEvents();
+        }
+    }
+    void Trigger(const char* action) {
+        auto* found = window_->findChild<QAction*>(QLatin1String(action));
+        ASSERT_NE(found, nullptr) << action;
+        found->trigger();
+    }
+    QString Status() const { return window_->statusBar()->currentMessage(); }
+
+    QTemporaryDir folder_;
+    test_support::SeamRecorder seams_;
+    std::vector<QVariant> dialogAnswers_;
+    QStringList dialogsSeen_;
+    std::function<void(QDialog&)> reportChoice_;
+    std::unique_ptr<frmClassSheet> window_;
+    SheetTableView* table_ = nullptr;
+};
+
+}  // namespace classsheet::test
