@@ -3,8 +3,10 @@
 // An add holds the archive locked against every other operation for its whole length. The members' bytes go in
 // first and are handed to the disk; then their entries are written (each one's name last) and handed to the disk
 // too, and only then is an add reported "Success". So neither a killed process nor a power cut leaves a used entry
-// that points at bytes that are not there. When anything fails, the archive is cut back to its old length and the
-// entries' old bytes are written back.
+// that points at bytes that are not there. An add that creates the archive hands its folder to the disk as well, so
+// that the new name survives a power cut too. When anything fails, the entries' old bytes are written back and
+// handed to the disk, and only then is the archive cut back to its old length; when the disk refuses that too, the
+// members' bytes stay behind the table, so that every entry that did get written still points at whole bytes.
 //
 // Many files are added through one opening of the archive, with the table's use kept in memory and one pair of syncs
 // for all of them, so that a small file costs about what its own bytes cost. Each file ends with the bytes and the
@@ -199,14 +201,15 @@ class CabinetForAdding {
         }
     }
 
-    // Hands the staged bytes to the disk, writes their entries and hands them to the disk too. False when any of it
-    // fails: then every staged member is taken back, its entry's old bytes written back and the archive cut to its
-    // length before them.
+    // Hands the staged bytes to the disk (and the folder of an archive that this add created), writes their entries
+    // and hands them to the disk too. False when any of it fails: then every staged member is taken back.
     bool Commit() {
         if (staged_.empty()) return true;
         try {
             if (!archive_->Sync()) throw CodecError(CodecFault::CabinetWrite);
+            if (!existed_ && !files_.SyncFolderOf(path_)) throw CodecError(CodecFault::CabinetWrite);
             for (StagedMember& member : staged_) member.OldEntry = ReadEntryBytes(member.Entry);
+            tableChanged_ = true;
             for (const StagedMember& member : staged_) {
                 if (!archive_->Seek(EntryStart(member.Entry))) throw CodecError(CodecFault::CabinetWrite);
                 FillEntry(*archive_, member.Name, member.Size, member.Offset, member.Stamp);
@@ -249,17 +252,30 @@ class CabinetForAdding {
         return bytes;
     }
 
+    // Takes every staged member back. The cut comes only once the table is as before on the disk, so that no state
+    // the take-back can stop in, a power cut's included, has an entry pointing past the archive's end. When the
+    // table cannot be restored (the disk refuses the writes that would undo the entries), the staged bytes stay:
+    // every entry is then either as before or a whole staged member's, and the archive is sound.
     void TakeBackStaged() {
-        for (const StagedMember& member : staged_) {
-            use_[static_cast<std::size_t>(member.Entry) - 1] = false;
-            if (!member.OldEntry.empty() && archive_->Seek(EntryStart(member.Entry))) {
-                archive_->Write(member.OldEntry.data(), member.OldEntry.size());
-            }
+        for (const StagedMember& member : staged_) use_[static_cast<std::size_t>(member.Entry) - 1] = false;
+        const bool restored = !tableChanged_ || RestoreEntries();
+        if (restored) {
+            CutBack(stagedFrom_);
+            // Handed to the disk within the refused add, so that a failure to cut stays with it.
+            archive_->Sync();
         }
-        CutBack(stagedFrom_);
-        // Handed to the disk within the refused add, so that a failure to restore stays with it.
-        archive_->Sync();
         staged_.clear();
+        tableChanged_ = false;
+    }
+
+    // Writes every staged entry's old bytes back and hands them to the disk; false when any of it fails.
+    bool RestoreEntries() {
+        bool restored = true;
+        for (const StagedMember& member : staged_) {
+            restored = archive_->Seek(EntryStart(member.Entry)) &&
+                       archive_->Write(member.OldEntry.data(), member.OldEntry.size()) && restored;
+        }
+        return archive_->Sync() && restored;
     }
 
     FileSystem& files_;
@@ -271,6 +287,7 @@ class CabinetForAdding {
     EntryUse use_{};
     std::vector<StagedMember> staged_;
     std::int64_t stagedFrom_ = 0;  // the archive's length before the first staged member
+    bool tableChanged_ = false;    // whether the staged members' entries may have been written
 };
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "archive/FileIo.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <utility>
+
+#include "platform/Paths.h"
 
 namespace stowbox {
 
@@ -156,6 +159,11 @@ class NativeFiles final : public FileSystem {
     bool Exists(const std::string& path) override { return platform::PathExists(path); }
     std::optional<platform::FileIdentity> IdentityOf(const std::string& path) override {
         return platform::IdentityOf(path);
+    }
+    bool SyncFolderOf(const std::string& path) override {
+        const std::filesystem::path folder = platform::NativePath(path).parent_path();
+        // A bare name lies in the current folder.
+        return platform::SyncFolder(folder.empty() ? "." : platform::PathText(folder));
     }
 };
 

@@ -46,6 +46,9 @@ class FileSystem {
     virtual bool Exists(const std::string& path) = 0;
     // Which file the path leads to; nothing when nothing can be examined there.
     virtual std::optional<platform::FileIdentity> IdentityOf(const std::string& path) = 0;
+    // Hands the folder that holds the path's name to the disk, so that a file just created there keeps its name
+    // through a power cut; true once it would.
+    virtual bool SyncFolderOf(const std::string& path) = 0;
 };
 
 // Whether the path leads to the open file.

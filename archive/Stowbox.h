@@ -29,7 +29,9 @@ inline constexpr char kFileTableFull[] = "Error: File table full";
 // The table is cut short, holds a field that cannot be decoded, or has a used entry whose bytes are not all in
 // the archive. Every operation refuses such an archive before it writes anything.
 inline constexpr char kCabinetIsDamaged[] = "Error: Cabinet is damaged";
-// A write to the archive failed during an add; the archive is as it was before the add.
+// A write to the archive failed during an add; the archive is as it was before the add. Only when the disk refuses
+// the writes that take the add back as well do the file's bytes stay behind the table, and its entry with them when
+// it had been written: the archive is sound either way, every member in it whole.
 inline constexpr char kUnableToWriteCabinet[] = "Error: Unable to write cabinet";
 // The add would take the archive past 2,147,483,647 bytes, the most its Offset and Size fields can address.
 inline constexpr char kCabinetSizeLimit[] = "Error: Cabinet size limit reached";
@@ -60,7 +62,8 @@ struct FileToAdd {
 // Adds the files in order, each as AddFileToCabinet would, and gives one status text per file. The archive is
 // opened, locked and its table read once for all of them; their bytes are appended one after another and handed to
 // the disk, then their entries are written and handed to the disk. When that last step fails, every file that had
-// got so far is refused with "Error: Unable to write cabinet" and the archive is as before.
+// got so far is refused with "Error: Unable to write cabinet" and the archive is as before (see that status for a
+// disk that refuses the take-back too).
 std::vector<std::string> AddFilesToCabinet(const std::string& cabinetPath, const std::vector<FileToAdd>& files);
 
 // The used entries of an archive in table order, or the status text that refuses it.

@@ -75,5 +75,8 @@ bool RemoveFile(const std::string& path);
 bool PathExists(const std::string& path);
 // The identity of what the path leads to, or nothing when nothing can be examined there.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
+// Hands the folder's own data, the names it holds, to the disk, so that a file just created in it keeps its name
+// through a power cut; true once it would. On Windows nothing is done (see FileHandleWindows.cpp).
+bool SyncFolder(const std::string& folder);
 
 }  // namespace platform

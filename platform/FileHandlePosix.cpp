@@ -115,4 +115,13 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
     return IdentityFrom(status);
 }
 
+bool SyncFolder(const std::string& folder) {
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    int result = ::fsync(descriptor);
+    // A file system that keeps no folder data of its own to sync says so; its names are as safe as it makes them.
+    if (result != 0 && (errno == EINVAL || errno == ENOTSUP)) result = 0;
+    return ::close(descriptor) == 0 && result == 0;
+}
+
 }  // namespace platform

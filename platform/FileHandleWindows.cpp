@@ -148,4 +148,10 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
     return identity;
 }
 
+bool SyncFolder(const std::string&) {
+    // NTFS logs a new name in its metadata journal, which the FlushFileBuffers of the file's own sync commits up to
+    // that point; and a folder opens for writing, as a flush needs, only with backup rights. Nothing is left to do.
+    return true;
+}
+
 }  // namespace platform

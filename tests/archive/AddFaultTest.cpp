@@ -70,8 +70,8 @@ TEST_F(AddFault, FailingAnyWriteIntoAnArchiveWithMembersRestoresIt) {
 }
 
 TEST_F(AddFault, FailingAnyWriteIntoANewArchiveLeavesNoArchive) {
-    // The blank table's 512 fields come first.
-    EXPECT_EQ(FailEveryWrite(std::nullopt), 512 + 4 + 7 + 1 + 4 + 1);
+    // The blank table's 512 fields come first; the new archive's folder is synced after its bytes.
+    EXPECT_EQ(FailEveryWrite(std::nullopt), 512 + 4 + 7 + 1 + 1 + 4 + 1);
     EXPECT_EQ(ListCabinet(Cabinet()).Entries.size(), 1u);
 }
 

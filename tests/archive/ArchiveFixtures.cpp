@@ -172,11 +172,19 @@ class ScriptedFile final : public ForwardingFile {
         : ForwardingFile(std::move(file)), files_(files), sizes_(sizes) {}
 
     bool Write(const char* data, std::size_t count) override {
-        if (++files_.Calls == files_.FailAt) return false;
+        files_.Tried.push_back({FileCall::Write, Tell(), std::string(data, count)});
+        if (!files_.Proceeds()) return false;
         sizes_.push_back(static_cast<std::int64_t>(count));
         return ForwardingFile::Write(data, count);
     }
-    bool Sync() override { return ++files_.Calls != files_.FailAt && ForwardingFile::Sync(); }
+    bool Sync() override {
+        files_.Tried.push_back({FileCall::Sync, 0, {}});
+        return files_.Proceeds() && ForwardingFile::Sync();
+    }
+    bool Truncate(std::int64_t length) override {
+        files_.Tried.push_back({FileCall::Truncate, length, {}});
+        return ForwardingFile::Truncate(length);
+    }
 
   private:
     ScriptedFileSystem& files_;
@@ -213,10 +221,25 @@ std::unique_ptr<File> ScriptedFileSystem::Open(const std::string& path, OpenMode
     return std::make_unique<ScriptedFile>(std::move(file), *this, WriteSizes[path]);
 }
 
+bool ScriptedFileSystem::Proceeds() {
+    ++Calls;
+    return FailAt == 0 || (FailOnwards ? Calls < FailAt : Calls != FailAt);
+}
+
+bool ScriptedFileSystem::SyncFolderOf(const std::string& path) {
+    Tried.push_back({FileCall::FolderSync, 0, {}});
+    return Proceeds() && NativeFileLayer::SyncFolderOf(path);
+}
+
 std::unique_ptr<File> CallRecorder::Open(const std::string& path, OpenMode mode) {
     auto file = NativeFileSystem().Open(path, mode);
     if (!file || path != path_) return file;
     return std::make_unique<RecordedFile>(std::move(file), calls_);
+}
+
+bool CallRecorder::SyncFolderOf(const std::string& path) {
+    if (path == path_) calls_.push_back({FileCall::FolderSync, 0, {}});
+    return NativeFileLayer::SyncFolderOf(path);
 }
 
 }  // namespace stowbox::testing

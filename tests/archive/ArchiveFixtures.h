@@ -89,6 +89,7 @@ class MemoryFileSystem final : public FileSystem {
     bool Remove(const std::string& path) override { return files_.erase(path) > 0; }
     bool Exists(const std::string& path) override { return files_.count(path) > 0; }
     std::optional<platform::FileIdentity> IdentityOf(const std::string& path) override;
+    bool SyncFolderOf(const std::string&) override { return true; }
 
     void Put(const std::string& path, std::string bytes);
     std::map<std::string, std::string> Contents() const;
@@ -128,36 +129,48 @@ class NativeFileLayer : public FileSystem {
     std::optional<platform::FileIdentity> IdentityOf(const std::string& path) override {
         return NativeFileSystem().IdentityOf(path);
     }
+    bool SyncFolderOf(const std::string& path) override { return NativeFileSystem().SyncFolderOf(path); }
 
   private:
     ScopedFileSystem scope_;
 };
 
-// The native files, with every write and sync counted and each write's size recorded per path; the call numbered
-// FailAt (1-based, counted over all files) fails without doing anything.
-class ScriptedFileSystem final : public NativeFileLayer {
-  public:
-    std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override;
-
-    int FailAt = 0;  // 0: no call fails
-    int Calls = 0;
-    std::map<std::string, std::vector<std::int64_t>> WriteSizes;
-    std::vector<std::string> Opened;
-};
-
-// One call that changed a file, or handed it to the disk, in the order made.
+// One call that changed a file, or handed it (or its folder) to the disk, in the order made.
 struct FileCall {
-    enum Kind { Write, Sync, Truncate };
+    enum Kind { Write, Sync, Truncate, FolderSync };
     Kind What = Write;
     std::int64_t At = 0;  // a write's first byte; a truncation's new length
     std::string Bytes;    // what a write wrote
 };
 
-// The native files, with every write, sync and truncation of one path recorded in order.
+// The native files, with every write and sync (a folder's too) counted and each write's size recorded per path; the
+// call numbered FailAt (1-based, counted over all files) fails without doing anything, and with FailOnwards every
+// write and sync after it too, as on a disk that has filled up. Truncations are never failed: a file that shrinks
+// needs no room.
+class ScriptedFileSystem final : public NativeFileLayer {
+  public:
+    std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override;
+    bool SyncFolderOf(const std::string& path) override;
+
+    // Counts one write or sync; false when it is to fail.
+    bool Proceeds();
+
+    int FailAt = 0;  // 0: no call fails
+    bool FailOnwards = false;
+    int Calls = 0;
+    std::map<std::string, std::vector<std::int64_t>> WriteSizes;
+    std::vector<std::string> Opened;
+    // Every write, sync and truncation tried on the files, and every folder sync, in order; failed ones too.
+    std::vector<FileCall> Tried;
+};
+
+// The native files, with every write, sync and truncation of one path, and every sync of its folder, recorded in
+// order.
 class CallRecorder final : public NativeFileLayer {
   public:
     explicit CallRecorder(std::string path) : path_(std::move(path)) {}
     std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override;
+    bool SyncFolderOf(const std::string& path) override;
     const std::vector<FileCall>& Calls() const { return calls_; }
 
   private:

@@ -19,14 +19,15 @@ using namespace stowbox::testing;
 constexpr std::int64_t kTableWidth = 128 * 54;
 
 // The archive's calls as letters: B a write of members' bytes (behind the table), E a write into the table, S a
-// sync; a run of the same letter counts once.
+// sync, T a truncation, F a sync of the archive's folder; a run of the same letter counts once.
 std::string Shape(const std::vector<FileCall>& calls) {
     std::string shape;
     for (const FileCall& call : calls) {
-        const char letter = call.What == FileCall::Sync       ? 'S'
-                            : call.What == FileCall::Truncate ? 'T'
-                            : call.At >= kTableWidth          ? 'B'
-                                                              : 'E';
+        const char letter = call.What == FileCall::Sync         ? 'S'
+                            : call.What == FileCall::Truncate   ? 'T'
+                            : call.What == FileCall::FolderSync ? 'F'
+                            : call.At >= kTableWidth            ? 'B'
+                                                                : 'E';
         if (shape.empty() || shape.back() != letter) shape += letter;
     }
     return shape;
@@ -64,11 +65,60 @@ TEST_F(Durability, BytesThenSyncThenEntriesThenSyncThenSuccess) {
     EXPECT_EQ(ListCabinet(Cabinet()).Entries.size(), 5u);
 }
 
-TEST_F(Durability, ANewArchiveGetsItsTableWithTheMembersBytes) {
-    CallRecorder recorder(Cabinet());
-    EXPECT_EQ(AddFileToCabinet(Cabinet(), "one.txt", folder_.Path().string()), kSuccess);
-    // The blank table, the bytes, a sync; then the entry and a sync.
-    EXPECT_EQ(Shape(recorder.Calls()), "EBSES");
+TEST_F(Durability, ANewArchiveGetsItsTableWithTheMembersBytesAndItsNameIsSynced) {
+    const std::string folder = folder_.Path().string();
+    {
+        CallRecorder recorder(Cabinet());
+        EXPECT_EQ(AddFileToCabinet(Cabinet(), "one.txt", folder), kSuccess);
+        // The blank table, the bytes, a sync, the folder's sync (the new name); then the entry and a sync.
+        EXPECT_EQ(Shape(recorder.Calls()), "EBSFES");
+    }
+    {
+        // The name is there already: the folder is left alone.
+        CallRecorder recorder(Cabinet());
+        EXPECT_EQ(AddFileToCabinet(Cabinet(), "one.txt", folder), kSuccess);
+        EXPECT_EQ(Shape(recorder.Calls()), "BSES");
+    }
+    {
+        // A new archive that gets only its blank table, its file refused, reports no success and syncs nothing.
+        const std::string other = folder_ / "other.sbx";
+        CallRecorder recorder(other);
+        EXPECT_EQ(AddFileToCabinet(other, "missing.txt", folder), kUnableToOpenFile);
+        EXPECT_EQ(Shape(recorder.Calls()), "E");
+    }
+}
+
+// The take-back writes the entries' old bytes and hands them to the disk before it cuts the archive, and leaves
+// the members' bytes in place when the disk refuses the entries (or their sync).
+TEST_F(Durability, TheTableIsRestoredOnTheDiskBeforeTheArchiveIsCut) {
+    const std::string folder = folder_.Path().string();
+    ASSERT_EQ(AddFileToCabinet(Cabinet(), "one.txt", folder), kSuccess);
+    const std::string before = ReadBytes(Cabinet());
+    struct OrderCase {
+        bool FailOnwards;
+        const char* Shape;
+    };
+    // Calls of an add of two.bin: three ladder chunks, a sync, four entry fields, and the last sync (9), failed.
+    for (const OrderCase c : {OrderCase{false, "BSESESTS"}, OrderCase{true, "BSESES"}}) {
+        SCOPED_TRACE(c.Shape);
+        WriteBytes(Cabinet(), before);
+        std::vector<FileCall> tried;
+        {
+            ScriptedFileSystem files;
+            files.FailAt = 9;
+            files.FailOnwards = c.FailOnwards;
+            EXPECT_EQ(AddFileToCabinet(Cabinet(), "two.bin", folder), kUnableToWriteCabinet);
+            tried = files.Tried;
+        }
+        EXPECT_EQ(Shape(tried), c.Shape);
+        if (c.FailOnwards) {
+            // The entry stays, pointing at its whole bytes.
+            EXPECT_TRUE(VerifyCabinet(Cabinet()).empty());
+            EXPECT_EQ(ListCabinet(Cabinet()).Entries.size(), 2u);
+        } else {
+            EXPECT_EQ(ReadBytes(Cabinet()), before);
+        }
+    }
 }
 
 TEST_F(Durability, AFailedSyncTakesTheAddBack) {
