@@ -10,6 +10,7 @@
 #include "adder/frmAddBrowse.h"
 #include "archive/Stowbox.h"
 #include "platform/Paths.h"
+#include "platform/PrintableText.h"
 #include "platform/gui/EndProgram.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ProgramText.h"
@@ -75,11 +76,13 @@ void AddSelectedFiles(const std::string& archivePath, std::string folder, const 
     for (const std::string& name : names) {
         const std::string outcome = stowbox::AddFileToCabinet(archivePath, name, folder);
         if (outcome == stowbox::kSuccess) continue;
+        // A name with a line break would forge a line of the message: control characters show as escapes.
+        const std::string shown = platform::PrintableText(folder + name);
         if (outcome == stowbox::kUnableToOpenFile) {
-            Tell("Unable to open input file " + folder + name + "!");
+            Tell("Unable to open input file " + shown + "!");
             continue;
         }
-        Tell(StopMessage(outcome, archivePath, folder + name));
+        Tell(StopMessage(outcome, platform::PrintableText(archivePath), shown));
         platform::EndProgram();
         return;
     }

@@ -292,6 +292,12 @@ class CabinetForAdding {
 
 }  // namespace
 
+std::optional<std::string> StoredMemberName(const std::string& name) {
+    const auto field = EncodeName(name);
+    if (!field) return std::nullopt;
+    return DecodeName(*field);
+}
+
 std::vector<std::string> AddFilesToCabinet(const std::string& cabinetPath, const std::vector<FileToAdd>& files) {
     if (files.empty()) return {};
     CabinetForAdding cabinet(cabinetPath);

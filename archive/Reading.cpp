@@ -3,7 +3,6 @@
 // add changes it meanwhile.
 
 #include <algorithm>
-#include <iterator>
 #include <memory>
 
 #include "archive/CabinetAccess.h"
@@ -68,27 +67,38 @@ const CabinetEntry* FindEntry(const CabinetTable& table, const std::string& name
 
 }  // namespace
 
-std::string ExtractAllFiles(const std::string& cabinetPath, const std::string& folder) {
+ExtractionReport ExtractEveryMember(const std::string& cabinetPath, const std::string& folder) {
     const CabinetAccess cabinet = OpenForReading(cabinetPath);
-    if (cabinet.Status != kSuccess) return cabinet.Status;
-    constexpr char kLineEnd[] = "\r\n";
+    if (cabinet.Status != kSuccess) return {cabinet.Status, {}, {}};
     try {
         const CabinetTable table = ReadWholeTable(*cabinet.Archive);
         const std::string target = platform::WithTrailingSeparator(folder);
-        std::string failures;
-        for (const CabinetEntry& entry : table) {
-            // The members run from entry 1 to the first free entry.
-            if (entry.Name.empty()) break;
-            if (!ExtractMember(*cabinet.Archive, entry, target, entry.Name)) {
-                failures += std::string(kUnableToOpenFile) + " " + target + entry.Name + kLineEnd;
+        ExtractionReport report{kSuccess, {}, {}};
+        // The members run from entry 1 to the first free entry; used entries behind it are only named.
+        const auto firstFree =
+            std::find_if(table.begin(), table.end(), [](const CabinetEntry& entry) { return entry.Name.empty(); });
+        for (auto entry = table.begin(); entry != firstFree; ++entry) {
+            if (!ExtractMember(*cabinet.Archive, *entry, target, entry->Name)) {
+                report.Unwritten.push_back(target + entry->Name);
             }
         }
-        if (failures.empty()) return kSuccess;
-        failures.pop_back();  // the last line keeps its carriage return
-        return failures;
+        for (auto entry = firstFree; entry != table.end(); ++entry) {
+            if (!entry->Name.empty()) report.LeftOut.push_back(entry->Name);
+        }
+        return report;
     } catch (const CodecError&) {
-        return kCabinetIsDamaged;
+        return {kCabinetIsDamaged, {}, {}};
     }
+}
+
+std::string ExtractAllFiles(const std::string& cabinetPath, const std::string& folder) {
+    const ExtractionReport report = ExtractEveryMember(cabinetPath, folder);
+    if (report.Status != kSuccess || report.Unwritten.empty()) return report.Status;
+    constexpr char kLineEnd[] = "\r\n";
+    std::string failures;
+    for (const std::string& path : report.Unwritten) failures += std::string(kUnableToOpenFile) + " " + path + kLineEnd;
+    failures.pop_back();  // the last line keeps its carriage return
+    return failures;
 }
 
 std::string ExtractOneFile(const std::string& cabinetPath, const std::string& name, const std::string& folder) {
@@ -124,15 +134,18 @@ OleDate GetCabinetFileDate(const std::string& cabinetPath, const std::string& na
 
 CabinetListing ListCabinet(const std::string& cabinetPath) {
     const CabinetAccess cabinet = OpenForReading(cabinetPath);
-    if (cabinet.Status != kSuccess) return {cabinet.Status, {}};
+    if (cabinet.Status != kSuccess) return {cabinet.Status, {}, {}};
     try {
         const CabinetTable table = ReadWholeTable(*cabinet.Archive);
-        CabinetListing listing{kSuccess, {}};
-        std::copy_if(table.begin(), table.end(), std::back_inserter(listing.Entries),
-                     [](const CabinetEntry& entry) { return !entry.Name.empty(); });
+        CabinetListing listing{kSuccess, {}, {}};
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            if (table[i].Name.empty()) continue;
+            listing.Entries.push_back(table[i]);
+            listing.Numbers.push_back(static_cast<int>(i) + 1);
+        }
         return listing;
     } catch (const CodecError&) {
-        return {kCabinetIsDamaged, {}};
+        return {kCabinetIsDamaged, {}, {}};
     }
 }
 

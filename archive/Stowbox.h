@@ -4,6 +4,7 @@
 // Paths and names are program text; folders may come with or without their trailing separator.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,12 +67,26 @@ struct FileToAdd {
 // disk that refuses the take-back too).
 std::vector<std::string> AddFilesToCabinet(const std::string& cabinetPath, const std::vector<FileToAdd>& files);
 
+// ExtractAllFiles' work in parts, for callers that show it otherwise than as one text.
+struct ExtractionReport {
+    std::string Status;                  // kSuccess once the table was read, else the status text that refuses it
+    std::vector<std::string> Unwritten;  // each member's path (folder and name) that could not be written
+    // The names of the used entries after the first free one, which the extraction of every member never reaches.
+    std::vector<std::string> LeftOut;
+};
+ExtractionReport ExtractEveryMember(const std::string& cabinetPath, const std::string& folder);
+
 // The used entries of an archive in table order, or the status text that refuses it.
 struct CabinetListing {
     std::string Status;
     std::vector<CabinetEntry> Entries;
+    std::vector<int> Numbers;  // each listed entry's number in the table, 1 to 128
 };
 CabinetListing ListCabinet(const std::string& cabinetPath);
+
+// The member name that the table keeps for a file's name: its first 32 characters, without trailing spaces; nothing
+// when the code page cannot hold it. Names that differ only behind their 32nd character are one member name.
+std::optional<std::string> StoredMemberName(const std::string& name);
 
 // Every problem that makes the reading operations refuse the archive, one text each; empty for a sound archive.
 // A missing or empty archive gives its status text as its one problem.

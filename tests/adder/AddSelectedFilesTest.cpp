@@ -76,6 +76,15 @@ TEST_F(BatchAdd, AFolderWithoutSeparatorGetsOne) {
     EXPECT_EQ(Names(UsedEntries(ArchiveBytes())), std::vector<QString>{"run.dat"});
 }
 
+// A name with control characters cannot be stored; its message shows them escaped, on the message's one line.
+TEST_F(BatchAdd, ANameWithControlCharactersIsShownEscaped) {
+    AddSelectedFiles(Archive(), folder.withSeparator(), {"two\nlines\x1b[0m.dat"});
+    EXPECT_EQ(recorder.texts(),
+              (std::vector<QString>{"Unable to open input file " + QString::fromStdString(folder.withSeparator()) +
+                                        "two\\nlines\\x1b[0m.dat!",
+                                    "Successfully added 1 files!"}));
+}
+
 TEST_F(BatchAdd, AFullTableEndsTheRunAfterTheLastEntryIsFilled) {
     folder.write("member.dat", "m");
     for (int i = 0; i < kEntryCount - 1; ++i) {

@@ -220,5 +220,30 @@ TEST_F(FitmarkBatchTest, ReportThatCannotBeWrittenSaysSo) {
 }
 #endif
 
+// Names from a roster or an archive reach the terminal only as escapes: no escape sequence, no forged line.
+TEST_F(FitmarkBatchTest, ControlBytesInNamesArePrintedEscaped) {
+    PackSampleSet();
+    WriteFile(Roster(),
+              "name,gender,situps,pullups,pushups,run,jump\r\n"
+              "A,\x1b]0;x\a,1,2,3,4,5\r\n"
+              "B,F,\"1\n\t2\",2,3,4,5\r\n");
+    EXPECT_EQ(Run({Archive(), Roster()}), kExitProblems);
+    EXPECT_EQ(err_.str(), Roster() + ":2: unknown gender \"\\x1b]0;x\\x07\" (M, F, male or female)\n" + Roster() +
+                              ":3: situps \"1\\n\\t2\" is not a number\n");
+
+    // An archive of one member whose name holds an escape sequence: it cannot be unpacked, and its line says so.
+    const auto entry = [](std::string name, char offsetLow) {
+        name.resize(32, ' ');
+        return name + std::string("\0\0\0\x01\0\0\x1b", 7) + offsetLow + "12311899000001";
+    };
+    std::string archive = entry("esc\x1b[2J.dat", '\x01');
+    while (archive.size() < 6912) archive += entry("", '\0').replace(32, 8, 8, '\0');
+    WriteFile(Archive(), archive + "x");
+    EXPECT_EQ(Run({"--check", Archive()}), kExitProblems);
+    EXPECT_EQ(out_.str().find('\x1b'), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find(": Error: Unable to open file "), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("esc\\x1b[2J.dat\n"), std::string::npos) << out_.str();
+}
+
 }  // namespace
 }  // namespace batch

@@ -133,6 +133,143 @@ TEST_F(Stowbox, ADamagedArchiveIsReportedProblemByProblem) {
     EXPECT_EQ(Run({"date", Cabinet(), "one.dat"}).Out, "-4\n");
 }
 
+// Member names and file names with control bytes are printed escaped by every command that shows them: an escape
+// sequence never reaches the terminal and a line feed or tab never forges a line or a field.
+TEST_F(Stowbox, NamesWithControlBytesArePrintedEscaped) {
+    struct NameCase {
+        std::string Stored;   // as the table holds it (Windows-1252)
+        std::string Printed;  // as stowbox prints it
+    };
+    const NameCase names[] = {
+        {"esc\x1b[2J.txt", "esc\\x1b[2J.txt"},
+        {"forged\t1\t6913\nx.txt", "forged\\t1\\t6913\\nx.txt"},
+        {"bell\a\r", "bell\\x07\\r"},
+#ifndef _WIN32
+        {"osc\x9d"
+         "0;x",
+         "osc\\xc2\\x9d0;x"},  // an undefined byte of the code page reads as the C1 control U+009D
+#endif
+    };
+    std::vector<std::string> entries;
+    std::string members;
+    std::string listed;
+    std::string unwritten;
+    const std::string out = folder_ / "out";
+    fs::create_directory(out);
+    for (const NameCase& name : names) {
+        const auto offset = static_cast<std::uint32_t>(6913 + members.size());
+        entries.push_back(RawEntry(name.Stored, 1, offset));
+        members += "m";
+        listed += name.Printed + "\t1\t" + std::to_string(offset) + "\t1899-12-31 00:00:01\n";
+        unwritten += "Error: Unable to open file " + out + kSep + name.Printed + "\r\n";
+    }
+    WriteBytes(Cabinet(), RawArchive(entries, members));
+
+    const RunResult list = Run({"list", Cabinet()});
+    EXPECT_EQ(list.Out, listed);
+    EXPECT_EQ(list.Exit, 0);
+    // No such name is ever written as a file; each one's failure line shows it escaped.
+    const RunResult extract = Run({"extract", Cabinet(), out});
+    EXPECT_EQ(extract.Out, unwritten);
+    EXPECT_EQ(extract.Exit, 1);
+    EXPECT_TRUE(fs::is_empty(out));
+    EXPECT_EQ(Run({"verify", Cabinet()}).Out, "");
+
+    // The damage check names the member.
+    WriteBytes(Cabinet(), RawArchive({RawEntry(names[1].Stored, 10, 6913)}));
+    const RunResult verify = Run({"verify", Cabinet()});
+    EXPECT_EQ(verify.Out, "Entry 1 (\"" + names[1].Printed +
+                              "\"): its 10 bytes from position 6913 reach past the cabinet's end at 6912\n");
+    EXPECT_EQ(verify.Exit, 1);
+
+#ifndef _WIN32
+    // Windows holds no control character in a file name; elsewhere a file's own name prints escaped.
+    WriteBytes(Source() + kSep + "new\nline\x1b[0m.txt", "x");
+    const RunResult add = Run({"add", "new.sbx", "src/new\nline\x1b[0m.txt"});
+    EXPECT_EQ(add.Out, "src/new\\nline\\x1b[0m.txt: Error: Unable to open file\n");
+    EXPECT_EQ(add.Exit, 1);
+#endif
+}
+
+// A used entry after a free one: the extraction of every member stops at the free entry, as the library's rule is,
+// and never reaches it; list marks it, verify reports it, and the extraction says so beside its "Success".
+TEST_F(Stowbox, AMemberAfterAFreeEntryIsMarkedAndReported) {
+    WriteBytes(Cabinet(), RawArchive({RawEntry("one.dat", 3, 6913), kBlankEntry, RawEntry("three.dat", 2, 6916)},
+                                     "111"
+                                     "33"));
+    EXPECT_EQ(Run({"list", Cabinet()}).Out,
+              "one.dat\t3\t6913\t1899-12-31 00:00:01\n"
+              "three.dat\t2\t6916\t1899-12-31 00:00:01\tafter free entry 2\n");
+
+    const RunResult verify = Run({"verify", Cabinet()});
+    EXPECT_EQ(verify.Out,
+              "Entry 3 (\"three.dat\"): stands after the free entry 2, where extracting every member stops\n");
+    EXPECT_EQ(verify.Exit, 1);
+
+    fs::create_directory(folder_ / "out");
+    const RunResult extract = Run({"extract", Cabinet(), folder_ / "out"});
+    EXPECT_EQ(extract.Out, "Success\n");
+    EXPECT_EQ(extract.Err,
+              "stowbox: warning: \"three.dat\" stands after a free entry and was not extracted (see stowbox verify)\n");
+    EXPECT_EQ(extract.Exit, 0);
+    EXPECT_TRUE(fs::exists(folder_ / "out/one.dat"));
+    EXPECT_FALSE(fs::exists(folder_ / "out/three.dat"));
+    // By name it is found.
+    EXPECT_EQ(Run({"extract", Cabinet(), folder_ / "out", "three.dat"}).Out, "Success\n");
+    EXPECT_EQ(ReadBytes(folder_ / "out/three.dat"), "33");
+
+    // Entry 1 free: nothing is extracted at all.
+    WriteBytes(Cabinet(), RawArchive({kBlankEntry, RawEntry("two.dat", 3, 6913)}, "222"));
+    EXPECT_EQ(Run({"list", Cabinet()}).Out, "two.dat\t3\t6913\t1899-12-31 00:00:01\tafter free entry 1\n");
+    EXPECT_EQ(Run({"verify", Cabinet()}).Out,
+              "Entry 2 (\"two.dat\"): stands after the free entry 1, where extracting every member stops\n");
+    EXPECT_EQ(Run({"extract", Cabinet(), folder_ / "out"}).Err,
+              "stowbox: warning: \"two.dat\" stands after a free entry and was not extracted (see stowbox verify)\n");
+}
+
+// A name stored already, and a name longer than a member name can be: the add goes on as the library's rule is,
+// and says so on standard error; the exit status stays that of the adds.
+TEST_F(Stowbox, AddWarnsOfANameStoredTwiceAndOfACutName) {
+    const std::string longName = "a-name-of-forty-characters-in-all-ok.txt";  // 40 characters
+    const std::string cutName = longName.substr(0, 32);
+    WriteBytes(Source() + kSep + longName, "long");
+    WriteBytes(Source() + kSep + cutName, "short");
+    const std::string src = std::string("src") + kSep;
+    AddAll();
+
+    struct WarningCase {
+        std::vector<std::string> Files;
+        std::string Err;
+    };
+    const std::string twice = "; extracting or dating that name finds the first one\n";
+    const WarningCase cases[] = {
+        {{src + "a.txt"},
+         "stowbox: warning: " + src + "a.txt: the archive already holds a member named \"a.txt\"" + twice},
+        {{src + longName},
+         "stowbox: warning: " + src + longName + ": stored as \"" + cutName +
+             "\", the name cut to its first 32 characters\n"},
+        // The cut name meets the one just stored, and then a name given twice in one call.
+        {{src + cutName, src + "b.bin", src + "b.bin"},
+         "stowbox: warning: " + src + cutName + ": the archive already holds a member named \"" + cutName + "\"" +
+             twice + "stowbox: warning: " + src + "b.bin: the archive already holds a member named \"b.bin\"" + twice +
+             "stowbox: warning: " + src + "b.bin: the archive already holds a member named \"b.bin\"" + twice},
+        // A refused file warns of nothing.
+        {{src + "missing.txt"}, ""},
+    };
+    for (const WarningCase& c : cases) {
+        SCOPED_TRACE(c.Files.front());
+        std::vector<std::string> arguments{"add", "set.sbx"};
+        arguments.insert(arguments.end(), c.Files.begin(), c.Files.end());
+        const RunResult added = Run(arguments);
+        EXPECT_EQ(added.Err, c.Err);
+        EXPECT_EQ(added.Exit, c.Files.front() == src + "missing.txt" ? 1 : 0) << added.Out;
+    }
+    // The first copy stays the one found by name.
+    fs::create_directory(folder_ / "one");
+    EXPECT_EQ(Run({"extract", "set.sbx", folder_ / "one", cutName}).Out, "Success\n");
+    EXPECT_EQ(ReadBytes(folder_ / ("one/" + cutName)), "long");
+}
+
 TEST_F(Stowbox, WrongCallsPrintTheUsageAndExitTwo) {
     const std::vector<std::string> calls[] = {
         {},

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "archive/Stowbox.h"
 #include "charts/ChartFile.h"
 #include "charts/ChartSet.h"
 #include "platform/DataFolders.h"
+#include "platform/PrintableText.h"
 #include "roster/PrivateChartFolder.h"
 #include "roster/Roster.h"
 #include "roster/ScoringCharts.h"
@@ -44,7 +44,7 @@ std::string TerminalText(const charts::StartupMessage& message) {
 }
 
 void ReportLine(std::ostream& err, const std::string& file, int line, const std::string& what) {
-    err << file << ':' << line << ": " << what << '\n';
+    err << platform::PrintableText(file) << ':' << line << ": " << platform::PrintableText(what) << '\n';
 }
 
 // Scores every row of the roster; the rows left out are reported on err in the order of the roster.
@@ -71,7 +71,7 @@ ScoredRoster ScoreRows(roster::ScoringCharts charts, const std::string& rosterPa
 std::optional<roster::PrivateChartFolder> CreatePrivateFolder(std::ostream& err) {
     std::string error;
     std::optional<roster::PrivateChartFolder> folder = roster::PrivateChartFolder::Create(error);
-    if (!folder) err << kProgramName << ": " << error << '\n';
+    if (!folder) err << kProgramName << ": " << platform::PrintableText(error) << '\n';
     return folder;
 }
 
@@ -83,7 +83,7 @@ std::optional<roster::ScoringCharts> LoadCharts(const std::string& archivePath, 
     if (failure.Startup)
         err << TerminalText(*failure.Startup);
     else
-        err << kProgramName << ": " << failure.FolderProblem << '\n';
+        err << kProgramName << ": " << platform::PrintableText(failure.FolderProblem) << '\n';
     return std::nullopt;
 }
 
@@ -101,7 +101,7 @@ std::optional<ScoredRoster> ScoreRosterFile(const std::string& archivePath, cons
 
     const std::optional<std::string> rosterText = charts::ReadFileBytes(rosterPath);
     if (!rosterText) {
-        err << kProgramName << ": cannot read the roster " << rosterPath << '\n';
+        err << kProgramName << ": cannot read the roster " << platform::PrintableText(rosterPath) << '\n';
         return std::nullopt;
     }
     const roster::RosterText roster = roster::ReadRosterText(*rosterText);
@@ -124,22 +124,21 @@ int ScoreRoster(const std::string& archivePath, const std::string& rosterPath, s
 int CheckChartArchive(const std::string& archivePath, std::ostream& out, std::ostream& err) {
     const std::optional<roster::PrivateChartFolder> folder = CreatePrivateFolder(err);
     if (!folder) return kExitProblems;
-    const std::string status = stowbox::ExtractAllFiles(archivePath, folder->Path());
-    if (status == stowbox::kUnableToOpenCabinet || status == stowbox::kCabinetIsEmpty) {
-        out << archivePath << ": " << status << '\n';
+    const stowbox::ExtractionReport extracted = stowbox::ExtractEveryMember(archivePath, folder->Path());
+    const std::string shownArchive = platform::PrintableText(archivePath);
+    if (extracted.Status == stowbox::kUnableToOpenCabinet || extracted.Status == stowbox::kCabinetIsEmpty) {
+        out << shownArchive << ": " << extracted.Status << '\n';
         return kExitProblems;
     }
     // Members that could not be unpacked, one status line each; the set is still checked.
-    std::istringstream statusLines(status == stowbox::kSuccess ? "" : status);
-    bool problems = false;
-    for (std::string line; std::getline(statusLines, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) continue;
-        out << archivePath << ": " << line << '\n';
+    bool problems = extracted.Status != stowbox::kSuccess;
+    if (problems) out << shownArchive << ": " << extracted.Status << '\n';
+    for (const std::string& path : extracted.Unwritten) {
+        out << shownArchive << ": " << stowbox::kUnableToOpenFile << ' ' << platform::PrintableText(path) << '\n';
         problems = true;
     }
     for (const charts::ChartProblem& problem : charts::CheckChartSet(folder->Workspace())) {
-        out << problem.Describe() << '\n';
+        out << platform::PrintableText(problem.Describe()) << '\n';
         problems = true;
     }
     if (!problems) out << archivePath << ": the chart set has no problems\n";

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <memory>
 
+#include "platform/PrintableText.h"
 #include "platform/gui/ProgramText.h"
 #include "report/ClassReport.h"
 #include "tools/fitmark-batch/Batch.h"
@@ -40,7 +41,8 @@ int ReportRoster(const std::string& pdfPath, const std::string& archivePath, con
     QString error;
     if (report::WriteClassReportPdf(platform::FromProgramText(pdfPath), classReport, QLocale::system(), error) !=
         report::RenderOutcome::Finished) {
-        err << "fitmark-batch: cannot write the report " << pdfPath << ": " << platform::ToProgramText(error) << '\n';
+        err << "fitmark-batch: cannot write the report " << platform::PrintableText(pdfPath) << ": "
+            << platform::PrintableText(platform::ToProgramText(error)) << '\n';
         return kExitProblems;
     }
     return scored->AllScored ? kExitSuccess : kExitProblems;

@@ -8,13 +8,17 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "archive/Layout.h"
 #include "archive/OleDate.h"
 #include "archive/Stowbox.h"
+#include "platform/CodePage.h"
 #include "platform/Paths.h"
+#include "platform/PrintableText.h"
 #include "platform/StandardOutput.h"
 
 namespace {
@@ -63,6 +67,25 @@ std::optional<int> SignalOf(stowbox::OleDate date) {
     return std::nullopt;
 }
 
+// Tells on standard error when the table keeps another name than the file's (cut to its first 32 characters, or
+// without its trailing spaces), and when it holds that name already: the first member of a name stays the one that
+// extracting or dating it by name finds. The add itself is the library's and keeps both.
+void WarnOfStoredName(const std::string& file, const std::string& name, std::set<std::string>& stored) {
+    const std::optional<std::string> kept = stowbox::StoredMemberName(name);
+    if (!kept) return;
+    const std::string shown = "\"" + platform::PrintableText(*kept) + "\"";
+    if (*kept != name) {
+        const auto bytes = platform::NameToArchiveBytes(name);
+        const bool cut = bytes && bytes->size() > static_cast<std::size_t>(stowbox::layout::kNameWidth);
+        std::cerr << "stowbox: warning: " << file << ": stored as " << shown
+                  << (cut ? ", the name cut to its first 32 characters\n" : ", without the name's trailing spaces\n");
+    }
+    if (!stored.insert(*kept).second) {
+        std::cerr << "stowbox: warning: " << file << ": the archive already holds a member named " << shown
+                  << "; extracting or dating that name finds the first one\n";
+    }
+}
+
 int Add(const std::string& archive, Arguments files) {
     std::vector<stowbox::FileToAdd> toAdd;
     toAdd.reserve(files.size());
@@ -72,15 +95,30 @@ int Add(const std::string& archive, Arguments files) {
         const std::string folder = path.has_parent_path() ? platform::PathText(path.parent_path()) : ".";
         toAdd.push_back({platform::PathText(path.filename()), folder});
     }
+    // The member names stored before, to tell of a name stored twice; the library adds the second all the same.
+    std::set<std::string> stored;
+    for (const stowbox::CabinetEntry& entry : stowbox::ListCabinet(archive).Entries) stored.insert(entry.Name);
     const std::vector<std::string> statuses = stowbox::AddFilesToCabinet(archive, toAdd);
     bool allAdded = true;
     for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string file = platform::PrintableText(files[i]);
         if (statuses[i] != stowbox::kSuccess) {
-            std::cout << files[i] << ": " << statuses[i] << '\n';
+            std::cout << file << ": " << statuses[i] << '\n';
             allAdded = false;
+            continue;
         }
+        WarnOfStoredName(file, toAdd[i].Name, stored);
     }
     return ExitFor(allAdded);
+}
+
+// The first free entry of a listing's table, when a used entry follows it; 0 when the used entries run without a
+// gap from entry 1.
+int FreeEntryBeforeMembers(const stowbox::CabinetListing& listing) {
+    for (std::size_t i = 0; i < listing.Numbers.size(); ++i) {
+        if (listing.Numbers[i] != static_cast<int>(i) + 1) return static_cast<int>(i) + 1;
+    }
+    return 0;
 }
 
 int List(const std::string& archive) {
@@ -89,16 +127,38 @@ int List(const std::string& archive) {
         std::cout << listing.Status << '\n';
         return kExitError;
     }
-    for (const stowbox::CabinetEntry& entry : listing.Entries) {
-        std::cout << entry.Name << '\t' << entry.Size << '\t' << entry.Offset << '\t' << DateTimeText(entry.Stamp)
-                  << '\n';
+    const int freeEntry = FreeEntryBeforeMembers(listing);
+    for (std::size_t i = 0; i < listing.Entries.size(); ++i) {
+        const stowbox::CabinetEntry& entry = listing.Entries[i];
+        std::cout << platform::PrintableText(entry.Name) << '\t' << entry.Size << '\t' << entry.Offset << '\t'
+                  << DateTimeText(entry.Stamp);
+        // Extracting every member stops at the first free entry and never reaches this one.
+        if (freeEntry != 0 && listing.Numbers[i] > freeEntry) std::cout << "\tafter free entry " << freeEntry;
+        std::cout << '\n';
     }
     return kExitSuccess;
 }
 
+int ExtractAll(const std::string& archive, const std::string& folder) {
+    const stowbox::ExtractionReport report = stowbox::ExtractEveryMember(archive, folder);
+    // The status text that ExtractAllFiles gives, its names printable: one line per member that was not written.
+    if (report.Status != stowbox::kSuccess || report.Unwritten.empty()) {
+        std::cout << report.Status << '\n';
+    } else {
+        for (const std::string& path : report.Unwritten) {
+            std::cout << stowbox::kUnableToOpenFile << ' ' << platform::PrintableText(path) << "\r\n";
+        }
+    }
+    for (const std::string& name : report.LeftOut) {
+        std::cerr << "stowbox: warning: \"" << platform::PrintableText(name)
+                  << "\" stands after a free entry and was not extracted (see stowbox verify)\n";
+    }
+    return ExitFor(report.Status == stowbox::kSuccess && report.Unwritten.empty());
+}
+
 int Extract(const std::string& archive, const std::string& folder, const std::optional<std::string>& name) {
-    const std::string status =
-        name ? stowbox::ExtractOneFile(archive, *name, folder) : stowbox::ExtractAllFiles(archive, folder);
+    if (!name) return ExtractAll(archive, folder);
+    const std::string status = stowbox::ExtractOneFile(archive, *name, folder);
     std::cout << status << '\n';
     return ExitFor(status == stowbox::kSuccess);
 }
@@ -113,9 +173,21 @@ int Date(const std::string& archive, const std::string& name) {
     return kExitSuccess;
 }
 
+// The damage that makes the operations refuse the archive, then every used entry after a free one: the extraction
+// of every member stops at the first free entry, so such a member is never written with the others.
 int Verify(const std::string& archive) {
-    const std::vector<std::string> problems = stowbox::VerifyCabinet(archive);
-    for (const std::string& problem : problems) std::cout << problem << '\n';
+    std::vector<std::string> problems = stowbox::VerifyCabinet(archive);
+    if (problems.empty()) {
+        const stowbox::CabinetListing listing = stowbox::ListCabinet(archive);
+        const int freeEntry = FreeEntryBeforeMembers(listing);
+        for (std::size_t i = 0; i < listing.Entries.size(); ++i) {
+            if (freeEntry == 0 || listing.Numbers[i] < freeEntry) continue;
+            problems.push_back("Entry " + std::to_string(listing.Numbers[i]) + " (\"" + listing.Entries[i].Name +
+                               "\"): stands after the free entry " + std::to_string(freeEntry) +
+                               ", where extracting every member stops");
+        }
+    }
+    for (const std::string& problem : problems) std::cout << platform::PrintableText(problem) << '\n';
     return ExitFor(problems.empty());
 }
 
