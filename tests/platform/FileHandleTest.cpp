@@ -85,6 +85,16 @@ TEST_F(FileHandles, TransfersGoToTheirOffsetAndTheIdentityFollowsTheFile) {
     EXPECT_FALSE(PathExists(Path("other name")));
 }
 
+TEST_F(FileHandles, AFolderIsSyncedWhereItExists) {
+    std::ofstream(Path("new"), std::ios::binary) << "x";
+    EXPECT_TRUE(SyncFolder(Path("")));
+#ifndef _WIN32
+    // Windows syncs no folder, so it has nothing to refuse.
+    EXPECT_FALSE(SyncFolder(Path("missing")));
+    EXPECT_FALSE(SyncFolder(Path("new")));  // a file is no folder
+#endif
+}
+
 #ifdef _WIN32
 // A symbolic link to a file that does not exist: no open that must stay in the folder goes through it, and nothing
 // is created where it points.
