@@ -131,8 +131,7 @@ BookError ClassBook::ErrorOf(int code, const std::string& what) const {
 Result<ClassBook> ClassBook::Open(const std::string& path, const OpenOptions& options) {
     std::error_code error;
     const bool exists = std::filesystem::exists(platform::NativePath(path), error);
-    if (!exists && !options.Create)
-        return Error(ErrorKind::CannotOpen, "There is no class book " + path + ".");
+    if (!exists && !options.Create) return Error(ErrorKind::CannotOpen, "There is no class book " + path + ".");
 
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (options.Create ? SQLITE_OPEN_CREATE : 0);
@@ -282,8 +281,9 @@ Result<ImportSummary> ClassBook::ImportDate(Date day, const charts::ChartList& e
             if (decided[row]) {
                 const std::optional<BookCadet> known = FindCadet(db_, *decided[row]);
                 if (!known || known->CadetGender != gender)
-                    return Error(ErrorKind::NoSuchCadet, "Nothing was recorded in " + path_ + ": the cadet chosen for " +
-                                                             scored.Entry.Name + " is not in the book with that gender.");
+                    return Error(ErrorKind::NoSuchCadet, "Nothing was recorded in " + path_ +
+                                                             ": the cadet chosen for " + scored.Entry.Name +
+                                                             " is not in the book with that gender.");
                 cadet = known->Id;
             } else {
                 if (!name)
@@ -323,9 +323,9 @@ Result<ImportSummary> ClassBook::ImportRoster(Date day, const charts::ChartList&
         std::string names;
         for (const AmbiguousRow& row : found.Ambiguous)
             names += (names.empty() ? "" : ", ") + row.Name + " (" + GenderText(row.CadetGender) + ")";
-        return Error(ErrorKind::Ambiguous, "Nothing was recorded in " + path_ +
-                                               ": these cadets of the roster match more than one cadet of the book: " +
-                                               names + ".");
+        return Error(ErrorKind::Ambiguous,
+                     "Nothing was recorded in " + path_ +
+                         ": these cadets of the roster match more than one cadet of the book: " + names + ".");
     }
     return ImportDate(day, edition, cadets, found.Cadets, replace);
 }
@@ -356,8 +356,7 @@ Result<std::vector<DateResult>> ClassBook::DateResults(Date day) const {
     try {
         const std::optional<std::int64_t> dateId = DateId(db_, day);
         if (!dateId)
-            return Error(ErrorKind::NoSuchDate,
-                         "The class book " + path_ + " has no test date " + DateText(day) + ".");
+            return Error(ErrorKind::NoSuchDate, "The class book " + path_ + " has no test date " + DateText(day) + ".");
         std::vector<DateResult> results;
         Statement rows(db_, std::string("SELECT ") + kResultColumns +
                                 " FROM result r JOIN cadet c ON c.id = r.cadet_id JOIN test_date d ON "
@@ -393,8 +392,7 @@ Result<std::vector<HistoryEntry>> ClassBook::History(CadetId cadet) const {
             if (!history.empty()) {
                 const DateResult& previous = history.back().Result;
                 std::array<std::int32_t, charts::kTestKindCount> change{};
-                for (std::size_t i = 0; i < change.size(); ++i)
-                    change[i] = entry.Result.Points[i] - previous.Points[i];
+                for (std::size_t i = 0; i < change.size(); ++i) change[i] = entry.Result.Points[i] - previous.Points[i];
                 entry.PointsChange = change;
                 entry.TotalChange = entry.Result.Total - previous.Total;
             }
@@ -474,9 +472,8 @@ Result<int> ClassBook::DueMonths() const {
 
 std::optional<BookError> ClassBook::SetDueMonths(int months) {
     if (months < 1 || months > kMaxDueMonths)
-        return Error(ErrorKind::Refused,
-                     "A pass is good for 1 to " + std::to_string(kMaxDueMonths) + " months, not " +
-                         std::to_string(months) + ".");
+        return Error(ErrorKind::Refused, "A pass is good for 1 to " + std::to_string(kMaxDueMonths) + " months, not " +
+                                             std::to_string(months) + ".");
     try {
         WriteTransaction transaction(db_);
         Statement set(db_, "INSERT OR REPLACE INTO book_setting(name, value) VALUES (?1, ?2)");

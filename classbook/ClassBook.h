@@ -121,8 +121,8 @@ struct DueEntry {
 };
 
 struct OpenOptions {
-    bool Create = false;                                 // create the book when the file is missing
-    std::chrono::milliseconds BusyWait{3000};            // how long a change waits for another writer
+    bool Create = false;                       // create the book when the file is missing
+    std::chrono::milliseconds BusyWait{3000};  // how long a change waits for another writer
 };
 
 // Names compare as the book matches them: blanks around and repeated blanks inside dropped, letters A to Z in any

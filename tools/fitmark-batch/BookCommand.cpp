@@ -97,8 +97,8 @@ int Import(const BookArguments& read, std::ostream& out, std::ostream& err) {
     const classbook::Result<classbook::ImportSummary> imported =
         book->ImportRoster(*day, scored->Charts.List(), scored->Cadets, read.Replace);
     if (const auto* error = std::get_if<classbook::BookError>(&imported))
-        return Failure(err, error->Message +
-                                (error->Kind == classbook::ErrorKind::DateExists ? " (--replace replaces it)" : ""));
+        return Failure(
+            err, error->Message + (error->Kind == classbook::ErrorKind::DateExists ? " (--replace replaces it)" : ""));
     const classbook::ImportSummary& summary = std::get<classbook::ImportSummary>(imported);
     out << bookPath << ": " << classbook::DateText(*day) << (summary.Replaced ? " replaced, " : " recorded, ")
         << summary.Recorded << " cadets (" << summary.NewCadets << " new)\n";
