@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <set>
+#include <unordered_set>
 #include <unordered_map>
 #include <utility>
 
@@ -272,19 +272,22 @@ Result<ImportSummary> ClassBook::ImportDate(Date day, const charts::ChartList& e
                             "INSERT INTO result(test_date_id, cadet_id, position, situps, pullups, pushups, run, "
                             "jump, situps_points, pullups_points, pushups_points, run_points, jump_points, total, "
                             "passed) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)");
-        std::set<CadetId> recorded;
+        // The genders of the book's cadets, read once: a decision names a cadet of the book of the row's gender.
+        std::unordered_map<CadetId, charts::Gender> genders;
+        for (const BookCadet& known : AllCadets(db_)) genders.emplace(known.Id, known.CadetGender);
+        std::unordered_set<CadetId> recorded;
         for (std::size_t row = 0; row < cadets.size(); ++row) {
             const roster::ScoredCadet& scored = cadets[row];
             const charts::Gender gender = scored.Entry.Results.CadetGender;
             const std::optional<std::string> name = CadetName(scored.Entry.Name);
             CadetId cadet = 0;
             if (decided[row]) {
-                const std::optional<BookCadet> known = FindCadet(db_, *decided[row]);
-                if (!known || known->CadetGender != gender)
+                const auto known = genders.find(*decided[row]);
+                if (known == genders.end() || known->second != gender)
                     return Error(ErrorKind::NoSuchCadet, "Nothing was recorded in " + path_ +
                                                              ": the cadet chosen for " + scored.Entry.Name +
                                                              " is not in the book with that gender.");
-                cadet = known->Id;
+                cadet = known->first;
             } else {
                 if (!name)
                     return Error(ErrorKind::Refused,
