@@ -89,7 +89,7 @@ TEST_F(BookFileTest, OpensAFirstVersionBookAsItWasWritten) {
     EXPECT_EQ(Value(book.History(1)).back().TotalChange, 50);
 }
 
-TEST_F(BookFileTest, ANewBookCarriesTheVersionAndForeignKeys) {
+TEST_F(BookFileTest, ANewBookCarriesItsVersionAndNoJournalAfterAChange) {
     MakeBook(1);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(BookPath().c_str(), &db), SQLITE_OK);
