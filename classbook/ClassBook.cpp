@@ -1,11 +1,8 @@
 #include "classbook/ClassBook.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <map>
-#include <unordered_set>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "classbook/Schema.h"
