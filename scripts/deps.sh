@@ -12,6 +12,7 @@ packages=(
     fonts-dejavu-core     # a font for headless window tests and screenshots
     clang-14 libclang-rt-14-dev  # libFuzzer and the sanitizers' runtime for the fuzz harnesses
     fonts-liberation2     # the narrow sans-serif that Fitmark's window layouts are drawn for
+    libsqlite3-dev        # SQLite's C library: the class book
     poppler-utils         # pdftotext, pdfinfo and pdffonts read the class report back in its tests
     "$@"
 )

@@ -16,6 +16,9 @@
 #ifdef FITMARK_BATCH_REPORT
 #include "tools/fitmark-batch/ReportCommand.h"
 #endif
+#ifdef FITMARK_BATCH_BOOK
+#include "tools/fitmark-batch/BookCommand.h"
+#endif
 
 namespace batch {
 namespace {
@@ -33,6 +36,9 @@ constexpr char kUsage[] =
     "       fitmark-batch --report OUT.pdf [CHARTS.sbx] ROSTER.csv   write the class report\n"
 #endif
     "       fitmark-batch --check [CHARTS.sbx]                       check a chart set before it ships\n"
+#ifdef FITMARK_BATCH_BOOK
+    "       fitmark-batch book COMMAND ...                           the class book (fitmark-batch book --help)\n"
+#endif
     "       fitmark-batch --help | --version\n"
     "Without CHARTS.sbx, the charts.sbx beside the program is used, else the one in the data folders.\n";
 
@@ -156,6 +162,9 @@ int RunBatch(const std::vector<std::string>& arguments, std::ostream& out, std::
         out << kProgramName << ' ' << FITMARK_VERSION << '\n';
         return kExitSuccess;
     }
+#ifdef FITMARK_BATCH_BOOK
+    if (first == kBookCommand) return RunBookCommand({arguments.begin() + 1, arguments.end()}, out, err);
+#endif
     // The archive operand may be left out each time.
     if (first == kCheckOption && count <= 2)
         return CheckChartArchive(count == 2 ? arguments[1] : DefaultChartArchive(), out, err);

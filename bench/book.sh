@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The class book at scale: a book of 10,000 cadets over 8 test dates. Recording the eighth date into a copy of the
+# book of seven (`fitmark-batch book import`: the book's integrity check, scoring, matching 10,000 cadets, writing
+# the date, synced) against `fitmark-batch` scoring the same roster to CSV (chart archive unpacking included in
+# both); and one cadet's history read from the open book of eight dates. Runs alternate their order; figures are
+# medians.
+#   bench/book.sh [RUNS]        (default 11)
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+runs=${1:-11}
+rows=10000
+dates=8
+data=${FITMARK_BENCH_DATA:-$build/bench-data}
+
+bench_build fitmark-batch charts_archive fitmark-book-harness
+batch=$build/bin/fitmark-batch
+charts=$build/bin/charts.sbx
+mkdir -p "$data"
+roster=$data/book-roster-$rows.csv
+bench_roster $rows "$roster"
+seven=$data/book-$rows-x$((dates - 1)).fitbook
+book=$data/book-$rows-x$dates.fitbook
+rm -f "$seven"
+for ((d = 1; d < dates; d++)); do
+    "$batch" book import "$seven" "$roster" --date "2026-0$d-01" "$charts" >/dev/null
+done
+
+import() { "$batch" book import "$book" "$roster" --date "2026-0$dates-01" "$charts" >/dev/null; }
+score() { "$batch" "$charts" "$roster" >/dev/null; }
+
+importTimes=() scoreTimes=()
+for ((i = 0; i < runs; i++)); do
+    cp "$seven" "$book"
+    sync "$book"
+    if ((i % 2)); then
+        scoreTimes+=("$(time_ns score)"); importTimes+=("$(time_ns import)")
+    else
+        importTimes+=("$(time_ns import)"); scoreTimes+=("$(time_ns score)")
+    fi
+done
+importTime=$(median "${importTimes[@]}")
+scoreTime=$(median "${scoreTimes[@]}")
+read -r openMs historyUs slowestUs historyDates < <("$build/bin/fitmark-book-harness" history "$book" "Cadet 005000" 1001)
+machine
+echo "book of $rows cadets over $dates dates ($(du -k "$book" | cut -f1) KiB), median of $runs:"
+echo "  book import of the eighth date $(ms "$importTime") ms, fitmark-batch on the roster $(ms "$scoreTime") ms:" \
+    "$(ratio "$importTime" "$scoreTime") (goal <= 2)"
+echo "  one cadet's history ($historyDates dates): median $historyUs us, slowest $slowestUs us of 1001 (goal < 5 ms);" \
+    "the book opened with its integrity check in $openMs ms"

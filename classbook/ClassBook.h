@@ -1,0 +1,196 @@
+#pragma once
+
+// The class book: one file (".fitbook", an SQLite database) holding a class's cadets, its test dates and every
+// result. A test date keeps the results as typed, the points, total and verdict as scored that day and the chart
+// edition that scored them, so a later chart edition never rewrites history. A cadet is one person across dates.
+//
+// Every change is one transaction: it happens whole or not at all, a kill included. A book is opened with its
+// integrity checked; a book being changed by another program can still be read, and a change waits a moment for
+// the other writer, then is refused.
+
+#include <sqlite3.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "charts/ChartFile.h"
+#include "charts/TestKind.h"
+#include "classbook/BookDate.h"
+#include "roster/Roster.h"
+
+namespace classbook {
+
+inline constexpr char kBookExtension[] = ".fitbook";
+// The book's layout as this program writes it (PRAGMA user_version); older books are brought up to it on opening.
+inline constexpr int kSchemaVersion = 1;
+// Marks an SQLite file as a class book (PRAGMA application_id): "FTBK".
+inline constexpr std::int32_t kApplicationId = 0x4654424B;
+inline constexpr int kDefaultDueMonths = 6;
+inline constexpr int kMaxDueMonths = 120;
+
+enum class ErrorKind {
+    CannotOpen,     // missing, unreadable, or not written
+    NotABook,       // another kind of file
+    Damaged,        // fails its integrity check
+    Newer,          // written by a newer program (a later schema version)
+    OpenElsewhere,  // another program is changing it: it may be read, not changed
+    DateExists,
+    NoSuchDate,
+    NoSuchCadet,
+    Ambiguous,      // roster rows that match more than one cadet, for the caller to decide
+    MergeConflict,  // two entries with a result on the same date
+    Refused,        // a value the book does not take (an empty name, an empty roster, a cadet used twice)
+    Failed,         // any other failure of the file (a full disk, an I/O error)
+};
+
+struct BookError {
+    ErrorKind Kind = ErrorKind::Failed;
+    std::string Message;  // a sentence for the user, naming the book's file
+};
+
+template <typename T>
+using Result = std::variant<T, BookError>;
+
+using CadetId = std::int64_t;
+
+struct BookCadet {
+    CadetId Id = 0;
+    std::string Name;
+    charts::Gender CadetGender = charts::Gender::Male;
+};
+
+// One cadet's result on one date, as recorded.
+struct DateResult {
+    BookCadet Cadet;
+    Date Day;
+    std::array<std::string, charts::kTestKindCount> Entered;  // the results as typed, in TestKind order
+    std::array<std::int32_t, charts::kTestKindCount> Points{};
+    std::int64_t Total = 0;
+    bool Passed = false;
+    std::int64_t Distance = 0;  // the date's pass mark minus the total
+};
+
+// A date of a cadet's history and the change since the cadet's previous date (none on the first).
+struct HistoryEntry {
+    DateResult Result;
+    std::optional<std::array<std::int32_t, charts::kTestKindCount>> PointsChange;
+    std::optional<std::int64_t> TotalChange;
+};
+
+// One test date in figures.
+struct DateFigures {
+    Date Day;
+    charts::ChartList Edition;  // the chart edition's lines and pass mark that scored the date
+    int ClassSize = 0;
+    int Passed = 0;
+    double MeanTotal = 0;
+};
+
+// A roster row that matches more than one cadet of the book (or several rows that match the same cadets): the
+// caller decides which cadet it is, or that it is a new one.
+struct AmbiguousRow {
+    std::size_t Row = 0;  // index into the cadets given
+    std::string Name;
+    charts::Gender CadetGender = charts::Gender::Male;
+    std::vector<CadetId> Candidates;
+};
+
+// How the cadets of a roster match the book's: per row the cadet it is, or nothing for a new cadet; the ambiguous
+// rows hold nothing until the caller decides.
+struct CadetMatches {
+    std::vector<std::optional<CadetId>> Cadets;
+    std::vector<AmbiguousRow> Ambiguous;
+};
+
+struct ImportSummary {
+    int Recorded = 0;
+    int NewCadets = 0;
+    bool Replaced = false;
+};
+
+// A cadet's last pass and whether the cadet is due for a test.
+struct DueEntry {
+    BookCadet Cadet;
+    std::optional<Date> LastPassed;
+    bool Due = true;
+};
+
+struct OpenOptions {
+    bool Create = false;                       // create the book when the file is missing
+    std::chrono::milliseconds BusyWait{3000};  // how long a change waits for another writer
+};
+
+// Names compare as the book matches them: blanks around and repeated blanks inside dropped, letters A to Z in any
+// case.
+std::string MatchingName(std::string_view name);
+
+class ClassBook {
+  public:
+    // Opens the book (creating it when asked and missing), checks its integrity and brings an older layout up to
+    // date.
+    static Result<ClassBook> Open(const std::string& path, const OpenOptions& options = {});
+
+    ClassBook(ClassBook&& other) noexcept;
+    ClassBook& operator=(ClassBook&& other) noexcept;
+    ~ClassBook();
+
+    const std::string& Path() const { return path_; }
+
+    // Every cadet, by name.
+    Result<std::vector<BookCadet>> Cadets() const;
+    // The cadets whose name matches (see MatchingName).
+    Result<std::vector<BookCadet>> FindCadets(std::string_view name) const;
+
+    // How the roster's cadets (name and gender) match the book's. Rows whose name and gender no cadet has are new
+    // cadets (several such rows are several new cadets); a row whose name and gender exactly one cadet has, and no
+    // other row shares, is that cadet; every other row is ambiguous.
+    Result<CadetMatches> MatchCadets(const std::vector<roster::Cadet>& cadets) const;
+
+    // Records the scored roster as the date, with the chart edition that scored it, each row as the cadet the
+    // caller decided (nothing: a new cadet). A date that exists is refused unless `replace`.
+    Result<ImportSummary> ImportDate(Date day, const charts::ChartList& edition,
+                                     const std::vector<roster::ScoredCadet>& cadets,
+                                     const std::vector<std::optional<CadetId>>& decided, bool replace);
+    // MatchCadets, then ImportDate; refused with ErrorKind::Ambiguous (each row named) when a row is ambiguous.
+    Result<ImportSummary> ImportRoster(Date day, const charts::ChartList& edition,
+                                       const std::vector<roster::ScoredCadet>& cadets, bool replace);
+
+    // The test dates in date order.
+    Result<std::vector<DateFigures>> Dates() const;
+    // The results of a date in the order they were recorded.
+    Result<std::vector<DateResult>> DateResults(Date day) const;
+    // The date as roster rows (the cadets' names as they are now, the results as typed).
+    Result<std::vector<roster::RosterRow>> ExportDate(Date day) const;
+    // The cadet's dates in date order.
+    Result<std::vector<HistoryEntry>> History(CadetId cadet) const;
+
+    // Renames the cadet everywhere.
+    std::optional<BookError> RenameCadet(CadetId cadet, std::string_view name);
+    // Makes `other` part of `kept`: its results become kept's and the entry goes. Refused when the genders differ
+    // or both have a result on one date (each such date named); nothing changes then.
+    std::optional<BookError> MergeCadets(CadetId kept, CadetId other);
+
+    // How many months a pass is good for (six unless changed).
+    Result<int> DueMonths() const;
+    std::optional<BookError> SetDueMonths(int months);
+    // Every cadet with the last date passed and whether due on `today`, by name.
+    Result<std::vector<DueEntry>> DueList(Date today) const;
+
+    // A copy of the whole book at `path`, through SQLite's backup, taken while others may be using the book; the
+    // copy is written beside `path` and renamed into place once complete, so `path` is whole or untouched.
+    std::optional<BookError> SaveCopy(const std::string& path) const;
+
+  private:
+    ClassBook(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+    BookError ErrorOf(int code, const std::string& what) const;
+
+    sqlite3* db_ = nullptr;
+    std::string path_;
+};
+
+}  // namespace classbook

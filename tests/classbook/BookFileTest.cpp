@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "classbook/ClassBook.h"
+#include "tests/FileSizeLimit.h"
+#include "tests/classbook/BookFixtures.h"
+
+namespace classbook {
+namespace {
+
+namespace fs = std::filesystem;
+using charts_test::ScratchFolder;
+using classbook_test::DatesText;
+using classbook_test::Day;
+using classbook_test::ErrorOf;
+using classbook_test::kEdition;
+using classbook_test::Man;
+using classbook_test::Value;
+using classbook_test::Woman;
+
+// The first layout as the first program wrote it, kept here unchanged so that every later program is tested on
+// opening a book of that version.
+constexpr char kVersion1Book[] = R"sql(
+PRAGMA application_id = 1179927115;
+CREATE TABLE book_setting(name TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
+INSERT INTO book_setting(name, value) VALUES ('due_months', '9');
+CREATE TABLE cadet(id INTEGER PRIMARY KEY, name TEXT NOT NULL CHECK (name <> ''),
+    gender TEXT NOT NULL CHECK (gender IN ('M', 'F')));
+CREATE INDEX cadet_by_name ON cadet(name);
+CREATE TABLE test_date(id INTEGER PRIMARY KEY,
+    day TEXT NOT NULL UNIQUE CHECK (day GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'),
+    created_by TEXT NOT NULL, designed_for TEXT NOT NULL, revision TEXT NOT NULL, pass_mark INTEGER NOT NULL);
+CREATE TABLE result(test_date_id INTEGER NOT NULL REFERENCES test_date(id) ON DELETE CASCADE,
+    cadet_id INTEGER NOT NULL REFERENCES cadet(id), position INTEGER NOT NULL,
+    situps TEXT NOT NULL, pullups TEXT NOT NULL, pushups TEXT NOT NULL, run TEXT NOT NULL, jump TEXT NOT NULL,
+    situps_points INTEGER NOT NULL, pullups_points INTEGER NOT NULL, pushups_points INTEGER NOT NULL,
+    run_points INTEGER NOT NULL, jump_points INTEGER NOT NULL, total INTEGER NOT NULL,
+    passed INTEGER NOT NULL CHECK (passed IN (0, 1)), PRIMARY KEY (test_date_id, cadet_id)) WITHOUT ROWID;
+CREATE INDEX result_by_cadet ON result(cadet_id, test_date_id);
+INSERT INTO cadet VALUES (1, 'Ann', 'F');
+INSERT INTO test_date VALUES (1, '2025-09-01', 'Made by hand', 'For the first program', 'Rev A', 500);
+INSERT INTO result VALUES (1, 1, 0, '40', '25', '25', '2:15', '64', 100, 100, 100, 100, 100, 500, 1);
+PRAGMA user_version = 1;
+)sql";
+
+// Runs SQL on the file through SQLite itself, beside the book's own code.
+void RunSql(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+class BookFileTest : public ::testing::Test {
+  protected:
+    std::string BookPath() const { return folder_.Folder() + "class.fitbook"; }
+
+    // A book of one date with `cadets` cadets.
+    void MakeBook(int cadets) {
+        ClassBook book = classbook_test::OpenBook(BookPath());
+        std::vector<roster::ScoredCadet> roster;
+        for (int i = 0; i < cadets; ++i) roster.push_back(Man("Cadet " + std::to_string(i), 80 + i % 40));
+        ASSERT_TRUE(
+            std::holds_alternative<ImportSummary>(book.ImportRoster(Day("2026-01-10"), kEdition, roster, false)));
+    }
+
+    ScratchFolder folder_;
+};
+
+TEST_F(BookFileTest, OpensAFirstVersionBookAsItWasWritten) {
+    RunSql(BookPath(), kVersion1Book);
+    ClassBook book = classbook_test::OpenBook(BookPath(), {});
+    EXPECT_EQ(DatesText(book), "2025-09-01:1/1 ");
+    EXPECT_EQ(Value(book.DueMonths()), 9);
+    EXPECT_EQ(Value(book.Dates())[0].Edition.Revision, "Rev A");
+    // Brought up to this program's layout, and usable as a new book is.
+    ASSERT_TRUE(std::holds_alternative<ImportSummary>(
+        book.ImportRoster(Day("2026-03-01"), kEdition, {Woman("ann", 110)}, false)));
+    EXPECT_EQ(Value(book.History(1)).back().TotalChange, 50);
+}
+
+TEST_F(BookFileTest, ANewBookCarriesItsVersionAndNoJournalAfterAChange) {
+    MakeBook(1);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(BookPath().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(statement, 0), kSchemaVersion);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    EXPECT_FALSE(fs::exists(BookPath() + "-journal")) << "the rollback journal goes after each change";
+    EXPECT_FALSE(fs::exists(BookPath() + "-wal"));
+}
+
+TEST_F(BookFileTest, RefusesWhatItCannotTrust) {
+    MakeBook(400);
+    const std::string original = charts_test::ReadFile(BookPath());
+    ASSERT_GT(original.size(), 4u * 4096);
+    const std::string copy = folder_.Folder() + "copy.fitbook";
+    struct Case {
+        const char* What;
+        std::function<void()> Spoil;
+        ErrorKind Kind;
+        const char* Says;
+    };
+    const auto overwrite = [&](std::size_t at, std::size_t length) {
+        return [&, at, length] {
+            std::string bytes = original;
+            for (std::size_t i = at; i < at + length; ++i) bytes[i] = static_cast<char>(0xA5 ^ i);
+            charts_test::WriteFile(copy, bytes);
+        };
+    };
+    const Case cases[] = {
+        {"a page's header overwritten", overwrite(2 * 4096, 16), ErrorKind::Damaged, "is damaged"},
+        {"a middle page overwritten", overwrite(original.size() / 4096 / 2 * 4096, 4096), ErrorKind::Damaged,
+         "is damaged"},
+        {"the last page overwritten", overwrite(original.size() - 4096, 4096), ErrorKind::Damaged, "is damaged"},
+        {"the file's header overwritten", overwrite(0, 16), ErrorKind::NotABook, "is not a class book"},
+        {"a text file", [&] { charts_test::WriteFile(copy, "name,gender\r\n"); }, ErrorKind::NotABook,
+         "is not a class book"},
+        {"another program's database",
+         [&] {
+             fs::remove(copy);
+             RunSql(copy, "CREATE TABLE t(x)");
+         },
+         ErrorKind::NotABook, "is not a class book"},
+        {"a newer book",
+         [&] {
+             charts_test::WriteFile(copy, original);
+             RunSql(copy, "PRAGMA user_version = 2");
+         },
+         ErrorKind::Newer,
+         "was written by a newer version of the program (book version 2; this one reads up to version 1)"},
+        {"no file", [&] { fs::remove(copy); }, ErrorKind::CannotOpen, "There is no class book"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        c.Spoil();
+        const BookError error = ErrorOf(ClassBook::Open(copy));
+        EXPECT_EQ(error.Kind, c.Kind) << error.Message;
+        EXPECT_NE(error.Message.find(c.Says), std::string::npos) << error.Message;
+        EXPECT_NE(error.Message.find(copy), std::string::npos) << error.Message;
+    }
+    EXPECT_EQ(charts_test::ReadFile(BookPath()), original);
+}
+
+// A second program holds the book's write lock: the book still opens and reads, and a change waits a moment, then
+// is refused with a message that says so; once the other is done, the change goes through.
+TEST_F(BookFileTest, ASecondWriterWaitsThenIsToldTheBookIsOpenElsewhere) {
+    MakeBook(3);
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(BookPath().c_str(), &db);
+        const int held =
+            sqlite3_exec(db, "BEGIN IMMEDIATE; UPDATE cadet SET name = name || '!'", nullptr, nullptr, nullptr);
+        char byte = held == SQLITE_OK ? 'y' : 'n';
+        (void)!write(ready[1], &byte, 1);
+        (void)!read(release[0], &byte, 1);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 'y');
+
+    ClassBook book = classbook_test::OpenBook(BookPath(), {.BusyWait = std::chrono::milliseconds(200)});
+    EXPECT_EQ(DatesText(book), "2026-01-10:3/0 ");
+    const BookError refused = ErrorOf(book.ImportRoster(Day("2026-02-10"), kEdition, {Man("Cadet 1", 120)}, false));
+    EXPECT_EQ(refused.Kind, ErrorKind::OpenElsewhere);
+    EXPECT_NE(refused.Message.find("it can be read, but not changed"), std::string::npos) << refused.Message;
+    EXPECT_EQ(book.RenameCadet(1, "Someone")->Kind, ErrorKind::OpenElsewhere);
+
+    ASSERT_EQ(write(release[1], &byte, 1), 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(std::holds_alternative<ImportSummary>(
+        book.ImportRoster(Day("2026-02-10"), kEdition, {Man("Cadet 1", 120)}, false)));
+    EXPECT_EQ(DatesText(book), "2026-01-10:3/0 2026-02-10:1/1 ");
+    for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
+}
+
+// A child imports a large date and is killed at points through it: the book then holds either the dates it had
+// or those and the whole new date, never part of one.
+TEST_F(BookFileTest, AKillDuringAnImportLeavesTheBookAsBeforeOrWithTheWholeDate) {
+    MakeBook(50);
+    constexpr int kLargeClass = 20000;
+    std::vector<roster::ScoredCadet> large;
+    for (int i = 0; i < kLargeClass; ++i) large.push_back(Woman("Large " + std::to_string(i), 90 + i % 30));
+    const std::string before = "2026-01-10:50/20 ";
+    const std::string after = before + "2026-02-10:" + std::to_string(kLargeClass) + "/";
+    int whole = 0;
+    int none = 0;
+    int hotJournal = 0;  // kills that left a journal for the next opening to roll back
+    for (const int delayMs : {0, 5, 20, 40, 80, 160, 320, 2000}) {
+        SCOPED_TRACE(delayMs);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Result<ClassBook> book = ClassBook::Open(BookPath());
+            if (auto* open = std::get_if<ClassBook>(&book))
+                (void)open->ImportRoster(Day("2026-02-10"), kEdition, large, true);
+            _exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+
+        hotJournal += fs::exists(BookPath() + "-journal") ? 1 : 0;
+        const std::string dates = DatesText(classbook_test::OpenBook(BookPath(), {}));
+        if (dates == before) {
+            ++none;
+        } else {
+            EXPECT_EQ(dates.substr(0, after.size()), after);
+            ++whole;
+            // The next round starts from the book without the date again.
+            fs::remove(BookPath());
+            MakeBook(50);
+        }
+    }
+    EXPECT_GT(none, 0);
+    RecordProperty("killed_before_commit", none);
+    RecordProperty("whole_date", whole);
+    RecordProperty("hot_journal", hotJournal);
+}
+
+TEST_F(BookFileTest, AFullDiskLeavesTheBookAsItWas) {
+    MakeBook(50);
+    const std::string original = charts_test::ReadFile(BookPath());
+    ClassBook book = classbook_test::OpenBook(BookPath(), {});
+    std::vector<roster::ScoredCadet> large;
+    for (int i = 0; i < 5000; ++i) large.push_back(Woman("Large " + std::to_string(i), 100));
+    {
+        test_support::FileSizeLimit limit(original.size() + 8192);
+        const BookError error = ErrorOf(book.ImportRoster(Day("2026-02-10"), kEdition, large, false));
+        EXPECT_EQ(error.Kind, ErrorKind::Failed) << error.Message;
+    }
+    EXPECT_EQ(DatesText(book), "2026-01-10:50/20 ");
+    EXPECT_EQ(DatesText(classbook_test::OpenBook(BookPath(), {})), "2026-01-10:50/20 ");
+}
+
+TEST_F(BookFileTest, SavesAWholeCopyOrNone) {
+    MakeBook(30);
+    ClassBook book = classbook_test::OpenBook(BookPath(), {});
+    const std::string copy = folder_.Folder() + "copy.fitbook";
+    charts_test::WriteFile(copy, "an older file in the way");
+    ASSERT_FALSE(book.SaveCopy(copy));
+    EXPECT_EQ(DatesText(classbook_test::OpenBook(copy, {})), DatesText(book));
+    EXPECT_FALSE(fs::exists(copy + ".partial"));
+
+    const std::optional<BookError> refused = book.SaveCopy(folder_.Folder() + "missing/copy.fitbook");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->Kind, ErrorKind::Failed);
+    EXPECT_NE(refused->Message.find("was not saved"), std::string::npos) << refused->Message;
+}
+
+}  // namespace
+}  // namespace classbook

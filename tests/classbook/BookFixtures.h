@@ -1,0 +1,76 @@
+#pragma once
+
+// Helpers for the class book's tests: scored cadets made up without charts, a chart edition, and a book in a
+// scratch folder.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "classbook/ClassBook.h"
+#include "tests/charts/ChartFixtures.h"
+
+namespace classbook_test {
+
+inline const charts::ChartList kEdition{"Charts by the test", "For the test class", "Revision 1", 500};
+
+inline classbook::Date Day(const char* text) {
+    return classbook::ParseDate(text).value();
+}
+
+// A cadet whose five tests scored `points` each (the results typed as the points), judged against a pass mark of
+// 500.
+inline roster::ScoredCadet Scored(const std::string& name, charts::Gender gender, std::int32_t points) {
+    roster::ScoredCadet cadet;
+    cadet.Entry.Name = name;
+    cadet.Entry.Results.CadetGender = gender;
+    cadet.Score.TestPoints.fill(points);
+    cadet.Entry.Entered.fill(std::to_string(points));
+    cadet.Score = charts::SummarizeScores(cadet.Score.TestPoints, kEdition.MinimumPoints);
+    return cadet;
+}
+
+inline roster::ScoredCadet Man(const std::string& name, std::int32_t points) {
+    return Scored(name, charts::Gender::Male, points);
+}
+inline roster::ScoredCadet Woman(const std::string& name, std::int32_t points) {
+    return Scored(name, charts::Gender::Female, points);
+}
+
+template <typename T>
+T Value(classbook::Result<T> result) {
+    if (auto* error = std::get_if<classbook::BookError>(&result)) {
+        ADD_FAILURE() << error->Message;
+        return T{};
+    }
+    return std::move(std::get<T>(result));
+}
+
+inline classbook::ClassBook OpenBook(const std::string& path, classbook::OpenOptions options = {.Create = true}) {
+    classbook::Result<classbook::ClassBook> book = classbook::ClassBook::Open(path, options);
+    if (auto* error = std::get_if<classbook::BookError>(&book)) {
+        ADD_FAILURE() << error->Message;
+        std::abort();
+    }
+    return std::move(std::get<classbook::ClassBook>(book));
+}
+
+// The error of an outcome that should have failed.
+template <typename T>
+classbook::BookError ErrorOf(const classbook::Result<T>& result) {
+    if (const auto* error = std::get_if<classbook::BookError>(&result)) return *error;
+    ADD_FAILURE() << "succeeded where it should have failed";
+    return {};
+}
+
+inline std::string DatesText(const classbook::ClassBook& book) {
+    std::string text;
+    for (const classbook::DateFigures& date : Value(book.Dates()))
+        text += classbook::DateText(date.Day) + ":" + std::to_string(date.ClassSize) + "/" +
+                std::to_string(date.Passed) + " ";
+    return text;
+}
+
+}  // namespace classbook_test

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "classbook/ClassBook.h"
+#include "tests/classbook/BookFixtures.h"
+
+namespace classbook {
+namespace {
+
+using charts::Gender;
+using charts_test::ScratchFolder;
+using classbook_test::Day;
+using classbook_test::ErrorOf;
+using classbook_test::kEdition;
+using classbook_test::Man;
+using classbook_test::Value;
+using classbook_test::Woman;
+
+class ClassBookTest : public ::testing::Test {
+  protected:
+    std::string BookPath() const { return folder_.Folder() + "class" + kBookExtension; }
+
+    ClassBook& Book() {
+        if (!book_) book_.emplace(classbook_test::OpenBook(BookPath()));
+        return *book_;
+    }
+
+    void Import(const char* day, const std::vector<roster::ScoredCadet>& cadets, bool replace = false) {
+        const Result<ImportSummary> imported = Book().ImportRoster(Day(day), kEdition, cadets, replace);
+        ASSERT_TRUE(std::holds_alternative<ImportSummary>(imported)) << std::get<BookError>(imported).Message;
+    }
+
+    CadetId IdOf(const std::string& name) {
+        const std::vector<BookCadet> found = Value(Book().FindCadets(name));
+        EXPECT_EQ(found.size(), 1u) << name;
+        return found.empty() ? 0 : found.front().Id;
+    }
+
+    std::vector<std::string> HistoryDays(CadetId cadet) {
+        std::vector<std::string> days;
+        for (const HistoryEntry& entry : Value(Book().History(cadet)))
+            days.push_back(DateText(entry.Result.Day) + "=" + std::to_string(entry.Result.Total));
+        return days;
+    }
+
+    ScratchFolder folder_;
+    std::optional<ClassBook> book_;
+};
+
+// A book with Ann (F), Bob (M) and two cadets called Sam (M); each roster row below is matched against it.
+TEST_F(ClassBookTest, MatchesRowsByNameAndGenderAndReportsAmbiguousOnes) {
+    Import("2026-01-10", {Woman("Ann Lee", 100), Man("Bob", 100), Man("Sam", 100), Man("Sam", 90)});
+    const CadetId ann = IdOf("Ann Lee");
+    struct Case {
+        roster::ScoredCadet Row;
+        const char* Expected;  // "Ann", "new", "ambiguous"
+    };
+    const std::vector<Case> cases = {
+        {Woman("  ann   LEE ", 1), "Ann"},  // blanks and case do not matter
+        {Man("Ann Lee", 1), "new"},         // the gender does
+        {Woman("Ann Leigh", 1), "new"},
+        {Man("Sam", 1), "ambiguous"},  // two cadets of that name
+        {Man("Bob", 1), "ambiguous"},  // two rows for one cadet
+        {Man("bob", 1), "ambiguous"},
+        {Woman("Zoe", 1), "new"},  // two rows that no cadet matches are two new cadets
+        {Woman("Zoe", 1), "new"},
+    };
+    std::vector<roster::Cadet> rows;
+    for (const Case& c : cases) rows.push_back(c.Row.Entry);
+    const CadetMatches matches = Value(Book().MatchCadets(rows));
+    ASSERT_EQ(matches.Cadets.size(), cases.size());
+    for (std::size_t row = 0; row < cases.size(); ++row) {
+        SCOPED_TRACE(row);
+        const bool ambiguous =
+            std::ranges::any_of(matches.Ambiguous, [&](const AmbiguousRow& a) { return a.Row == row; });
+        const std::string expected = cases[row].Expected;
+        EXPECT_EQ(ambiguous, expected == "ambiguous");
+        EXPECT_EQ(matches.Cadets[row], expected == "Ann" ? std::optional(ann) : std::nullopt);
+    }
+    ASSERT_EQ(matches.Ambiguous.size(), 3u);
+    EXPECT_EQ(matches.Ambiguous.front().Candidates.size(), 2u);
+
+    // The whole roster is refused while rows are ambiguous; decided, it is recorded as decided.
+    std::vector<roster::ScoredCadet> scored;
+    for (const Case& c : cases) scored.push_back(c.Row);
+    const BookError refused = ErrorOf(Book().ImportRoster(Day("2026-04-10"), kEdition, scored, false));
+    EXPECT_EQ(refused.Kind, ErrorKind::Ambiguous);
+    EXPECT_NE(refused.Message.find("Sam (M), Bob (M), bob (M)"), std::string::npos) << refused.Message;
+    EXPECT_EQ(classbook_test::DatesText(Book()), "2026-01-10:4/3 ");
+
+    std::vector<std::optional<CadetId>> decided = matches.Cadets;
+    decided[3] = matches.Ambiguous[0].Candidates[1];
+    decided[4] = IdOf("Bob");  // the other Bob row stays a new cadet
+    const ImportSummary summary = Value(Book().ImportDate(Day("2026-04-10"), kEdition, scored, decided, false));
+    EXPECT_EQ(summary.Recorded, 8);
+    EXPECT_EQ(summary.NewCadets, 5);
+    EXPECT_EQ(HistoryDays(matches.Ambiguous[0].Candidates[1]).size(), 2u);
+
+    decided[5] = decided[4];
+    EXPECT_EQ(ErrorOf(Book().ImportDate(Day("2026-05-10"), kEdition, scored, decided, false)).Kind, ErrorKind::Refused)
+        << "one cadet twice on a date";
+}
+
+TEST_F(ClassBookTest, KeepsEachDatesScoresEditionAndHistory) {
+    Import("2026-01-10", {Woman("Ann", 90), Man("Bob", 110)});
+    const charts::ChartList laterEdition{"Charts by the test", "For the test class", "Revision 2", 450};
+    ASSERT_TRUE(std::holds_alternative<ImportSummary>(
+        Book().ImportRoster(Day("2026-04-10"), laterEdition, {Man("Bob", 100), Woman("Ann", 105)}, false)));
+
+    const std::vector<DateFigures> dates = Value(Book().Dates());
+    ASSERT_EQ(dates.size(), 2u);
+    EXPECT_EQ(dates[0].Edition.Revision, "Revision 1");
+    EXPECT_EQ(dates[0].Edition.MinimumPoints, 500);
+    EXPECT_EQ(dates[1].Edition.Revision, "Revision 2");
+    EXPECT_EQ(dates[0].ClassSize, 2);
+    EXPECT_EQ(dates[0].Passed, 1);
+    EXPECT_DOUBLE_EQ(dates[0].MeanTotal, 500.0);
+    EXPECT_DOUBLE_EQ(dates[1].MeanTotal, 512.5);
+
+    const std::vector<HistoryEntry> ann = Value(Book().History(IdOf("Ann")));
+    ASSERT_EQ(ann.size(), 2u);
+    EXPECT_EQ(ann[0].Result.Total, 450);
+    EXPECT_FALSE(ann[0].Result.Passed);
+    EXPECT_EQ(ann[0].Result.Distance, 50);
+    EXPECT_FALSE(ann[0].TotalChange);
+    EXPECT_EQ(ann[1].TotalChange, 75);
+    EXPECT_EQ(ann[1].PointsChange->at(3), 15);
+    EXPECT_EQ(ann[1].Result.Entered[0], "105");
+
+    // Recorded in roster order, exported with the results as typed.
+    const std::vector<roster::RosterRow> exported = Value(Book().ExportDate(Day("2026-04-10")));
+    ASSERT_EQ(exported.size(), 2u);
+    EXPECT_EQ(exported[0].Name, "Bob");
+    EXPECT_EQ(exported[1].Gender, "F");
+    EXPECT_EQ(exported[1].Results[4], "105");
+    EXPECT_EQ(ErrorOf(Book().ExportDate(Day("2026-04-11"))).Kind, ErrorKind::NoSuchDate);
+}
+
+TEST_F(ClassBookTest, ImportingADateTwiceNeedsReplace) {
+    Import("2026-01-10", {Woman("Ann", 90), Man("Bob", 110)});
+    const BookError refused = ErrorOf(Book().ImportRoster(Day("2026-01-10"), kEdition, {Man("Bob", 120)}, false));
+    EXPECT_EQ(refused.Kind, ErrorKind::DateExists);
+    EXPECT_EQ(classbook_test::DatesText(Book()), "2026-01-10:2/1 ");
+
+    Import("2026-01-10", {Man("Bob", 120)}, true);
+    EXPECT_EQ(classbook_test::DatesText(Book()), "2026-01-10:1/1 ");
+    EXPECT_EQ(HistoryDays(IdOf("Bob")), std::vector<std::string>{"2026-01-10=600"});
+    EXPECT_TRUE(HistoryDays(IdOf("Ann")).empty());
+    EXPECT_EQ(ErrorOf(Book().ImportRoster(Day("2026-02-10"), kEdition, {}, false)).Kind, ErrorKind::Refused);
+}
+
+TEST_F(ClassBookTest, RenamingACadetRenamesEveryDate) {
+    Import("2026-01-10", {Woman("Ann", 90), Man("Bob", 110)});
+    Import("2026-04-10", {Woman("Ann", 100), Man("Bob", 110)});
+    ASSERT_FALSE(Book().RenameCadet(IdOf("Ann"), "  Ann Marsh "));
+    for (const char* day : {"2026-01-10", "2026-04-10"})
+        EXPECT_EQ(Value(Book().ExportDate(Day(day)))[0].Name, "Ann Marsh") << day;
+    // The next roster's "Ann Marsh" is the same cadet.
+    Import("2026-07-10", {Woman("Ann Marsh", 110)});
+    EXPECT_EQ(HistoryDays(IdOf("Ann Marsh")).size(), 3u);
+
+    EXPECT_EQ(Book().RenameCadet(IdOf("Bob"), " ")->Kind, ErrorKind::Refused);
+    EXPECT_EQ(Book().RenameCadet(9999, "Nobody")->Kind, ErrorKind::NoSuchCadet);
+}
+
+TEST_F(ClassBookTest, MergesTwoEntriesOfOneCadetUnlessTheyShareADate) {
+    // "Ann" became "Anne" in the second roster, so the book holds two entries of one cadet.
+    Import("2026-01-10", {Woman("Ann", 90), Man("Bob", 100), Woman("Cleo", 100)});
+    Import("2026-04-10", {Woman("Anne", 100), Man("Bob", 100), Woman("Cleo", 100), Woman("Cleo B", 100)});
+    struct Case {
+        const char* Kept;
+        const char* Other;
+        std::optional<ErrorKind> Error;
+    };
+    const Case cases[] = {
+        {"Cleo", "Cleo B", ErrorKind::MergeConflict},  // both tested on 2026-04-10
+        {"Ann", "Bob", ErrorKind::Refused},            // genders differ
+        {"Ann", "Ann", ErrorKind::Refused},
+        {"Ann", "Anne", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Kept) + " + " + c.Other);
+        const std::string before = classbook_test::DatesText(Book());
+        const std::optional<BookError> error = Book().MergeCadets(IdOf(c.Kept), IdOf(c.Other));
+        EXPECT_EQ(error ? std::optional(error->Kind) : std::nullopt, c.Error);
+        if (error) {
+            EXPECT_EQ(Value(Book().Cadets()).size(), 5u);
+        }
+        if (error && *c.Error == ErrorKind::MergeConflict) {
+            EXPECT_NE(error->Message.find("2026-04-10"), std::string::npos) << error->Message;
+        }
+        EXPECT_EQ(classbook_test::DatesText(Book()), before);
+    }
+    EXPECT_EQ(HistoryDays(IdOf("Ann")), (std::vector<std::string>{"2026-01-10=450", "2026-04-10=500"}));
+    EXPECT_TRUE(Value(Book().FindCadets("Anne")).empty());
+    EXPECT_EQ(Book().MergeCadets(IdOf("Ann"), 9999)->Kind, ErrorKind::NoSuchCadet);
+}
+
+TEST_F(ClassBookTest, DueListGoesByTheLastPassAndTheBooksPeriod) {
+    Import("2025-08-31", {Woman("Ann", 100), Man("Bob", 100), Man("Cal", 90)});
+    Import("2026-01-15", {Woman("Ann", 100), Man("Bob", 90), Man("Cal", 90)});
+    EXPECT_EQ(Value(Book().DueMonths()), kDefaultDueMonths);
+
+    const auto dueOn = [&](const char* today) {
+        std::string text;
+        for (const DueEntry& entry : Value(Book().DueList(Day(today))))
+            text += entry.Cadet.Name + ":" + (entry.LastPassed ? DateText(*entry.LastPassed) : "never") +
+                    (entry.Due ? ":due " : " ");
+        return text;
+    };
+    EXPECT_EQ(dueOn("2026-02-28"), "Ann:2026-01-15 Bob:2025-08-31 Cal:never:due ");
+    EXPECT_EQ(dueOn("2026-03-01"), "Ann:2026-01-15 Bob:2025-08-31:due Cal:never:due ");
+    EXPECT_EQ(dueOn("2026-07-16"), "Ann:2026-01-15:due Bob:2025-08-31:due Cal:never:due ");
+
+    ASSERT_FALSE(Book().SetDueMonths(12));
+    EXPECT_EQ(dueOn("2026-07-16"), "Ann:2026-01-15 Bob:2025-08-31 Cal:never:due ");
+    EXPECT_EQ(Book().SetDueMonths(0)->Kind, ErrorKind::Refused);
+    EXPECT_EQ(Book().SetDueMonths(kMaxDueMonths + 1)->Kind, ErrorKind::Refused);
+    EXPECT_EQ(Value(Book().DueMonths()), 12);
+}
+
+}  // namespace
+}  // namespace classbook

@@ -1,0 +1,189 @@
+#include "tools/fitmark-batch/BookCommand.h"
+
+#include <cstdio>
+#include <optional>
+#include <variant>
+
+#include "charts/ChartFile.h"
+#include "classbook/ClassBook.h"
+#include "platform/DataFolders.h"
+#include "roster/Csv.h"
+#include "roster/Roster.h"
+#include "tools/fitmark-batch/Batch.h"
+
+namespace batch {
+namespace {
+
+constexpr char kProgramName[] = "fitmark-batch";
+constexpr char kDatesHeader[] = "date,class_size,passed,mean_total";
+constexpr char kHistoryHeader[] = "name,gender,date,situps,pullups,pushups,run,jump,total,passed,distance";
+constexpr char kBookUsage[] =
+    "usage: fitmark-batch book import BOOK ROSTER.csv --date YYYY-MM-DD [--replace] [CHARTS.sbx]\n"
+    "                                   record a scored roster as a test date (the book is made when missing)\n"
+    "       fitmark-batch book dates BOOK                     the test dates, CSV out\n"
+    "       fitmark-batch book history BOOK [--cadet NAME]    each cadet's results over the dates, CSV out\n"
+    "       fitmark-batch book export BOOK --date YYYY-MM-DD  a test date as a roster\n"
+    "Without CHARTS.sbx, the charts.sbx beside the program is used, else the one in the data folders.\n";
+
+// The command line of a book command: its operands, and the options it may take.
+struct BookArguments {
+    std::vector<std::string> Operands;
+    std::optional<std::string> Date;
+    std::optional<std::string> Cadet;
+    bool Replace = false;
+};
+
+// Nothing when an option is unknown or lacks its value.
+std::optional<BookArguments> ReadArguments(const std::vector<std::string>& arguments) {
+    BookArguments read;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--date" || argument == "--cadet") {
+            if (i + 1 >= arguments.size()) return std::nullopt;
+            (argument == "--date" ? read.Date : read.Cadet) = arguments[++i];
+        } else if (argument == "--replace") {
+            read.Replace = true;
+        } else if (argument.starts_with("--")) {
+            return std::nullopt;
+        } else {
+            read.Operands.push_back(argument);
+        }
+    }
+    return read;
+}
+
+int Usage(std::ostream& err) {
+    err << kBookUsage;
+    return kExitUsage;
+}
+
+int Failure(std::ostream& err, const std::string& message) {
+    err << kProgramName << ": " << message << '\n';
+    return kExitProblems;
+}
+
+// The date of --date, or nothing when it is not a calendar day (reported on err).
+std::optional<classbook::Date> DateOption(const std::string& text, std::ostream& err) {
+    std::optional<classbook::Date> day = classbook::ParseDate(text);
+    if (!day) err << kProgramName << ": the test date \"" << text << "\" is not a calendar day as YYYY-MM-DD\n";
+    return day;
+}
+
+std::optional<classbook::ClassBook> OpenBook(const std::string& path, bool create, std::ostream& err) {
+    classbook::Result<classbook::ClassBook> book = classbook::ClassBook::Open(path, {.Create = create});
+    if (auto* error = std::get_if<classbook::BookError>(&book)) {
+        Failure(err, error->Message);
+        return std::nullopt;
+    }
+    return std::move(std::get<classbook::ClassBook>(book));
+}
+
+int Import(const BookArguments& read, std::ostream& out, std::ostream& err) {
+    if (read.Operands.size() < 2 || read.Operands.size() > 3 || !read.Date || read.Cadet) return Usage(err);
+    const std::optional<classbook::Date> day = DateOption(*read.Date, err);
+    if (!day) return kExitUsage;
+    const std::string& bookPath = read.Operands[0];
+    const std::string archive =
+        read.Operands.size() == 3 ? read.Operands[2] : platform::FindProgramData(charts::kChartArchiveName);
+
+    // The whole roster or nothing: a test date with cadets left out would read as their absence.
+    const std::optional<ScoredRoster> scored = ScoreRosterFile(archive, read.Operands[1], err);
+    if (!scored) return kExitProblems;
+    if (!scored->AllScored)
+        return Failure(err, "nothing was recorded in " + bookPath + ": the rows above could not be read");
+
+    std::optional<classbook::ClassBook> book = OpenBook(bookPath, true, err);
+    if (!book) return kExitProblems;
+    const classbook::Result<classbook::ImportSummary> imported =
+        book->ImportRoster(*day, scored->Charts.List(), scored->Cadets, read.Replace);
+    if (const auto* error = std::get_if<classbook::BookError>(&imported))
+        return Failure(
+            err, error->Message + (error->Kind == classbook::ErrorKind::DateExists ? " (--replace replaces it)" : ""));
+    const classbook::ImportSummary& summary = std::get<classbook::ImportSummary>(imported);
+    out << bookPath << ": " << classbook::DateText(*day) << (summary.Replaced ? " replaced, " : " recorded, ")
+        << summary.Recorded << " cadets (" << summary.NewCadets << " new)\n";
+    return kExitSuccess;
+}
+
+int Dates(const BookArguments& read, std::ostream& out, std::ostream& err) {
+    if (read.Operands.size() != 1 || read.Date || read.Cadet || read.Replace) return Usage(err);
+    const std::optional<classbook::ClassBook> book = OpenBook(read.Operands[0], false, err);
+    if (!book) return kExitProblems;
+    const classbook::Result<std::vector<classbook::DateFigures>> dates = book->Dates();
+    if (const auto* error = std::get_if<classbook::BookError>(&dates)) return Failure(err, error->Message);
+    std::string csv = std::string(kDatesHeader) + "\r\n";
+    for (const classbook::DateFigures& date : std::get<std::vector<classbook::DateFigures>>(dates)) {
+        char mean[32];
+        std::snprintf(mean, sizeof mean, "%.2f", date.MeanTotal);
+        csv += roster::CsvLine(
+            {classbook::DateText(date.Day), std::to_string(date.ClassSize), std::to_string(date.Passed), mean});
+    }
+    out << csv;
+    return kExitSuccess;
+}
+
+std::string HistoryRecord(const classbook::DateResult& result) {
+    std::vector<std::string> fields = {roster::SpreadsheetSafe(result.Cadet.Name),
+                                       result.Cadet.CadetGender == charts::Gender::Male ? "M" : "F",
+                                       classbook::DateText(result.Day)};
+    for (const std::int32_t points : result.Points) fields.push_back(std::to_string(points));
+    fields.push_back(std::to_string(result.Total));
+    fields.push_back(result.Passed ? "Yes" : "No");
+    fields.push_back(result.Passed ? "" : std::to_string(result.Distance));
+    return roster::CsvLine(fields);
+}
+
+int History(const BookArguments& read, std::ostream& out, std::ostream& err) {
+    if (read.Operands.size() != 1 || read.Date || read.Replace) return Usage(err);
+    const std::optional<classbook::ClassBook> book = OpenBook(read.Operands[0], false, err);
+    if (!book) return kExitProblems;
+    classbook::Result<std::vector<classbook::BookCadet>> cadets =
+        read.Cadet ? book->FindCadets(*read.Cadet) : book->Cadets();
+    if (const auto* error = std::get_if<classbook::BookError>(&cadets)) return Failure(err, error->Message);
+    const auto& found = std::get<std::vector<classbook::BookCadet>>(cadets);
+    if (read.Cadet && found.empty())
+        return Failure(err, "the class book " + book->Path() + " has no cadet \"" + *read.Cadet + "\"");
+    std::string csv = std::string(kHistoryHeader) + "\r\n";
+    for (const classbook::BookCadet& cadet : found) {
+        const classbook::Result<std::vector<classbook::HistoryEntry>> history = book->History(cadet.Id);
+        if (const auto* error = std::get_if<classbook::BookError>(&history)) return Failure(err, error->Message);
+        for (const classbook::HistoryEntry& entry : std::get<std::vector<classbook::HistoryEntry>>(history))
+            csv += HistoryRecord(entry.Result);
+    }
+    out << csv;
+    return kExitSuccess;
+}
+
+int Export(const BookArguments& read, std::ostream& out, std::ostream& err) {
+    if (read.Operands.size() != 1 || !read.Date || read.Cadet || read.Replace) return Usage(err);
+    const std::optional<classbook::Date> day = DateOption(*read.Date, err);
+    if (!day) return kExitUsage;
+    const std::optional<classbook::ClassBook> book = OpenBook(read.Operands[0], false, err);
+    if (!book) return kExitProblems;
+    const classbook::Result<std::vector<roster::RosterRow>> rows = book->ExportDate(*day);
+    if (const auto* error = std::get_if<classbook::BookError>(&rows)) return Failure(err, error->Message);
+    std::string csv = std::string(roster::kRosterHeader) + "\r\n";
+    for (const roster::RosterRow& row : std::get<std::vector<roster::RosterRow>>(rows))
+        csv += roster::RosterRecord(row);
+    out << csv;
+    return kExitSuccess;
+}
+
+}  // namespace
+
+int RunBookCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    if (arguments.size() == 1 && arguments[0] == "--help") {
+        out << kBookUsage;
+        return kExitSuccess;
+    }
+    const std::optional<BookArguments> read = ReadArguments(arguments);
+    if (arguments.empty() || !read) return Usage(err);
+    const std::string& command = arguments[0];
+    if (command == "import") return Import(*read, out, err);
+    if (command == "dates") return Dates(*read, out, err);
+    if (command == "history") return History(*read, out, err);
+    if (command == "export") return Export(*read, out, err);
+    return Usage(err);
+}
+
+}  // namespace batch
