@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "charts/DisplayConstants.h"
+
 class QFrame;
 class QLabel;
 class QWidget;
@@ -17,8 +19,8 @@ class QWidget;
 namespace calculator {
 
 // Pure red marks a score below its target, pure green one that reaches it.
-inline const QColor kPureRed{255, 0, 0};
-inline const QColor kPureGreen{0, 255, 0};
+inline const QColor kPureRed{charts::kPureRed.Red, charts::kPureRed.Green, charts::kPureRed.Blue};
+inline const QColor kPureGreen{charts::kPureGreen.Red, charts::kPureGreen.Green, charts::kPureGreen.Blue};
 
 // Gives a window the font its layout was designed for, a narrow sans-serif at 7.5 points, so that
 // captions fit the places the layout gives them. Controls inherit it.

@@ -1,12 +1,12 @@
 #include "charts/Scoring.h"
 
+#include "charts/DisplayConstants.h"
 #include "charts/NumberText.h"
 
 namespace charts {
 namespace {
 
 constexpr std::int32_t kUndecided = -1;
-constexpr int kTestsPerPassMark = 5;  // the pass mark's share of each test is a fifth
 
 // Chart points are stored as read; the lookup gives them as whole numbers.
 std::int32_t WholePoints(double points) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "charts/DisplayConstants.h"
 #include "charts/TestKind.h"
 
 namespace report {
@@ -119,7 +120,7 @@ void PaintMeanPointsBars(QPainter& painter, const QRectF& area, const roster::Cl
     const QFontMetricsF metrics = Metrics(painter);
     const double line = metrics.height();
     const double gap = line / 3;
-    const double share = summary.PassMark / double(charts::kTestKindCount);
+    const double share = summary.PassMark / double(charts::kTestsPerPassMark);
     const Axis points = AxisFor(std::max(share, *std::ranges::max_element(summary.MeanPoints)));
 
     double titleWidth = 0;

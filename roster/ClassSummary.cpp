@@ -41,13 +41,15 @@ ClassSummary SummarizeClass(const std::vector<charts::ScoreSummary>& scores, std
     return summary;
 }
 
-std::string PassedLine(const ClassSummary& summary) {
+std::string PassedLine(const ClassSummary& summary, std::string_view decimalSeparator) {
     std::string line = "Passed: " + std::to_string(summary.Passed) + " of " + std::to_string(summary.ClassSize);
     if (summary.ClassSize == 0) return line;
     char share[32];
     std::snprintf(share, sizeof share, "%.1f", 100.0 * summary.Passed / summary.ClassSize);
     std::string percent = share;
     if (percent.ends_with(".0")) percent.resize(percent.size() - 2);
+    if (const std::size_t point = percent.find('.'); point != std::string::npos)
+        percent.replace(point, 1, decimalSeparator);
     return line + " (" + percent + "%)";
 }
 

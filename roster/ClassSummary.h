@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "charts/Scoring.h"
@@ -25,9 +26,9 @@ struct ClassSummary {
 // The summary of the scored cadets against the pass mark.
 ClassSummary SummarizeClass(const std::vector<charts::ScoreSummary>& scores, std::int32_t passMark);
 
-// "Passed: N of M (P%)", the share with at most one decimal ("Passed: 2 of 3 (66.7%)");
-// "Passed: 0 of 0" for an empty class.
-std::string PassedLine(const ClassSummary& summary);
+// "Passed: N of M (P%)", the share with at most one decimal written with the caller's decimal separator
+// ("Passed: 2 of 3 (66.7%)", "(66,7%)" with a comma); "Passed: 0 of 0" for an empty class.
+std::string PassedLine(const ClassSummary& summary, std::string_view decimalSeparator = ".");
 
 // Totals from Low up to but not including High.
 struct HistogramBin {

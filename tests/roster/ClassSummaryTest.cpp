@@ -40,6 +40,9 @@ TEST(PassedLine, ShareWithAtMostOneDecimal) {
                                                                        {{0}, "Passed: 0 of 1 (0%)"},
                                                                        {{600, 700, 800, 900}, "Passed: 4 of 4 (100%)"}};
     for (const auto& [totals, line] : cases) EXPECT_EQ(PassedLine(ClassOfTotals(totals, 500)), line);
+    // The share is written with the caller's decimal separator, as the means beside it are.
+    EXPECT_EQ(PassedLine(ClassOfTotals({500, 100, 600}, 500), ","), "Passed: 2 of 3 (66,7%)");
+    EXPECT_EQ(PassedLine(ClassOfTotals({500, 100}, 500), ","), "Passed: 1 of 2 (50%)");
 }
 
 // Bins as "LOW-HIGH:COUNT".
