@@ -20,11 +20,11 @@ struct ColumnText {
 constexpr ColumnText kColumns[kColumnCount] = {
     {"Name", "The cadet's name"},
     {"Gender", "M or F"},
-    {"Sit-ups", "Sit-ups completed in 2 minutes"},
-    {"Pull-ups", "Pull-ups completed; for a female cadet, seconds in flexed-arm hang"},
-    {"Push-ups", "Push-ups completed"},
-    {"Run", "The 600-yard run in seconds, or as minutes:seconds"},
-    {"Jump", "The standing long jump in inches, or as feet'inches"},
+    {charts::kTestCaptions[0], "Sit-ups completed in 2 minutes"},
+    {charts::kTestCaptions[1], "Pull-ups completed; for a female cadet, seconds in flexed-arm hang"},
+    {charts::kTestCaptions[2], "Push-ups completed"},
+    {charts::kTestCaptions[3], "The 600-yard run in seconds, or as minutes:seconds"},
+    {charts::kTestCaptions[4], "The standing long jump in inches, or as feet'inches"},
     {"Sit-up\npoints", "The points for completed sit-ups"},
     {"Pull-up\npoints", "The points for completed pull-ups"},
     {"Push-up\npoints", "The points for completed push-ups"},
@@ -34,7 +34,7 @@ constexpr ColumnText kColumns[kColumnCount] = {
     {"Passed", "Tells if the score is passing"},
     {"Distance", "The number of points needed to pass"},
 };
-constexpr char kPullUpsCaption[] = "Pull-ups";
+constexpr const char* kPullUpsCaption = charts::kTestCaptions[1];
 constexpr char kHangCaption[] = "Flexed-arm\nhang";
 constexpr char kPullUpsTip[] = "Number of pull-ups";
 constexpr char kHangTip[] = "Number of seconds in flexed-arm hang";
@@ -53,23 +53,6 @@ std::size_t At(int index) {
 
 QString Caption(int column) {
     return QString::fromLatin1(kColumns[column].Caption);
-}
-
-// Reads one cell into the results; the reason when it cannot be read.
-std::optional<QString> ReadCell(int column, const std::string& typed, charts::Results& results) {
-    if (column == kName) return std::nullopt;
-    if (column == kGender) {
-        const std::optional<charts::Gender> gender = roster::ParseGender(typed);
-        if (!gender)
-            return QObject::tr("Gender \"%1\" is not M, F, male or female").arg(platform::FromProgramText(typed));
-        results.CadetGender = *gender;
-        return std::nullopt;
-    }
-    const int kind = column - kFirstTestColumn;
-    const std::variant<double, std::string> value = roster::ParseTestResult(charts::TestKind(kind), typed);
-    if (const auto* what = std::get_if<std::string>(&value)) return platform::FromProgramText(*what);
-    results.Values[At(kind)] = std::get<double>(value);
-    return std::nullopt;
 }
 
 }  // namespace
@@ -128,8 +111,8 @@ QVariant ClassSheetModel::data(const QModelIndex& index, int role) const {
         case Qt::EditRole:
             return entered ? QVariant(platform::FromProgramText(row.Cells[At(column)])) : QVariant();
         case Qt::BackgroundRole:
-            if (state == CellState::Unreadable) return kUnreadableMark;
-            if (state == CellState::Missing) return kMissingMark;
+            if (state == CellState::Unreadable || state == CellState::Implausible) return kUnreadableMark;
+            if (state != CellState::Readable) return kMissingMark;
             return {};
         case Qt::ForegroundRole:
             if (!row.Score || column < kFirstPointsColumn || column == kDistance) return {};
@@ -148,6 +131,8 @@ QVariant ClassSheetModel::data(const QModelIndex& index, int role) const {
             return SortKey(row, column);
         case kFailedRole:
             return row.Score && !row.Score->Passed;
+        case kCellStateRole:
+            return entered ? QVariant(static_cast<int>(state)) : QVariant();
         default:
             return {};
     }
@@ -189,15 +174,19 @@ bool ClassSheetModel::setData(const QModelIndex& index, const QVariant& value, i
     return true;
 }
 
-void ClassSheetModel::SetRoster(const Roster& roster) {
+void ClassSheetModel::SetRoster(const Roster& roster, const std::vector<std::string>& lineFaults) {
     beginResetModel();
     rows_.clear();
     rows_.reserve(roster.size());
-    for (const CellTexts& cells : roster) {
+    nameCounts_.clear();
+    for (std::size_t i = 0; i < roster.size(); ++i) {
         SheetRow& row = rows_.emplace_back();
-        row.Cells = cells;
+        row.Cells = roster[i];
+        if (i < lineFaults.size()) row.LineFault = lineFaults[i];
         Rescore(row);
+        CountName(row.NameKey, 1);
     }
+    for (SheetRow& row : rows_) MarkName(row);
     endResetModel();
     undoStack_.clear();
     emit ScoresChanged();
@@ -245,6 +234,19 @@ void ClassSheetModel::PasteBlock(int row, int column, const std::vector<std::vec
     undoStack_.push(step);
 }
 
+bool ClassSheetModel::IsImplausible(int row, int column) const {
+    return row >= 0 && row < CadetCount() && IsEntered(column) &&
+           Cadet(row).States[At(column)] == CellState::Implausible;
+}
+
+bool ClassSheetModel::AcceptImplausible(int row, int column) {
+    if (!IsImplausible(row, column)) return false;
+    auto* step = new EditCellCommand(*this, row, column, roster::AcceptedText(Cadet(row).Cells[At(column)]));
+    step->setText(tr("Accept Implausible Value"));
+    undoStack_.push(step);
+    return true;
+}
+
 charts::Gender ClassSheetModel::GenderOf(int row) const {
     if (IsNewRow(row)) return charts::Gender::Male;
     const std::optional<charts::Gender> gender = roster::ParseGender(Cadet(row).Cells[kGender]);
@@ -259,8 +261,16 @@ void ClassSheetModel::SetCaptionGender(charts::Gender gender) {
 
 void ClassSheetModel::WriteCell(int row, int column, const std::string& text) {
     SheetRow& target = rows_[At(row)];
+    const std::string oldKey = target.NameKey;
     target.Cells[At(column)] = text;
+    target.LineFault.clear();  // the grader has seen to the row
     Rescore(target);
+    if (target.NameKey != oldKey) {
+        CountName(oldKey, -1);
+        CountName(target.NameKey, 1);
+        RemarkNames({oldKey, target.NameKey});
+    }
+    MarkName(target);
     emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
     emit ScoresChanged();
 }
@@ -273,12 +283,17 @@ void ClassSheetModel::WriteRows(int at, const Roster& roster) {
     const int first = atEnd ? at + 1 : at;
     beginInsertRows({}, first, first + count - 1);
     std::vector<SheetRow> added(roster.size());
+    std::unordered_set<std::string> keys;
     for (std::size_t i = 0; i < roster.size(); ++i) {
         added[i].Cells = roster[i];
         Rescore(added[i]);
+        CountName(added[i].NameKey, 1);
+        keys.insert(added[i].NameKey);
     }
     rows_.insert(rows_.begin() + at, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    for (int i = 0; i < count; ++i) MarkName(rows_[At(at + i)]);
     endInsertRows();
+    RemarkNames(keys);
     if (atEnd) RowsChanged(at, at);
     emit ScoresChanged();
 }
@@ -289,9 +304,16 @@ Roster ClassSheetModel::TakeRows(int at, int count) {
     const int first = atEnd ? at + 1 : at;
     beginRemoveRows({}, first, first + count - 1);
     Roster taken;
-    for (int i = 0; i < count; ++i) taken.push_back(rows_[At(at + i)].Cells);
+    std::unordered_set<std::string> keys;
+    for (int i = 0; i < count; ++i) {
+        const SheetRow& row = rows_[At(at + i)];
+        taken.push_back(row.Cells);
+        CountName(row.NameKey, -1);
+        keys.insert(row.NameKey);
+    }
     rows_.erase(rows_.begin() + at, rows_.begin() + at + count);
     endRemoveRows();
+    RemarkNames(keys);
     if (atEnd) RowsChanged(at, at);
     emit ScoresChanged();
     return taken;
@@ -305,28 +327,57 @@ void ClassSheetModel::RowsChanged(int first, int last) {
 void ClassSheetModel::Rescore(SheetRow& row) const {
     row.Results.reset();
     row.Score.reset();
-    const bool blank = row.IsBlank();
-    charts::Results results;
-    bool readable = true;
-    for (int column = 0; column < kEnteredColumnCount; ++column) {
-        const std::string& text = row.Cells[At(column)];
-        row.Problems[At(column)].clear();
-        row.States[At(column)] = CellState::Readable;
-        if (column == kName || blank) continue;
-        if (IsBlankText(text)) {
-            row.States[At(column)] = CellState::Missing;
-            row.Problems[At(column)] = tr("%1 is not entered yet").arg(Caption(column));
-        } else if (std::optional<QString> problem = ReadCell(column, text, results)) {
-            row.States[At(column)] = CellState::Unreadable;
-            row.Problems[At(column)] = *problem;
-        } else {
-            continue;
-        }
-        readable = false;
+    roster::FieldTexts fields;
+    for (std::size_t column = 0; column < fields.size(); ++column) fields[column] = row.Cells[column];
+    const roster::RowCheck check = roster::CheckRow(fields);
+    for (std::size_t column = 0; column < fields.size(); ++column) {
+        const roster::CellCheck& cell = check.Cells[column];
+        row.States[column] = cell.State;
+        row.Problems[column] = cell.Message.empty() ? QString() : platform::FromProgramText(cell.Message);
     }
-    if (!readable || blank) return;
-    row.Results = results;
-    row.Score = scorer_(results);
+    row.NameKey = roster::NameKey(row.Cells[kName]);
+    if (!check.Results) return;
+    row.Results = check.Results;
+    row.Score = scorer_(*check.Results);
+}
+
+void ClassSheetModel::MarkName(SheetRow& row) const {
+    const CellState state = row.States[kName];
+    if (state != CellState::Readable && state != CellState::Duplicate && state != CellState::LineFault) return;
+    row.States[kName] = CellState::Readable;
+    row.Problems[kName].clear();
+    if (!row.LineFault.empty()) {
+        row.States[kName] = CellState::LineFault;
+        row.Problems[kName] = platform::FromProgramText(row.LineFault);
+        return;
+    }
+    const auto count = nameCounts_.find(row.NameKey);
+    if (count == nameCounts_.end() || count->second < 2) return;
+    row.States[kName] = CellState::Duplicate;
+    row.Problems[kName] =
+        tr("Another cadet is also named %1").arg(platform::FromProgramText(row.Cells[kName]).trimmed());
+}
+
+void ClassSheetModel::CountName(const std::string& key, int change) {
+    if (key.empty()) return;
+    int& count = nameCounts_[key];
+    count += change;
+    if (count <= 0) nameCounts_.erase(key);
+}
+
+void ClassSheetModel::RemarkNames(const std::unordered_set<std::string>& keys) {
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < CadetCount(); ++i) {
+        SheetRow& row = rows_[At(i)];
+        if (row.NameKey.empty() || !keys.contains(row.NameKey)) continue;
+        const CellState before = row.States[kName];
+        MarkName(row);
+        if (row.States[kName] == before) continue;
+        if (first < 0) first = i;
+        last = i;
+    }
+    if (first >= 0) emit dataChanged(index(first, kName), index(last, kName));
 }
 
 }  // namespace classsheet

@@ -8,8 +8,12 @@
 #include <QColor>
 
 #include <functional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "charts/DisplayConstants.h"
 #include "charts/Scoring.h"
 #include "classsheet/SheetRow.h"
 
@@ -22,12 +26,15 @@ using Scorer = std::function<charts::ScoreSummary(const charts::Results&)>;
 
 // What the sort of a column compares (a number where the column holds one) and the filter tests.
 inline constexpr int kSortRole = Qt::UserRole;
-inline constexpr int kFailedRole = Qt::UserRole + 1;  // true for a scored cadet who failed
-inline constexpr int kNewRowRole = Qt::UserRole + 2;  // true for the blank row at the end
+inline constexpr int kFailedRole = Qt::UserRole + 1;     // true for a scored cadet who failed
+inline constexpr int kNewRowRole = Qt::UserRole + 2;     // true for the blank row at the end
+inline constexpr int kCellStateRole = Qt::UserRole + 3;  // an entered cell's CellState, as an int
 
-// The colours Fitmark shows a verdict in, and the marks of cells that keep a row from scoring.
-inline const QColor kPureRed{255, 0, 0};
-inline const QColor kPureGreen{0, 255, 0};
+// The colours Fitmark shows a verdict in, and the marks of cells: red for what keeps a row from scoring
+// (unreadable or implausible), yellow for what is missing or asks for a look (a duplicate name, a line of
+// the file that was not read as it stands, an implausible value the grader accepted).
+inline const QColor kPureRed{charts::kPureRed.Red, charts::kPureRed.Green, charts::kPureRed.Blue};
+inline const QColor kPureGreen{charts::kPureGreen.Red, charts::kPureGreen.Green, charts::kPureGreen.Blue};
 inline const QColor kUnreadableMark{255, 190, 190};
 inline const QColor kMissingMark{255, 240, 180};
 
@@ -49,8 +56,10 @@ class ClassSheetModel : public QAbstractTableModel {
     const SheetRow& Cadet(int row) const { return rows_[static_cast<std::size_t>(row)]; }
     bool IsNewRow(int row) const { return row == CadetCount(); }
 
-    // A whole roster in place of the present one, with a fresh undo history.
-    void SetRoster(const Roster& roster);
+    // A whole roster in place of the present one, with a fresh undo history. lineFaults, when given, holds
+    // for each row how its line of the file was not read as it stands (empty when it was); the row's name
+    // cell is marked with it until the row is edited.
+    void SetRoster(const Roster& roster, const std::vector<std::string>& lineFaults = {});
     // Every cadet's texts, the blank rows left out.
     Roster EnteredRoster() const;
 
@@ -59,6 +68,13 @@ class ClassSheetModel : public QAbstractTableModel {
     void AddCadets(int at, int count);
     void RemoveCadets(std::vector<int> rows);
     void PasteBlock(int row, int column, const std::vector<std::vector<QString>>& block);
+
+    // True when the cell holds a result outside its test's plausible range that is not yet accepted.
+    bool IsImplausible(int row, int column) const;
+    // Accepts the cell's implausible result as typed, as one undoable step ("Accept Implausible Value"): the
+    // result gets the accept mark ("2.06!", kept in the saved roster) and the row is scored. False, and
+    // nothing done, for a cell that is not implausible.
+    bool AcceptImplausible(int row, int column);
 
     // The gender the row's cell reads as; male until it reads.
     charts::Gender GenderOf(int row) const;
@@ -78,6 +94,11 @@ class ClassSheetModel : public QAbstractTableModel {
 
   private:
     void Rescore(SheetRow& row) const;
+    // Marks the name cell of a row whose name is otherwise in order: the fault of its line, else a duplicate.
+    void MarkName(SheetRow& row) const;
+    void CountName(const std::string& key, int change);
+    // Marks the names of every row whose key is among keys again, and tells the views of those that changed.
+    void RemarkNames(const std::unordered_set<std::string>& keys);
     void RowsChanged(int first, int last);
     QVariant Display(const SheetRow& row, int column) const;
     QVariant SortKey(const SheetRow& row, int column) const;
@@ -85,6 +106,7 @@ class ClassSheetModel : public QAbstractTableModel {
     Scorer scorer_;
     QUndoStack& undoStack_;
     std::vector<SheetRow> rows_;
+    std::unordered_map<std::string, int> nameCounts_;  // cadets by NameKey, empty names left out
     charts::Gender captionGender_ = charts::Gender::Male;
 };
 

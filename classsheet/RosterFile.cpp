@@ -11,7 +11,6 @@ namespace classsheet {
 namespace {
 
 constexpr char kLineEnd[] = "\r\n";
-constexpr int kRecordsBetweenReports = 2000;
 
 std::size_t At(int index) {
     return static_cast<std::size_t>(index);
@@ -19,25 +18,6 @@ std::size_t At(int index) {
 
 QString Text(const std::string& text) {
     return platform::FromProgramText(text);
-}
-
-// The texts of a record in the roster's columns, as the roster reads a row (a name written
-// spreadsheet-safe reads back as it was typed). A record with fields missing or to spare is kept as
-// far as the columns go, with a note, since the sheet has no column for the rest.
-CellTexts CellsOf(roster::CsvRecord& record, QStringList& notes) {
-    CellTexts cells;
-    if (auto row = roster::RowOfRecord(record); auto* read = std::get_if<roster::RosterRow>(&row)) {
-        cells[kName] = std::move(read->Name);
-        cells[kGender] = std::move(read->Gender);
-        for (int kind = 0; kind < charts::kTestKindCount; ++kind)
-            cells[At(kFirstTestColumn + kind)] = std::move(read->Results[At(kind)]);
-        return cells;
-    }
-    for (std::size_t field = 0; field < record.Fields.size() && field < cells.size(); ++field)
-        cells[field] = std::move(record.Fields[field]);
-    notes
-        << QObject::tr("line %1: %2 fields instead of %3").arg(record.Line).arg(record.Fields.size()).arg(cells.size());
-    return cells;
 }
 
 roster::RosterRow RowOf(const CellTexts& cells) {
@@ -64,27 +44,26 @@ std::optional<std::variant<OpenedRoster, QString>> ReadRosterFile(const QString&
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return QObject::tr("It cannot be read: %1").arg(file.errorString());
 
-    roster::CsvReader reader(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    const auto header = reader.Next();
-    if (!header || !std::holds_alternative<roster::CsvRecord>(*header) ||
-        !roster::IsRosterHeader(std::get<roster::CsvRecord>(*header)))
-        return QObject::tr("It does not begin with the roster header %1")
+    std::optional<roster::LenientRoster> read = roster::ReadRosterLenient(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), progress);
+    if (!read) return std::nullopt;
+    if (!read->HeaderFound)
+        return QObject::tr("It does not begin with the roster header %1 (separated by commas, semicolons or tabs)")
             .arg(QString::fromLatin1(roster::kRosterHeader));
-
     OpenedRoster opened;
-    int records = 0;
-    const double lines = static_cast<double>(std::max<qsizetype>(1, bytes.count('\n')));
-    while (auto next = reader.Next()) {
-        if (const auto* problem = std::get_if<roster::CsvReader::Problem>(&*next)) {
-            opened.Notes << QObject::tr("line %1: %2").arg(problem->Line).arg(Text(problem->What));
-            continue;
-        }
-        auto& record = std::get<roster::CsvRecord>(*next);
-        const int line = record.Line;
-        opened.Rows.push_back(CellsOf(record, opened.Notes));
-        if (++records % kRecordsBetweenReports == 0 && progress && !progress(static_cast<double>(line) / lines))
-            return std::nullopt;
+    opened.Rows.reserve(read->Rows.size());
+    opened.LineFaults.reserve(read->Rows.size());
+    for (roster::KeptRow& kept : read->Rows) {
+        CellTexts cells;
+        cells[kName] = std::move(kept.Row.Name);
+        cells[kGender] = std::move(kept.Row.Gender);
+        for (int kind = 0; kind < charts::kTestKindCount; ++kind)
+            cells[At(kFirstTestColumn + kind)] = std::move(kept.Row.Results[At(kind)]);
+        opened.Rows.push_back(std::move(cells));
+        opened.LineFaults.push_back(kept.Fault.empty() ? std::string()
+                                                       : "line " + std::to_string(kept.Line) + ": " + kept.Fault);
     }
+    for (const std::string& note : read->Notes) opened.Notes << Text(note);
     return opened;
 }
 
@@ -99,12 +78,21 @@ std::vector<roster::ScoredCadet> ScoredCadets(const ClassSheetModel& model, std:
     for (int row = 0; row < model.CadetCount(); ++row) {
         const SheetRow& cadet = model.Cadet(row);
         if (cadet.IsBlank()) continue;
-        auto parsed = roster::ParseRow(RowOf(cadet.Cells));
-        if (!cadet.Score || !std::holds_alternative<roster::Cadet>(parsed)) {
+        if (!cadet.Score || !cadet.Results) {
             leftOut.push_back(row);
             continue;
         }
-        scored.push_back({std::move(std::get<roster::Cadet>(parsed)), *cadet.Score});
+        roster::Cadet entry;
+        entry.Name = cadet.Cells[kName];
+        entry.Results = *cadet.Results;
+        for (int kind = 0; kind < charts::kTestKindCount; ++kind) {
+            std::string entered = cadet.Cells[At(kFirstTestColumn + kind)];
+            std::erase(entered, roster::kAcceptMark);
+            entered.erase(0, std::min(entered.size(), entered.find_first_not_of(" \t")));
+            entered.erase(entered.find_last_not_of(" \t") + 1);
+            entry.Entered[At(kind)] = std::move(entered);
+        }
+        scored.push_back({std::move(entry), *cadet.Score});
     }
     return scored;
 }

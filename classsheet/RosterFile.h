@@ -1,7 +1,8 @@
 #pragma once
 
 // Rosters on disk for the class sheet, in fitmark-batch's formats: read into rows of texts as
-// typed (nothing dropped that can be kept), saved atomically, and exported scored.
+// typed by the roster's lenient reader (every line kept), saved atomically as UTF-8 with commas, and
+// exported scored.
 
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,7 @@
 
 #include "classsheet/SheetRow.h"
 #include "roster/Roster.h"
+#include "roster/RosterReader.h"
 
 namespace classsheet {
 
@@ -19,11 +21,12 @@ class ClassSheetModel;
 
 struct OpenedRoster {
     Roster Rows;
-    QStringList Notes;  // lines that could not be taken over as they stand, and why
+    std::vector<std::string> LineFaults;  // for each row, how its line was not read as it stands (or empty)
+    QStringList Notes;  // what the reader had to do: encoding, separator, ignored columns, faulty lines
 };
 
 // Told the share of the file read so far (0 to 1); false breaks the reading off.
-using ReadProgress = std::function<bool(double)>;
+using ReadProgress = roster::ReadProgress;
 
 // The roster in the file, or why it cannot be read (no roster header, not readable); nothing when
 // the progress callback broke the reading off.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "charts/Scoring.h"
+#include "roster/Roster.h"
 
 namespace classsheet {
 
@@ -41,12 +42,9 @@ inline constexpr int kFirstPointsColumn = kSitUpsPoints;  // their points likewi
 // the cells it shows.
 using CellTexts = std::array<std::string, kEnteredColumnCount>;
 
-// Why a cell keeps its row from being scored.
-enum class CellState {
-    Readable,
-    Missing,     // empty in a row that holds something
-    Unreadable,  // typed, but not a value of its column
-};
+// A cell's state as the roster checks it (roster::CellState): Readable, or why it is marked; only
+// Missing, Unreadable and Implausible keep the row from being scored.
+using CellState = roster::CellState;
 
 struct SheetRow {
     CellTexts Cells;
@@ -54,6 +52,8 @@ struct SheetRow {
     std::array<QString, kEnteredColumnCount> Problems;  // the reason, for the marked cells
     std::optional<charts::Results> Results;             // every cell reads
     std::optional<charts::ScoreSummary> Score;
+    std::string NameKey;    // the name as duplicates are found (roster::NameKey)
+    std::string LineFault;  // how the row's line of the file was not read as it stands, until the row is edited
 
     bool IsBlank() const;
 };

@@ -36,6 +36,7 @@
 #include "platform/gui/ProgramText.h"
 #include "roster/ClassSummary.h"
 #include "roster/Roster.h"
+#include "roster/RosterReader.h"
 
 namespace classsheet {
 namespace {
@@ -58,19 +59,11 @@ QString Title() {
 }
 
 // Rows of tab-separated cells as a spreadsheet copies them; a roster header line is left out.
-std::vector<std::vector<QString>> TabSeparatedRows(QString text) {
-    text.remove(QLatin1Char('\r'));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.constLast().isEmpty()) lines.removeLast();
+std::vector<std::vector<QString>> TabSeparatedRows(const QString& text) {
     std::vector<std::vector<QString>> rows;
-    for (const QString& line : lines) {
-        const QStringList cells = line.split(QLatin1Char('\t'));
-        rows.emplace_back(cells.begin(), cells.end());
-    }
-    if (!rows.empty()) {
-        roster::CsvRecord first;
-        for (const QString& cell : rows.front()) first.Fields.push_back(cell.toStdString());
-        if (roster::IsRosterHeader(first)) rows.erase(rows.begin());
+    for (const std::vector<std::string>& cells : roster::ParsePastedText(platform::ToProgramText(text)).Rows) {
+        std::vector<QString>& row = rows.emplace_back();
+        for (const std::string& cell : cells) row.push_back(platform::FromProgramText(cell));
     }
     return rows;
 }
@@ -262,6 +255,13 @@ void frmClassSheet::BuildActions() {
             this, &frmClassSheet::AddCadet);
     connect(AddAction(edit, "actRemoveCadets", tr("Re&move Cadets"), QKeySequence(tr("Ctrl+Del"))), &QAction::triggered,
             this, &frmClassSheet::RemoveCadets);
+    // A result outside its test's plausible range is scored once the grader says it is right.
+    connect(AddAction(edit, "actAcceptImplausible", tr("Accept &Implausible Value"), {}), &QAction::triggered, this,
+            [this] {
+                const QModelIndex cell = filter_->mapToSource(table_->currentIndex());
+                if (!model_->AcceptImplausible(cell.row(), cell.column()))
+                    statusBar()->showMessage(tr("The current cell holds no implausible value."));
+            });
     edit.addSeparator();
     connect(AddAction(edit, "actFind", tr("&Find Cadet"), QKeySequence::Find), &QAction::triggered, this, [this] {
         txtFind_->setFocus();
@@ -356,7 +356,7 @@ bool frmClassSheet::OpenRoster(const QString& path) {
     }
     // The changes of the roster before were saved or let go when the user was asked.
     DropRecovery();
-    model_->SetRoster(roster->Rows);
+    model_->SetRoster(roster->Rows, roster->LineFaults);
     SetRosterPath(path);
     guard_->Watch(path);
     RememberRecent(path);
@@ -365,7 +365,7 @@ bool frmClassSheet::OpenRoster(const QString& path) {
     table_->setCurrentIndex(filter_->index(0, kName));
     if (!roster->Notes.isEmpty())
         platform::ShowMessage(Title(),
-                              tr("Some lines of %1 were not taken over as they stand:\n%2")
+                              tr("Some of %1 was not read as it stands:\n%2")
                                   .arg(QFileInfo(path).fileName(), roster->Notes.join(QLatin1Char('\n'))),
                               platform::MessageIcon::Warning);
     statusBar()->showMessage(tr("Opened %n cadet(s).", nullptr, model_->CadetCount()));
@@ -429,7 +429,7 @@ void frmClassSheet::ChangedOnDisk(bool removed) {
         const std::optional<OpenedRoster> roster = ReadWithProgress(rosterPath_);
         if (!roster) return;
         DropRecovery();
-        model_->SetRoster(roster->Rows);
+        model_->SetRoster(roster->Rows, roster->LineFaults);
         guard_->TakeAsOwn();
         filter_->Resort();
         ShowRosterFile();

@@ -1,7 +1,9 @@
 // Arbitrary bytes as a roster, through the roster reader: records cut from the CSV text, each read as a
 // cadet and scored on a sample chart set. Every scored record, read back by the same reader after the output's
-// header, gives the cadet's name and the ten output fields.
+// header, gives the cadet's name and the ten output fields. The same bytes through the lenient reader (after
+// the roster header, so that it reads them as rows), every row's cells checked, and as pasted text.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +16,8 @@
 #include "fuzz/FuzzSupport.h"
 #include "roster/Csv.h"
 #include "roster/Roster.h"
+#include "roster/RosterReader.h"
+#include "roster/TextEncoding.h"
 
 namespace {
 
@@ -60,9 +64,55 @@ void CheckRowReadsBack(const RosterRow& row) {
             "a written row reads back with other fields");
 }
 
+bool HasLineEnd(const RosterRow& row) {
+    auto lineEnd = [](const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; };
+    return lineEnd(row.Name) || lineEnd(row.Gender) || std::ranges::any_of(row.Results, lineEnd);
+}
+
+// Every row of the lenient read is checked cell by cell, and written back in the roster's format reads as itself.
+void CheckLenientRead(std::string_view bytes) {
+    const std::string text = std::string(kRosterHeader) + "\n" + std::string(bytes);
+    const std::optional<LenientRoster> read = ReadRosterLenient(text, [](double share) {
+        Require(share >= 0 && share <= 1, "the progress is not a share");
+        return true;
+    });
+    Require(read && read->HeaderFound, "the lenient read loses the header");
+    int line = 1;
+    for (const KeptRow& kept : read->Rows) {
+        Require(kept.Line > line, "the rows do not come in the order of their lines");
+        line = kept.Line;
+        const RowCheck check = CheckRow(kept.Row);
+        bool scores = true;
+        for (const CellCheck& cell : check.Cells) {
+            scores = scores && !KeepsFromScoring(cell.State);
+            Require(cell.State == CellState::Readable || !cell.Message.empty(), "a marked cell gives no reason");
+        }
+        Require(check.Results.has_value() == (scores && !check.Blank), "a row scores against its cells' states");
+        if (check.Blank || HasLineEnd(kept.Row)) continue;
+        const std::optional<LenientRoster> back =
+            ReadRosterLenient(std::string(kRosterHeader) + "\r\n" + RosterRecord(kept.Row));
+        Require(back && back->Rows.size() == 1, "a kept row written back does not read as one row");
+        const RosterRow& row = back->Rows.front().Row;
+        Require(row.Name == kept.Row.Name && row.Gender == kept.Row.Gender && row.Results == kept.Row.Results,
+                "a kept row written back reads with other cells");
+    }
+    // The bytes as a whole file: its own header (any separator), its own encoding.
+    if (const std::optional<LenientRoster> own = ReadRosterLenient(bytes)) {
+        int previous = 0;
+        for (const KeptRow& kept : own->Rows) {
+            Require(kept.Line > previous, "the rows of a file do not come in the order of their lines");
+            previous = kept.Line;
+        }
+    }
+    Require(IsUtf8(Utf8FromWindows1252(bytes)), "Windows-1252 does not convert to UTF-8");
+    const PastedText pasted = ParsePastedText(bytes);
+    Require(pasted.Rows.size() <= bytes.size() + 1, "pasted text gives more rows than it has bytes");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    CheckLenientRead(fuzz::AsText(data, size));
     CsvReader reader(fuzz::AsText(data, size));
     std::size_t records = 0;
     while (auto next = reader.Next()) {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <optional>
 
+#include "charts/DisplayConstants.h"
 #include "charts/TestKind.h"
 #include "platform/gui/ProgramText.h"
 #include "report/Plots.h"
@@ -60,10 +61,10 @@ constexpr std::array<Column, kTableColumns> kColumns = {{{"Name", "", Qt::AlignL
                                                          {"Passed", "Yes", Qt::AlignRight},
                                                          {"Distance", "0000", Qt::AlignRight}}};
 
-// The captions Fitmark's windows give the tests, in TestKind order; a woman hangs instead of pulling up.
+// The tests' captions on the report, in TestKind order, written out in full for the scorecards; a woman hangs
+// instead of pulling up (charts::kHangCaption).
 constexpr std::array<const char*, charts::kTestKindCount> kTestCaptions = {"Sit-ups", "Pull-ups", "Push-ups",
                                                                            "600-yd run", "Standing long jump"};
-constexpr char kHangCaption[] = "Flexed-arm hang";
 
 QFont Font(int points, bool bold = false) {
     QFont font;
@@ -88,7 +89,7 @@ QString GenderName(charts::Gender gender) {
 
 QString TestCaption(int kind, charts::Gender gender) {
     const bool hang = kind == int(charts::TestKind::PullUps) && gender != charts::Gender::Male;
-    return QLatin1String(hang ? kHangCaption : kTestCaptions[kind]);
+    return QLatin1String(hang ? charts::kHangCaption : kTestCaptions[kind]);
 }
 
 // A value with at most one decimal, the decimal left out when it is nought.
@@ -191,7 +192,8 @@ class ReportPainter {
              kBodySize);
         if (!report_.GraderName.isEmpty()) Line(y, QStringLiteral("Grader: %1").arg(report_.GraderName), kBodySize);
         Line(y, QStringLiteral("Class size: %1").arg(summary_.ClassSize), kBodySize);
-        Line(y, QString::fromStdString(roster::PassedLine(summary_)), kBodySize, true);
+        Line(y, QString::fromStdString(roster::PassedLine(summary_, QLocale().decimalPoint().toStdString())), kBodySize,
+             true);
         Line(y, QStringLiteral("Pass mark: %1 points").arg(summary_.PassMark), kBodySize);
         Line(y, QStringLiteral("Mean points per test:"), kBodySize);
         for (int kind = 0; kind < charts::kTestKindCount; ++kind)

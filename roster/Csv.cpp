@@ -1,5 +1,7 @@
 #include "roster/Csv.h"
 
+#include <algorithm>
+
 namespace roster {
 namespace {
 
@@ -13,9 +15,18 @@ bool IsBlankRecord(const CsvRecord& record) {
     return record.Fields.size() == 1 && record.Fields.front().find_first_not_of(" \t") == std::string::npos;
 }
 
+// True when a field runs over a line end and holds as many separators as a record: a stray quote has then
+// taken whole lines into one field.
+bool SwallowsRecords(const CsvRecord& record, char separator, std::size_t expectedFields) {
+    return std::ranges::any_of(record.Fields, [&](const std::string& field) {
+        return field.find_first_of("\r\n") != std::string::npos &&
+               static_cast<std::size_t>(std::ranges::count(field, separator)) + 1 >= expectedFields;
+    });
+}
+
 }  // namespace
 
-CsvReader::CsvReader(std::string_view text) : text_(text) {
+CsvReader::CsvReader(std::string_view text, char separator) : text_(text), separator_(separator) {
     // A byte order mark, as spreadsheets write it, is not part of the first field.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text_.starts_with(kByteOrderMark)) at_ = kByteOrderMark.size();
@@ -40,10 +51,52 @@ void CsvReader::SkipRestOfRecord() {
 std::optional<std::variant<CsvRecord, CsvReader::Problem>> CsvReader::Next() {
     while (!AtEnd()) {
         std::variant<CsvRecord, Problem> record = ReadRecord();
-        if (const auto* read = std::get_if<CsvRecord>(&record); read && IsBlankRecord(*read)) continue;
+        if (const auto* read = std::get_if<CsvRecord>(&record); read && !keepBlank_ && IsBlankRecord(*read)) continue;
         return record;
     }
     return std::nullopt;
+}
+
+std::optional<CsvReader::LenientRecord> CsvReader::NextLenient(std::size_t expectedFields) {
+    while (!AtEnd()) {
+        const std::size_t start = at_;
+        const int startLine = line_;
+        std::variant<CsvRecord, Problem> record = ReadRecord();
+        if (auto* read = std::get_if<CsvRecord>(&record)) {
+            if (!keepBlank_ && IsBlankRecord(*read)) continue;
+            const bool spansLines = line_ - startLine > 1;
+            if (!spansLines || expectedFields == 0 ||
+                (read->Fields.size() == expectedFields && !SwallowsRecords(*read, separator_, expectedFields)))
+                return LenientRecord{std::move(*read), {}};
+        }
+        // Read again from the record's first line alone, so that one stray quote costs one line.
+        std::string fault = std::holds_alternative<Problem>(record)
+                                ? std::get<Problem>(record).What
+                                : "a quoted field runs over " + std::to_string(line_ - startLine) + " lines";
+        at_ = start;
+        line_ = startLine;
+        CsvRecord literal = ReadLineLiterally();
+        if (!keepBlank_ && IsBlankRecord(literal)) continue;
+        return LenientRecord{std::move(literal), std::move(fault)};
+    }
+    return std::nullopt;
+}
+
+CsvRecord CsvReader::ReadLineLiterally() {
+    CsvRecord record;
+    record.Line = line_;
+    std::size_t start = at_;
+    while (true) {
+        if (AtRecordEnd() || text_[at_] == separator_) {
+            record.Fields.emplace_back(text_.substr(start, at_ - start));
+            if (AtRecordEnd()) break;
+            start = ++at_;
+            continue;
+        }
+        ++at_;
+    }
+    SkipRecordEnd();
+    return record;
 }
 
 std::variant<CsvRecord, CsvReader::Problem> CsvReader::ReadRecord() {
@@ -64,18 +117,18 @@ std::variant<CsvRecord, CsvReader::Problem> CsvReader::ReadRecord() {
                 }
                 field += c;
             }
-            if (!AtRecordEnd() && text_[at_] != ',') {
+            if (!AtRecordEnd() && text_[at_] != separator_) {
                 SkipRestOfRecord();
                 return Problem{record.Line, "text follows a closing quote"};
             }
         } else {
             const std::size_t start = at_;
-            while (!AtRecordEnd() && text_[at_] != ',') ++at_;
+            while (!AtRecordEnd() && text_[at_] != separator_) ++at_;
             field.assign(text_.substr(start, at_ - start));
         }
         record.Fields.push_back(std::move(field));
         if (AtRecordEnd()) break;
-        ++at_;  // the comma
+        ++at_;  // the separator
     }
     SkipRecordEnd();
     return record;

@@ -1,7 +1,8 @@
 #pragma once
 
 // CSV as RFC 4180 has it, read and written: fields separated by commas, records by CR LF (LF and CR
-// alone read too), quoted fields with "" for a quote, which may span lines.
+// alone read too), quoted fields with "" for a quote, which may span lines. The reader takes another
+// separator too (a semicolon or a tab, as spreadsheets write under some locales and when copying).
 
 #include <optional>
 #include <string>
@@ -20,7 +21,7 @@ struct CsvRecord {
 // Cuts CSV text into records.
 class CsvReader {
   public:
-    explicit CsvReader(std::string_view text);
+    explicit CsvReader(std::string_view text, char separator = ',');
 
     // The next record, or the reason it cannot be read (the reader then goes on after it);
     // nothing at the end of the text. A record of blanks alone (an empty line) is skipped.
@@ -30,14 +31,33 @@ class CsvReader {
     };
     std::optional<std::variant<CsvRecord, Problem>> Next();
 
+    // The next record as Next reads it, but never lost: a record whose quoting is broken (a quote
+    // never closed, text after a closing quote), or one that runs over several lines into other than
+    // expectedFields fields (0 for any number), is read instead from its first line alone with its
+    // quotes taken as plain characters, and Fault says why. Nothing at the end of the text.
+    struct LenientRecord {
+        CsvRecord Record;
+        std::string Fault;
+    };
+    std::optional<LenientRecord> NextLenient(std::size_t expectedFields = 0);
+
+    // From now on an empty line is a record of one empty field rather than skipped.
+    void KeepBlankRecords() { keepBlank_ = true; }
+
+    // How far the reader has got: the bytes of the text read so far.
+    std::size_t Offset() const { return at_; }
+
   private:
     std::variant<CsvRecord, Problem> ReadRecord();
     bool AtEnd() const { return at_ >= text_.size(); }
     bool AtRecordEnd() const;
     void SkipRecordEnd();
     void SkipRestOfRecord();
+    CsvRecord ReadLineLiterally();
 
     std::string_view text_;
+    char separator_ = ',';
+    bool keepBlank_ = false;
     std::size_t at_ = 0;
     int line_ = 1;
 };

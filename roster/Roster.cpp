@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cmath>
 
+#include "charts/DisplayConstants.h"
 #include "charts/NumberText.h"
+#include "roster/TextEncoding.h"
 
 namespace roster {
 namespace {
@@ -16,6 +18,14 @@ constexpr char kFeetSeparator = '\'';
 constexpr char kInchesMark = '"';
 constexpr std::string_view kFormulaStarts = "=+-@\t\r";
 constexpr char kPlainTextMark = '\'';
+constexpr std::size_t kQuotedBytes = 24;  // a message quotes at most this much of a long field
+constexpr std::array<const char*, kRosterFieldCount> kFieldCaptions = {"Name",
+                                                                       "Gender",
+                                                                       charts::kTestCaptions[0],
+                                                                       charts::kTestCaptions[1],
+                                                                       charts::kTestCaptions[2],
+                                                                       charts::kTestCaptions[3],
+                                                                       charts::kTestCaptions[4]};
 
 std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -82,36 +92,175 @@ std::variant<RosterRow, RowProblem> RowOfRecord(const CsvRecord& record) {
     return row;
 }
 
-std::variant<double, std::string> ParseTestResult(charts::TestKind kind, std::string_view text) {
-    const std::string quoted =
-        std::string(kRosterFieldNames[kFirstTestField + int(kind)]) + " \"" + std::string(text) + "\"";
+namespace {
+
+// The typed text as a message quotes it: at most a short prefix of a long field.
+std::string Quoted(std::string_view text) {
+    return "\"" + ShortPrefix(text, kQuotedBytes) + "\"";
+}
+
+// The part after the separator of "WHOLE<separator>PART" when it reads as a number of at least a whole.
+bool PartTooLarge(std::string_view text, char separator, double partsPerWhole) {
+    const std::size_t at = text.find(separator);
+    if (at == std::string_view::npos || !AllDigits(text.substr(0, at))) return false;
+    const std::optional<double> part = ParseNumber(text.substr(at + 1));
+    return part && *part >= partsPerWhole;
+}
+
+// The text without blanks around it and without the accept mark; accepted tells whether it had one.
+std::string_view WithoutAcceptMark(std::string_view text, bool& accepted) {
+    text = Trimmed(text);
+    accepted = text.ends_with(kAcceptMark);
+    if (accepted) text = Trimmed(text.substr(0, text.size() - 1));
+    return text;
+}
+
+bool IsBlankText(std::string_view text) {
+    return Trimmed(text).empty();
+}
+
+// A result as a message names it: the typed text, with its unit when it is a plain number.
+std::string ResultText(charts::TestKind kind, bool hang, std::string_view typed) {
+    std::string text(ShortPrefix(typed, kQuotedBytes));
+    if (!ParseNumber(typed)) return text;
+    if (kind == charts::TestKind::Run || hang) return text + " seconds";
+    if (kind == charts::TestKind::LongJump) return text + " inches";
+    return text;
+}
+
+// One test's field as ParseTestResult reads it, the message naming the column by the caption given.
+std::variant<double, std::string> ParseResult(charts::TestKind kind, std::string_view text, const char* caption) {
+    bool accepted = false;
+    const std::string_view typed = WithoutAcceptMark(text, accepted);
+    const std::string quoted = std::string(caption) + " " + Quoted(Trimmed(text));
     std::optional<double> value;
     if (kind == charts::TestKind::Run)
-        value = ParseRunTime(text);
+        value = ParseRunTime(typed);
     else if (kind == charts::TestKind::LongJump)
-        value = ParseJumpLength(text);
+        value = ParseJumpLength(typed);
     else
-        value = ParseNumber(text);
-    if (!value) return quoted + " is not a number";
+        value = ParseNumber(typed);
+    if (!value) {
+        if (kind == charts::TestKind::Run && PartTooLarge(typed, kMinutesSeparator, kSecondsPerMinute))
+            return quoted + ": the seconds after the colon must be below 60";
+        if (kind == charts::TestKind::LongJump && PartTooLarge(typed, kFeetSeparator, kInchesPerFoot))
+            return quoted + ": the inches after the foot mark must be below 12";
+        if (typed.find(',') != std::string_view::npos && typed.find('.') == std::string_view::npos) {
+            std::string withPoint(typed);
+            std::ranges::replace(withPoint, ',', '.');
+            if (ParseNumber(withPoint) || ParseRunTime(withPoint) || ParseJumpLength(withPoint))
+                return quoted + " is not a number: write decimals with a point (" + withPoint + ")";
+        }
+        return quoted + " is not a number";
+    }
     // Entered results are counts, times and lengths: below 0, or a run of no time, is a typing error.
     if (kind == charts::TestKind::Run && *value <= 0) return quoted + " is not above 0 seconds";
     if (*value < 0) return quoted + " is below 0";
     return *value;
 }
 
-std::variant<Cadet, RowProblem> ParseRow(const RosterRow& row) {
+}  // namespace
+
+const char* FieldCaption(std::size_t field) {
+    return field < kRosterFieldCount ? kFieldCaptions[field] : "";
+}
+
+std::variant<double, std::string> ParseTestResult(charts::TestKind kind, std::string_view text) {
+    return ParseResult(kind, text, charts::kTestCaptions[int(kind)]);
+}
+
+CellCheck CheckTestCell(charts::TestKind kind, std::string_view text, std::optional<charts::Gender> gender,
+                        bool acceptImplausible) {
+    const char* caption = gender ? charts::TestCaption(kind, *gender) : charts::kTestCaptions[int(kind)];
+    if (IsBlankText(text)) return {CellState::Missing, std::string(caption) + " is not entered yet"};
+    const std::variant<double, std::string> value = ParseResult(kind, text, caption);
+    if (const auto* what = std::get_if<std::string>(&value)) return {CellState::Unreadable, *what};
+    const double read = std::get<double>(value);
+    const PlausibleRange range = PlausibleRangeOf(kind, gender);
+    if (IsPlausible(range, read)) return {CellState::Readable, {}, read};
+    bool accepted = false;
+    const std::string_view typed = WithoutAcceptMark(text, accepted);
+    std::string message =
+        std::string(caption) + " " + ResultText(kind, range.Hang, typed) + " is implausible (" +
+        (read < range.Low ? "below " + std::string(range.LowText) : "above " + std::string(range.HighText)) + ")";
+    if (const std::optional<std::string> guess = GuessIntent(kind, typed)) {
+        const std::variant<double, std::string> meant = ParseTestResult(kind, *guess);
+        if (const double* meantValue = std::get_if<double>(&meant); meantValue && IsPlausible(range, *meantValue))
+            message += ": did you mean " + *guess + "?";
+    }
+    if (accepted || acceptImplausible) return {CellState::Accepted, message + "; accepted as typed", read};
+    return {CellState::Implausible, std::move(message), read};
+}
+
+RowCheck CheckRow(const FieldTexts& fields, bool acceptImplausible) {
+    RowCheck check;
+    check.Blank = std::ranges::all_of(fields, IsBlankText);
+    if (check.Blank) return check;
+    charts::Results results;
+    bool scores = true;
+    if (IsBlankText(fields[kNameField]))
+        check.Cells[kNameField] = {CellState::Missing, std::string(kFieldCaptions[kNameField]) + " is not entered yet"};
+    const std::optional<charts::Gender> gender = ParseGender(fields[kGenderField]);
+    if (IsBlankText(fields[kGenderField]))
+        check.Cells[kGenderField] = {CellState::Missing, "Gender is not entered yet"};
+    else if (!gender)
+        check.Cells[kGenderField] = {
+            CellState::Unreadable, "Gender " + Quoted(Trimmed(fields[kGenderField])) + " is not M, F, male or female"};
+    else
+        results.CadetGender = *gender;
+    for (int kind = 0; kind < charts::kTestKindCount; ++kind) {
+        CellCheck& cell = check.Cells[kFirstTestField + std::size_t(kind)];
+        cell = CheckTestCell(charts::TestKind(kind), fields[kFirstTestField + std::size_t(kind)], gender,
+                             acceptImplausible);
+        results.Values[std::size_t(kind)] = cell.Value;
+    }
+    for (const CellCheck& cell : check.Cells) scores = scores && !KeepsFromScoring(cell.State);
+    if (scores) check.Results = results;
+    return check;
+}
+
+RowCheck CheckRow(const RosterRow& row, bool acceptImplausible) {
+    FieldTexts fields{row.Name, row.Gender};
+    for (int kind = 0; kind < charts::kTestKindCount; ++kind)
+        fields[kFirstTestField + std::size_t(kind)] = row.Results[std::size_t(kind)];
+    return CheckRow(fields, acceptImplausible);
+}
+
+std::string AcceptedText(std::string_view text) {
+    text = Trimmed(text);
+    if (text.ends_with(kAcceptMark)) return std::string(text);
+    return std::string(text) + kAcceptMark;
+}
+
+std::string NameKey(std::string_view name) {
+    std::string key;
+    bool space = false;
+    for (const char c : Trimmed(name)) {
+        if (c == ' ' || c == '\t') {
+            space = true;
+            continue;
+        }
+        if (space && !key.empty()) key += ' ';
+        space = false;
+        key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return key;
+}
+
+std::variant<Cadet, RowProblem> ParseRow(const RosterRow& row, bool acceptImplausible) {
+    const RowCheck check = CheckRow(row, acceptImplausible);
+    // A row of a file needs no name to score: fitmark-batch has always scored such rows.
+    for (std::size_t field = kGenderField; field < kRosterFieldCount; ++field)
+        if (KeepsFromScoring(check.Cells[field].State)) return RowProblem{field, check.Cells[field].Message};
+    if (check.Blank) return RowProblem{kWholeRow, "the row is empty"};
     Cadet cadet;
     cadet.Name = row.Name;
-    const std::optional<charts::Gender> gender = ParseGender(row.Gender);
-    if (!gender) return RowProblem{kGenderField, "unknown gender \"" + row.Gender + "\" (M, F, male or female)"};
-    cadet.Results.CadetGender = *gender;
     for (int kind = 0; kind < charts::kTestKindCount; ++kind) {
-        const std::string& text = row.Results[kind];
-        const std::variant<double, std::string> value = ParseTestResult(charts::TestKind(kind), text);
-        if (const auto* what = std::get_if<std::string>(&value)) return RowProblem{kFirstTestField + kind, *what};
-        cadet.Results.Values[kind] = std::get<double>(value);
-        cadet.Entered[kind] = Trimmed(text);
+        bool accepted = false;
+        cadet.Entered[std::size_t(kind)] = WithoutAcceptMark(row.Results[std::size_t(kind)], accepted);
+        cadet.Results.Values[std::size_t(kind)] = check.Cells[kFirstTestField + std::size_t(kind)].Value;
     }
+    cadet.Results.CadetGender = *ParseGender(row.Gender);
     return cadet;
 }
 
@@ -144,7 +293,11 @@ RosterText ReadRosterText(std::string_view text) {
 }
 
 bool IsRosterHeader(const CsvRecord& record) {
-    if (record.Fields.size() != kRosterFieldCount) return false;
+    return record.Fields.size() == kRosterFieldCount && StartsWithRosterHeader(record);
+}
+
+bool StartsWithRosterHeader(const CsvRecord& record) {
+    if (record.Fields.size() < kRosterFieldCount) return false;
     for (std::size_t i = 0; i < kRosterFieldCount; ++i)
         if (!EqualsIgnoringCase(Trimmed(record.Fields[i]), kRosterFieldNames[i])) return false;
     return true;

@@ -15,6 +15,7 @@
 #include "charts/Scoring.h"
 #include "charts/TestKind.h"
 #include "roster/Csv.h"
+#include "roster/Plausibility.h"
 
 namespace roster {
 
@@ -56,18 +57,72 @@ struct RowProblem {
     std::string What;
 };
 
+// The state of one cell of a roster row, as the class sheet marks it and fitmark-batch reports it.
+enum class CellState {
+    Readable,     // reads, or is empty in a row that holds nothing
+    Missing,      // empty in a row that holds something
+    Unreadable,   // typed, but not a value of its column
+    Implausible,  // a value outside its test's plausible range (see Plausibility.h), not yet accepted
+    Accepted,     // an implausible value the grader accepted (it ends with the accept mark)
+    Duplicate,    // a name another cadet of the roster has too
+    LineFault,    // the row's line could not be read as it stands and was read another way
+};
+
+// True for the states that keep a row from being scored.
+constexpr bool KeepsFromScoring(CellState state) {
+    return state == CellState::Missing || state == CellState::Unreadable || state == CellState::Implausible;
+}
+
+// One cell checked: its state, the reason for a marked state (naming the column by its caption), and
+// the value read for a test's cell.
+struct CellCheck {
+    CellState State = CellState::Readable;
+    std::string Message;
+    double Value = 0;
+};
+
+// A row's cells checked, in field order, and the results when no cell keeps the row from scoring.
+struct RowCheck {
+    bool Blank = true;  // every cell is empty (or blanks alone)
+    std::array<CellCheck, kRosterFieldCount> Cells;
+    std::optional<charts::Results> Results;
+};
+
+// The texts of a row's fields, in field order.
+using FieldTexts = std::array<std::string_view, kRosterFieldCount>;
+
+// Checks every cell of a row. An empty cell of a row that holds something is Missing (the name too);
+// an implausible result is Implausible unless it carries the accept mark or acceptImplausible is set.
+RowCheck CheckRow(const FieldTexts& fields, bool acceptImplausible = false);
+RowCheck CheckRow(const RosterRow& row, bool acceptImplausible = false);
+
+// One test's cell of a row that holds something, for a cadet of the gender (nothing when it does not read).
+CellCheck CheckTestCell(charts::TestKind kind, std::string_view text, std::optional<charts::Gender> gender,
+                        bool acceptImplausible = false);
+
+// The text with the accept mark after it (blanks around the text dropped); text that already has it unchanged.
+std::string AcceptedText(std::string_view text);
+
+// The caption of a roster field as the class sheet shows it ("Name", "Gender", "Sit-ups", ... "Jump").
+const char* FieldCaption(std::size_t field);
+
+// A name as duplicates are found: blanks around and repeated inside dropped, letters in lower case.
+std::string NameKey(std::string_view name);
+
 // The row of a record: exactly seven fields. A name written spreadsheet-safe (see SpreadsheetSafe)
 // reads back as it was before.
 std::variant<RosterRow, RowProblem> RowOfRecord(const CsvRecord& record);
 
-// The cadet of a row, or its first problem: an unknown gender, a result that is not a number, a
-// result below 0, a run that is not above 0 seconds.
-std::variant<Cadet, RowProblem> ParseRow(const RosterRow& row);
+// The cadet of a row, or its first problem (see CheckRow): a missing cell, an unknown gender, a result
+// that is not a number, a result below 0, a run that is not above 0 seconds, an implausible result
+// (unless accepted). The name may be empty.
+std::variant<Cadet, RowProblem> ParseRow(const RosterRow& row, bool acceptImplausible = false);
 
 // RowOfRecord, then ParseRow.
 std::variant<Cadet, RowProblem> ParseCadet(const CsvRecord& record);
 
-// One test's field as the roster scores it, or what is wrong with it ("run \"1:75\" is not a number").
+// One test's field as the roster scores it, or what is wrong with it ("Run \"1:75\": seconds must be
+// below 60"); the range is not checked here, and an accept mark after the value is allowed.
 std::variant<double, std::string> ParseTestResult(charts::TestKind kind, std::string_view text);
 
 // A problem of one line of a roster's text.
@@ -93,6 +148,10 @@ RosterText ReadRosterText(std::string_view text);
 
 // True when the record is the roster header (fields compared without blanks around them, in any case).
 bool IsRosterHeader(const CsvRecord& record);
+
+// True when the record begins with the roster header's seven fields; any fields after them are columns
+// the roster does not use.
+bool StartsWithRosterHeader(const CsvRecord& record);
 
 // "M" or "F", male or female in any case; nothing otherwise.
 std::optional<charts::Gender> ParseGender(std::string_view text);

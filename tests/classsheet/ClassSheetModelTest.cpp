@@ -6,9 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "classsheet/ClassSheetFilter.h"
 #include "classsheet/ClassSheetModel.h"
+#include "classsheet/RosterFile.h"
 #include "tests/classsheet/SheetTestSupport.h"
+#include "tests/roster/PlausibilityCases.h"
 
 namespace classsheet::test {
 namespace {
@@ -53,7 +58,7 @@ TEST_F(ClassSheetModelTest, AnEditRescoresItsRowAtOnceAndUndoesAndRedoes) {
 }
 
 TEST_F(ClassSheetModelTest, VerdictAndPointsShowInFitmarksColours) {
-    model_.SetRoster({Cells("Pass,M,80,20,70,1:30,90"), Cells("Fail,M,0,0,0,300,0")});
+    model_.SetRoster({Cells("Pass,M,80,20,70,1:30,90"), Cells("Fail,M,0,0,0,300,12")});
     const charts::ScoreSummary pass = Expected(QStringLiteral("Pass,M,80,20,70,1:30,90"));
     ASSERT_TRUE(pass.Passed);
     EXPECT_EQ(At(0, kTotal).toLongLong(), pass.Total);
@@ -160,10 +165,150 @@ TEST_F(ClassSheetModelTest, ThePullUpsCaptionFollowsTheGenderWorkedOn) {
     EXPECT_EQ(At(1, kPullUps, Qt::ToolTipRole).toString(), QStringLiteral("Number of pull-ups"));
 }
 
+CellTexts CellsOf(const roster::RosterRow& row) {
+    CellTexts cells{row.Name, row.Gender};
+    for (std::size_t kind = 0; kind < row.Results.size(); ++kind) cells[kFirstTestColumn + kind] = row.Results[kind];
+    return cells;
+}
+
+// The table of plausibility cases through the sheet: an implausible value marks its cell as an unreadable one
+// does, with the guess in its reason, and the row scores once the grader accepts it (one undoable step that
+// leaves the accept mark in the cell, and so in the saved roster).
+TEST_F(ClassSheetModelTest, ImplausibleValuesAreMarkedUntilChangedOrAccepted) {
+    for (const roster_test::PlausibilityCase& plausibility : roster_test::PlausibilityCases()) {
+        SCOPED_TRACE(plausibility.Typed);
+        model_.SetRoster({CellsOf(roster_test::RowWith(plausibility))});
+        const int column = kFirstTestColumn + static_cast<int>(plausibility.Kind);
+        EXPECT_EQ(At(0, column, kCellStateRole).toInt(), static_cast<int>(plausibility.State));
+        const QString reason = At(0, column, Qt::ToolTipRole).toString();
+        if (!plausibility.Guess.empty()) {
+            EXPECT_TRUE(
+                reason.contains(QStringLiteral("did you mean %1?").arg(QString::fromStdString(plausibility.Guess))))
+                << reason.toStdString();
+        }
+        if (plausibility.State == CellState::Readable) {
+            EXPECT_TRUE(At(0, kTotal).isValid());
+            EXPECT_FALSE(model_.AcceptImplausible(0, column));
+            continue;
+        }
+        if (plausibility.State == CellState::Accepted) {
+            EXPECT_TRUE(At(0, kTotal).isValid()) << "an accepted value scores";
+            EXPECT_EQ(At(0, column, Qt::BackgroundRole).value<QColor>(), kMissingMark) << "and still asks for a look";
+            continue;
+        }
+        EXPECT_EQ(At(0, column, Qt::BackgroundRole).value<QColor>(), kUnreadableMark);
+        EXPECT_FALSE(At(0, kTotal).isValid()) << "no score while a value is implausible";
+        if (plausibility.State != CellState::Implausible) continue;
+        EXPECT_TRUE(model_.IsImplausible(0, column));
+        ASSERT_TRUE(model_.AcceptImplausible(0, column));
+        EXPECT_EQ(undo_.undoText(), QStringLiteral("Accept Implausible Value"));
+        EXPECT_EQ(At(0, column, kCellStateRole).toInt(), static_cast<int>(CellState::Accepted));
+        EXPECT_TRUE(At(0, column).toString().endsWith(QLatin1Char('!')));
+        EXPECT_TRUE(At(0, kTotal).isValid());
+        EXPECT_FALSE(model_.AcceptImplausible(0, column)) << "accepted once is enough";
+        undo_.undo();
+        EXPECT_TRUE(model_.IsImplausible(0, column));
+        EXPECT_FALSE(At(0, kTotal).isValid());
+    }
+}
+
+TEST_F(ClassSheetModelTest, AStartedRowWithoutANameIsMarkedAndDuplicateNamesOnBothRows) {
+    model_.SetRoster(
+        {Cells(",M,40,8,30,2:06,6'7"), Cells("Ann Lee,F,45,30,40,1:50,70"), Cells("Bob,M,20,2,10,200,40")});
+    EXPECT_EQ(At(0, kName, Qt::BackgroundRole).value<QColor>(), kMissingMark);
+    EXPECT_EQ(At(0, kName, Qt::ToolTipRole).toString(), QStringLiteral("Name is not entered yet"));
+    EXPECT_FALSE(At(0, kTotal).isValid());
+
+    ASSERT_TRUE(Edit(2, kName, QStringLiteral(" ann  LEE")));
+    for (const int row : {1, 2}) {
+        EXPECT_EQ(At(row, kName, kCellStateRole).toInt(), static_cast<int>(CellState::Duplicate)) << row;
+        EXPECT_EQ(At(row, kName, Qt::BackgroundRole).value<QColor>(), kMissingMark) << row;
+        EXPECT_TRUE(
+            At(row, kName, Qt::ToolTipRole).toString().startsWith(QStringLiteral("Another cadet is also named")));
+        EXPECT_TRUE(At(row, kTotal).isValid()) << "a duplicate is flagged, not refused";
+    }
+    undo_.undo();
+    EXPECT_EQ(At(1, kName, kCellStateRole).toInt(), static_cast<int>(CellState::Readable));
+    model_.AddCadets(3, 1);
+    ASSERT_TRUE(Edit(3, kName, QStringLiteral("Bob")));
+    EXPECT_EQ(At(2, kName, kCellStateRole).toInt(), static_cast<int>(CellState::Duplicate));
+    model_.RemoveCadets({3});
+    EXPECT_EQ(At(2, kName, kCellStateRole).toInt(), static_cast<int>(CellState::Readable));
+}
+
+// The sample class with a stray quote at the start of line 3: every line is kept, the broken one marked with
+// its text, and an edit saved writes all 31 lines back.
+TEST(RosterFileTest, AStrayQuoteLosesNoLineOnOpenEditAndSave) {
+    QFile sample(QStringLiteral(FITMARK_SAMPLE_CHARTS "/../sample-roster.csv"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = sample.readAll().split('\n');
+    if (lines.back().isEmpty()) lines.removeLast();
+    ASSERT_EQ(lines.size(), 31);
+    lines[2].prepend('"');
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("roster.csv"));
+    QFile broken(path);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(lines.join('\n') + '\n');
+    broken.close();
+
+    const auto opened = ReadRosterFile(path, {});
+    ASSERT_TRUE(opened && std::holds_alternative<OpenedRoster>(*opened));
+    const OpenedRoster& roster = std::get<OpenedRoster>(*opened);
+    ASSERT_EQ(roster.Rows.size(), 30u);
+    QUndoStack undo;
+    ClassSheetModel model([](const charts::Results& results) { return SampleCharts().Score(results); }, undo);
+    model.SetRoster(roster.Rows, roster.LineFaults);
+    EXPECT_TRUE(QString::fromStdString(model.Cadet(1).Cells[kName]).startsWith(QLatin1Char('"')));
+    EXPECT_EQ(model.index(1, kName).data(kCellStateRole).toInt(), static_cast<int>(CellState::LineFault));
+    EXPECT_EQ(model.index(1, kName).data(Qt::ToolTipRole).toString(),
+              QStringLiteral("line 3: a quoted field is never closed"));
+    ASSERT_TRUE(model.setData(model.index(5, kSitUps), QStringLiteral("44")));
+    ASSERT_FALSE(SaveRosterFile(path, model.EnteredRoster()));
+
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    QList<QByteArray> savedLines = saved.readAll().split('\n');
+    if (savedLines.back().isEmpty()) savedLines.removeLast();
+    EXPECT_EQ(savedLines.size(), 31);
+    const auto reopened = ReadRosterFile(path, {});
+    ASSERT_TRUE(reopened && std::holds_alternative<OpenedRoster>(*reopened));
+    Roster expected = roster.Rows;
+    expected[5][kSitUps] = "44";
+    EXPECT_EQ(std::get<OpenedRoster>(*reopened).Rows, expected) << "every cadet as opened, the edit made";
+}
+
+// Files as spreadsheets write them open with every row and the names right.
+TEST(RosterFileTest, Windows1252AndSemicolonRostersOpenWithEveryRowAndTheRightNames) {
+    const std::pair<QByteArray, QStringList> cases[] = {
+        {"name,gender,situps,pullups,pushups,run,jump\r\nJos\xE9 N\xFA\xF1\x65z,M,40,8,30,2:06,6'7\r\n"
+         "Zo\xEB \x8Ctre,F,40,25,25,135,64\r\n",
+         {QStringLiteral(u"Jos\u00E9 N\u00FA\u00F1ez"), QStringLiteral(u"Zo\u00EB \u0152tre")}},
+        {"\xEF\xBB\xBFName;Gender;Situps;Pullups;Pushups;Run;Jump\r\n\"M\xC3\xBCller; Ann\";F;40;25;25;135;64\r\n"
+         "Bo;M;40;8;30;2:06;6'7\r\n",
+         {QStringLiteral(u"M\u00FCller; Ann"), QStringLiteral("Bo")}},
+    };
+    for (const auto& [bytes, names] : cases) {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("roster.csv"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        const auto opened = ReadRosterFile(path, {});
+        ASSERT_TRUE(opened && std::holds_alternative<OpenedRoster>(*opened));
+        const OpenedRoster& roster = std::get<OpenedRoster>(*opened);
+        ASSERT_EQ(roster.Rows.size(), static_cast<std::size_t>(names.size()));
+        for (qsizetype i = 0; i < names.size(); ++i)
+            EXPECT_EQ(QString::fromStdString(roster.Rows[static_cast<std::size_t>(i)][kName]), names[i]);
+        EXPECT_EQ(roster.Notes.size(), 1) << roster.Notes.join(QLatin1Char('|')).toStdString();
+    }
+}
+
 class ClassSheetFilterTest : public ClassSheetModelTest {
   protected:
     ClassSheetFilterTest() {
-        model_.SetRoster({Cells("Dee,M,80,20,70,1:30,90"), Cells("amy,M,0,0,0,300,0"), Cells("Cy,M,bad,0,0,300,0"),
+        model_.SetRoster({Cells("Dee,M,80,20,70,1:30,90"), Cells("amy,M,0,0,0,300,12"), Cells("Cy,M,bad,0,0,300,12"),
                           Cells("Bo,F,45,30,40,95,70")});
         filter_.setSourceModel(&model_);
     }

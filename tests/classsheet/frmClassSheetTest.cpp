@@ -174,9 +174,27 @@ TEST_F(frmClassSheetTest, PastesRowsCopiedFromASpreadsheet) {
     EXPECT_EQ(Cell(1, kPassed).toString(), QStringLiteral("No"));
 }
 
+// Edit > Accept Implausible Value scores the current cell's implausible result as typed, as one undo step.
+TEST_F(frmClassSheetTest, AcceptsTheImplausibleValueOfTheCurrentCell) {
+    ASSERT_TRUE(window_->OpenRoster(WriteFile(QStringLiteral("class.csv"),
+                                              "name,gender,situps,pullups,pushups,run,jump\r\n"
+                                              "Ann Ames,F,45,30,40,2.06,70\r\n")));
+    EXPECT_FALSE(Cell(0, kTotal).isValid());
+    GoTo(0, kName);
+    Trigger("actAcceptImplausible");
+    EXPECT_EQ(Status(), QStringLiteral("The current cell holds no implausible value."));
+    GoTo(0, kRun);
+    EXPECT_TRUE(Status().contains(QStringLiteral("did you mean 2:06?"))) << Status().toStdString();
+    Trigger("actAcceptImplausible");
+    EXPECT_EQ(Cell(0, kRun).toString(), QStringLiteral("2.06!"));
+    EXPECT_TRUE(Cell(0, kTotal).isValid());
+    Trigger("actUndo");
+    EXPECT_FALSE(Cell(0, kTotal).isValid());
+}
+
 TEST_F(frmClassSheetTest, ShowsOnlyTheFailedAndFindsACadetByName) {
-    ASSERT_TRUE(
-        window_->OpenRoster(WriteFile(QStringLiteral("class.csv"), QByteArray(kRoster) + "Cy Cole,M,0,0,0,300,0\r\n")));
+    ASSERT_TRUE(window_->OpenRoster(
+        WriteFile(QStringLiteral("class.csv"), QByteArray(kRoster) + "Cy Cole,M,0,0,0,300,12\r\n")));
     auto* failedOnly = window_->findChild<QCheckBox*>(QStringLiteral("chkFailedOnly"));
     ASSERT_NE(failedOnly, nullptr);
     failedOnly->click();

@@ -70,22 +70,41 @@ TEST(ParseGender, LettersAndWordsInAnyCase) {
     for (const auto& [text, expected] : cases) EXPECT_EQ(ParseGender(text), expected) << text;
 }
 
-TEST(ParseCadet, SaysWhatIsWrongWithARowAndWhere) {
+TEST(ParseCadet, SaysWhatIsWrongWithARowAndWhereByTheColumnsCaption) {
     const std::string tooManyMinutes = std::string(400, '9') + ":00";
+    const std::string longField = std::string(2000, 'x');
     const std::tuple<std::vector<std::string>, std::size_t, std::string> cases[] = {
         {{"A", "M", "1", "2"}, kWholeRow, "wrong number of fields: 4 instead of 7"},
-        {{"A", "Q", "1", "2", "3", "4", "5"}, kGenderField, "unknown gender \"Q\" (M, F, male or female)"},
-        {{"A", "M", "1", "two", "3", "4", "5"}, 3, "pullups \"two\" is not a number"},
-        {{"A", "F", "1", "2", "3", "1:75", "5"}, 5, "run \"1:75\" is not a number"},
-        {{"A", "F", "1", "2", "3", "4", ""}, 6, "jump \"\" is not a number"},
+        {{"A", "Q", "1", "2", "3", "100", "50"}, kGenderField, "Gender \"Q\" is not M, F, male or female"},
+        {{"A", "", "1", "2", "3", "100", "50"}, kGenderField, "Gender is not entered yet"},
+        {{"A", "M", "1", "two", "3", "100", "50"}, 3, "Pull-ups \"two\" is not a number"},
+        {{"A", "F", "1", "2", "3", "1:75", "50"}, 5, "Run \"1:75\": the seconds after the colon must be below 60"},
+        {{"A", "F", "1", "2", "3", "100", "5'12"}, 6, "Jump \"5'12\": the inches after the foot mark must be below 12"},
+        {{"A", "F", "1", "2", "3", "100", "70,5"},
+         6,
+         "Jump \"70,5\" is not a number: write decimals with a point (70.5)"},
+        {{"A", "F", "1", "2", "3", "100", ""}, 6, "Jump is not entered yet"},
         // Typing errors that would otherwise be scored.
-        {{"A", "F", "1", "2", "3", tooManyMinutes, "5"}, 5, "run \"" + tooManyMinutes + "\" is not a number"},
-        {{"A", "M", "-1", "2", "3", "4", "5"}, 2, "situps \"-1\" is below 0"},
-        {{"A", "M", "1", "2", "-0.5", "4", "5"}, 4, "pushups \"-0.5\" is below 0"},
-        {{"A", "M", "1", "2", "3", "4", "-5"}, 6, "jump \"-5\" is below 0"},
-        {{"A", "M", "1", "2", "3", "0", "5"}, 5, "run \"0\" is not above 0 seconds"},
-        {{"A", "M", "1", "2", "3", "0:00", "5"}, 5, "run \"0:00\" is not above 0 seconds"},
-        {{"A", "M", "1", "2", "3", "-90", "5"}, 5, "run \"-90\" is not above 0 seconds"},
+        {{"A", "F", "1", "2", "3", tooManyMinutes, "50"},
+         5,
+         "Run \"" + tooManyMinutes.substr(0, 24) + "\xE2\x80\xA6\" is not a number"},
+        {{"A", "F", "1", "2", "3", "100", longField},
+         6,
+         "Jump \"" + longField.substr(0, 24) + "\xE2\x80\xA6\" is not a number"},
+        {{"A", "M", "-1", "2", "3", "100", "50"}, 2, "Sit-ups \"-1\" is below 0"},
+        {{"A", "M", "1", "2", "-0.5", "100", "50"}, 4, "Push-ups \"-0.5\" is below 0"},
+        {{"A", "M", "1", "2", "3", "100", "-5"}, 6, "Jump \"-5\" is below 0"},
+        {{"A", "M", "1", "2", "3", "0", "50"}, 5, "Run \"0\" is not above 0 seconds"},
+        {{"A", "M", "1", "2", "3", "0:00", "50"}, 5, "Run \"0:00\" is not above 0 seconds"},
+        {{"A", "M", "1", "2", "3", "-90", "50"}, 5, "Run \"-90\" is not above 0 seconds"},
+        {{"A", "M", "1", "2", "3", "2.06", "50"},
+         5,
+         "Run 2.06 seconds is implausible (below 1:00): did you mean 2:06?"},
+        {{"A", "F", "1", "400", "3", "100", "50"}, 3, "Flexed-arm hang 400 seconds is implausible (above 300 seconds)"},
+        {{"A", "M", "1", "2", "3", "100", "6.7"},
+         6,
+         "Jump 6.7 inches is implausible (below 1 foot): did you mean 6'7?"},
+        {{"", "", "", "", "", "", ""}, kWholeRow, "the row is empty"},
     };
     for (const auto& [fields, field, what] : cases) {
         const auto cadet = ParseCadet(CsvRecord{1, fields});
@@ -93,11 +112,16 @@ TEST(ParseCadet, SaysWhatIsWrongWithARowAndWhere) {
         EXPECT_EQ(std::get<RowProblem>(cadet).What, what);
         EXPECT_EQ(std::get<RowProblem>(cadet).Field, field) << what;
     }
-    const auto cadet = ParseCadet(CsvRecord{1, {"A", "female", " 1 ", "2.5", "0", "1:45.5", "5'10"}});
-    ASSERT_TRUE(std::holds_alternative<Cadet>(cadet));
+    const auto cadet = ParseCadet(CsvRecord{1, {"", "female", " 1 ", "2.5", "0", "1:45.5", "5'10"}});
+    ASSERT_TRUE(std::holds_alternative<Cadet>(cadet)) << "a row of a file needs no name to score";
     EXPECT_EQ(std::get<Cadet>(cadet).Results.CadetGender, charts::Gender::Female);
     EXPECT_EQ(std::get<Cadet>(cadet).Results.Values, (std::array<double, 5>{1, 2.5, 0, 105.5, 70}));
     EXPECT_EQ(std::get<Cadet>(cadet).Entered, (std::array<std::string, 5>{"1", "2.5", "0", "1:45.5", "5'10"}));
+    // An accepted implausible value scores as typed, its mark left out of what was entered.
+    const auto accepted = ParseCadet(CsvRecord{1, {"A", "M", "1", "2", "3", "2.06 !", "50"}});
+    ASSERT_TRUE(std::holds_alternative<Cadet>(accepted));
+    EXPECT_EQ(std::get<Cadet>(accepted).Results.Values[3], 2.06);
+    EXPECT_EQ(std::get<Cadet>(accepted).Entered[3], "2.06");
 }
 
 TEST(CsvField, QuotesOnlyWhenNeeded) {

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include <algorithm>
 #include <sstream>
 
 #include "roster/Roster.h"
 #include "tests/RunProgram.h"
 #include "tests/charts/ChartFixtures.h"
 #include "tests/charts/PackArchive.h"
+#include "tests/roster/PlausibilityCases.h"
 #include "tests/roster/TemporaryFolderOverride.h"
 #ifdef FITMARK_BATCH_REPORT
 #include "tests/report/PdfText.h"
@@ -65,7 +71,7 @@ TEST_F(FitmarkBatchTest, ScoresEveryReadableRowAndReportsTheRest) {
               "\"Doe, Jane\",F,120,120,160,100,120,620,Yes,\r\n"
               "John,M,120,100,120,100,120,560,Yes,\r\n"
               "Slow,M,0,0,0,0,0,0,No,500\r\n");
-    EXPECT_EQ(err_.str(), Roster() + ":4: unknown gender \"X\" (M, F, male or female)\n");
+    EXPECT_EQ(err_.str(), Roster() + ":4: Gender \"X\" is not M, F, male or female\n");
 }
 
 TEST_F(FitmarkBatchTest, CleanRosterExitsZero) {
@@ -108,8 +114,96 @@ TEST_F(FitmarkBatchTest, RosterThatCannotBeUsed) {
 
     WriteFile(Roster(), "name,gender,situps\r\nA,M,1\r\n");
     EXPECT_EQ(Run({Archive(), Roster()}), kExitProblems);
-    EXPECT_EQ(err_.str(), Roster() + ":1: the roster must begin with the header " + roster::kRosterHeader + "\n");
+    EXPECT_EQ(err_.str(), Roster() + ":1: the roster must begin with the header " + roster::kRosterHeader +
+                              " (fields separated by commas, semicolons or tabs)\n");
     EXPECT_EQ(out_.str(), "");
+}
+
+// The table of plausibility cases as one roster, a row a case: each implausible row is reported with its line
+// and left out, unless its value carries the accept mark or --accept-implausible is given.
+TEST_F(FitmarkBatchTest, ImplausibleRowsAreReportedAndLeftOutUnlessAccepted) {
+    PackSampleSet();
+    std::string roster = std::string(roster::kRosterHeader) + "\r\n";
+    std::string expectedErrors;
+    std::size_t scored = 0;
+    std::size_t implausible = 0;
+    const std::vector<roster_test::PlausibilityCase> cases = roster_test::PlausibilityCases();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        roster += roster::RosterRecord(roster_test::RowWith(cases[i]));
+        const roster::RowCheck check = roster::CheckRow(roster_test::RowWith(cases[i]));
+        const roster::CellCheck& cell = check.Cells[roster::kFirstTestField + std::size_t(cases[i].Kind)];
+        const std::string line = Roster() + ":" + std::to_string(i + 2) + ": ";
+        if (cases[i].State == roster::CellState::Implausible) {
+            expectedErrors +=
+                line + cell.Message + " (the value ending with !, or --accept-implausible, scores it as typed)\n";
+            ++implausible;
+        } else if (cases[i].State == roster::CellState::Unreadable) {
+            expectedErrors += line + cell.Message + "\n";
+        } else {
+            ++scored;
+        }
+    }
+    WriteFile(Roster(), roster);
+    EXPECT_EQ(Run({Archive(), Roster()}), kExitProblems);
+    EXPECT_EQ(err_.str(), expectedErrors);
+    EXPECT_NE(err_.str().find(":2: Run 2.06 seconds is implausible (below 1:00): did you mean 2:06?"),
+              std::string::npos);
+    auto lines = [](const std::string& text) { return static_cast<std::size_t>(std::ranges::count(text, '\n')); };
+    EXPECT_EQ(lines(out_.str()), 1 + scored);
+
+    EXPECT_EQ(Run({"--accept-implausible", Archive(), Roster()}), kExitProblems);  // the unreadable row stays out
+    EXPECT_EQ(lines(out_.str()), 1 + scored + implausible);
+    EXPECT_EQ(err_.str().find("implausible"), std::string::npos) << err_.str();
+
+    WriteFile(Roster(), std::string(roster::kRosterHeader) + "\nA,M,40,8,30,2.06!,200 !\n");
+    EXPECT_EQ(Run({Archive(), Roster()}), kExitSuccess) << err_.str();
+    EXPECT_NE(out_.str().find("\r\nA,M,"), std::string::npos) << out_.str();
+}
+
+#ifndef _WIN32
+// Only a regular file is a roster: a FIFO with no writer would block for ever, /dev/zero never ends.
+TEST_F(FitmarkBatchTest, InputThatIsNotARegularFileIsRefused) {
+    PackSampleSet();
+    const std::string fifo = work_.Folder() + "roster.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero"), work_.Folder()}) {
+        EXPECT_EQ(Run({Archive(), path}), kExitProblems) << path;
+        EXPECT_EQ(err_.str(), "fitmark-batch: the roster " + path + " is not a regular file\n");
+        EXPECT_EQ(out_.str(), "");
+    }
+}
+#endif
+
+// What spreadsheets write: semicolons or tabs, Windows-1252, a byte order mark, columns of their own.
+TEST_F(FitmarkBatchTest, ReadsRostersAsSpreadsheetsWriteThem) {
+    PackSampleSet();
+    const std::pair<std::string, std::string> cases[] = {
+        {"name;gender;situps;pullups;pushups;run;jump\r\nJos\xE9 N\xFA\xF1\x65z;F;40;25;25;135;64\r\n", ""},
+        {"\xEF\xBB\xBFname\tgender\tsitups\tpullups\tpushups\trun\tjump\nJos\xC3\xA9 "
+         "N\xC3\xBA\xC3\xB1\x65z\tF\t40\t25\t25\t135\t64\n",
+         ""},
+        {"name,gender,situps,pullups,pushups,run,jump,notes\nJos\xC3\xA9 "
+         "N\xC3\xBA\xC3\xB1\x65z,F,40,25,25,135,64,fast\n",
+         Roster() + ":1: the columns after jump are not part of a roster and are ignored\n"},
+    };
+    for (const auto& [text, errors] : cases) {
+        WriteFile(Roster(), text);
+        EXPECT_EQ(Run({Archive(), Roster()}), kExitSuccess) << text;
+        EXPECT_EQ(out_.str(), std::string(roster::kScoredHeader) +
+                                  "\r\nJos\xC3\xA9 N\xC3\xBA\xC3\xB1\x65z,F,100,100,100,100,100,500,Yes,\r\n");
+        EXPECT_EQ(err_.str(), errors);
+    }
+}
+
+// A hostile field is quoted in a short prefix, not written out whole; a broken line is reported, not scored.
+TEST_F(FitmarkBatchTest, ErrorLinesStayShort) {
+    PackSampleSet();
+    WriteFile(Roster(), std::string(roster::kRosterHeader) + "\nA,M,40,8,30,2:06," + std::string(100000, '7') +
+                            "x\n\"B,M,40,8,30,2:06,6'7\nC,M,40,8,30,2:06,6'7," + std::string(100000, 'y') + "\n");
+    EXPECT_EQ(Run({Archive(), Roster()}), kExitProblems);
+    EXPECT_EQ(err_.str(), Roster() + ":2: Jump \"" + std::string(24, '7') + "\xE2\x80\xA6\" is not a number\n" +
+                              Roster() + ":3: a quoted field is never closed\n" + Roster() +
+                              ":4: 8 fields instead of 7; the ones past Jump are kept in Jump\n");
 }
 
 TEST_F(FitmarkBatchTest, CheckFindsNothingInTheSampleSet) {
@@ -199,7 +293,7 @@ TEST_F(FitmarkBatchTest, ReportOfTheReadableRowsAndTheRestReported) {
                                        work_.Folder() + "out.txt", work_.Folder() + "errors.txt"),
               kExitProblems);
     EXPECT_EQ(charts_test::ReadFile(work_.Folder() + "errors.txt"),
-              Roster() + ":4: unknown gender \"X\" (M, F, male or female)\n");
+              Roster() + ":4: Gender \"X\" is not M, F, male or female\n");
     EXPECT_EQ(charts_test::ReadFile(work_.Folder() + "out.txt"), "");
     const std::string text = report_test::PdfText(pdf);
     EXPECT_NE(text.find("Passed: 2 of 3 (66.7%)"), std::string::npos) << text;

@@ -1,16 +1,23 @@
 #include "tools/fitmark-batch/Batch.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "archive/Stowbox.h"
 #include "charts/ChartFile.h"
 #include "charts/ChartSet.h"
 #include "platform/DataFolders.h"
+#include "platform/Paths.h"
 #include "platform/PrintableText.h"
 #include "roster/PrivateChartFolder.h"
 #include "roster/Roster.h"
+#include "roster/RosterReader.h"
 #include "roster/ScoringCharts.h"
 
 #ifdef FITMARK_BATCH_REPORT
@@ -25,22 +32,25 @@ namespace {
 
 constexpr char kProgramName[] = "fitmark-batch";
 constexpr char kCheckOption[] = "--check";
+constexpr char kAcceptImplausibleOption[] = "--accept-implausible";
 constexpr char kHelpOption[] = "--help";
 constexpr char kVersionOption[] = "--version";
 #ifdef FITMARK_BATCH_REPORT
 constexpr char kReportOption[] = "--report";
 #endif
 constexpr char kUsage[] =
-    "usage: fitmark-batch [CHARTS.sbx] ROSTER.csv                    score a roster, CSV out\n"
+    "usage: fitmark-batch [--accept-implausible] [CHARTS.sbx] ROSTER.csv                    score a roster, CSV out\n"
 #ifdef FITMARK_BATCH_REPORT
-    "       fitmark-batch --report OUT.pdf [CHARTS.sbx] ROSTER.csv   write the class report\n"
+    "       fitmark-batch [--accept-implausible] --report OUT.pdf [CHARTS.sbx] ROSTER.csv   write the class report\n"
 #endif
     "       fitmark-batch --check [CHARTS.sbx]                       check a chart set before it ships\n"
 #ifdef FITMARK_BATCH_BOOK
     "       fitmark-batch book COMMAND ...                           the class book (fitmark-batch book --help)\n"
 #endif
     "       fitmark-batch --help | --version\n"
-    "Without CHARTS.sbx, the charts.sbx beside the program is used, else the one in the data folders.\n";
+    "Without CHARTS.sbx, the charts.sbx beside the program is used, else the one in the data folders.\n"
+    "A result outside its test's plausible range leaves its row out unless it ends with ! or\n"
+    "--accept-implausible is given.\n";
 
 // A start-up message on a terminal: its two sentences on two lines.
 std::string TerminalText(const charts::StartupMessage& message) {
@@ -53,25 +63,68 @@ void ReportLine(std::ostream& err, const std::string& file, int line, const std:
     err << platform::PrintableText(file) << ':' << line << ": " << platform::PrintableText(what) << '\n';
 }
 
-// Scores every row of the roster; the rows left out are reported on err in the order of the roster.
-ScoredRoster ScoreRows(roster::ScoringCharts charts, const std::string& rosterPath, const roster::RosterText& roster,
-                       std::ostream& err) {
-    ScoredRoster scored{std::move(charts), {}, true};
-    std::vector<roster::LineProblem> problems = roster.Problems;
-    for (const roster::NumberedRow& row : roster.Rows) {
-        std::variant<roster::Cadet, roster::RowProblem> cadet = roster::ParseRow(row.Row);
+// Appends the file's bytes to bytes; false when it cannot be read.
+bool ReadWhole(const std::string& path, std::string& bytes) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) return false;
+    char buffer[1 << 16];
+    while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get())) bytes.append(buffer, count);
+    return std::ferror(file.get()) == 0;
+}
+
+// Reads the roster at the path a row at a time, scores each and hands it to take; the rows left out are
+// reported on err in the order of the roster. Nothing when the roster cannot be read (the reason reported
+// on err), else whether every row scored.
+std::optional<bool> ScoreEachRow(const roster::ScoringCharts& charts, const std::string& rosterPath,
+                                 bool acceptImplausible, std::ostream& err,
+                                 const std::function<void(roster::ScoredCadet&&)>& take) {
+    // A FIFO or a device would block or never end: only a regular file is a roster.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(platform::NativePath(rosterPath), error);
+    if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        err << kProgramName << ": the roster " << platform::PrintableText(rosterPath) << " is not a regular file\n";
+        return std::nullopt;
+    }
+    // The roster is held once, in a buffer of its size: the rows are read from it one at a time.
+    std::string bytes;
+    const std::uintmax_t size = std::filesystem::file_size(platform::NativePath(rosterPath), error);
+    if (!error && size < bytes.max_size()) bytes.reserve(static_cast<std::size_t>(size));
+    if (!ReadWhole(rosterPath, bytes)) {
+        err << kProgramName << ": cannot read the roster " << platform::PrintableText(rosterPath) << '\n';
+        return std::nullopt;
+    }
+    const roster::DecodedRosterText text = roster::DecodeRosterBytes(bytes);
+    roster::RosterReader reader(text.Text);
+    if (!reader.HeaderFound()) {
+        ReportLine(err, rosterPath, 1,
+                   std::string("the roster must begin with the header ") + roster::kRosterHeader +
+                       " (fields separated by commas, semicolons or tabs)");
+        return std::nullopt;
+    }
+    if (!reader.ExtraColumns().empty())
+        ReportLine(err, rosterPath, 1, "the columns after jump are not part of a roster and are ignored");
+    bool allScored = true;
+    while (std::optional<roster::KeptRow> row = reader.Next()) {
+        if (!row->Fault.empty()) {
+            ReportLine(err, rosterPath, row->Line, roster::ShortPrefix(row->Fault, 120));
+            allScored = false;
+            continue;
+        }
+        std::variant<roster::Cadet, roster::RowProblem> cadet = roster::ParseRow(row->Row, acceptImplausible);
         if (const auto* problem = std::get_if<roster::RowProblem>(&cadet)) {
-            problems.push_back({row.Line, problem->What});
+            if (problem->Field == roster::kWholeRow) continue;  // a row of empty fields: nothing to score
+            std::string what = problem->What;
+            if (roster::CheckRow(row->Row).Cells[problem->Field].State == roster::CellState::Implausible)
+                what += " (the value ending with !, or --accept-implausible, scores it as typed)";
+            ReportLine(err, rosterPath, row->Line, what);
+            allScored = false;
             continue;
         }
         roster::Cadet& read = std::get<roster::Cadet>(cadet);
-        const charts::ScoreSummary score = scored.Charts.Score(read.Results);
-        scored.Cadets.push_back({std::move(read), score});
+        const charts::ScoreSummary score = charts.Score(read.Results);
+        take({std::move(read), score});
     }
-    std::ranges::stable_sort(problems, {}, &roster::LineProblem::Line);
-    for (const roster::LineProblem& problem : problems) ReportLine(err, rosterPath, problem.Line, problem.What);
-    scored.AllScored = problems.empty();
-    return scored;
+    return allScored;
 }
 
 std::optional<roster::PrivateChartFolder> CreatePrivateFolder(std::ostream& err) {
@@ -101,30 +154,33 @@ std::string DefaultChartArchive() {
 }  // namespace
 
 std::optional<ScoredRoster> ScoreRosterFile(const std::string& archivePath, const std::string& rosterPath,
-                                            std::ostream& err) {
+                                            bool acceptImplausible, std::ostream& err) {
     std::optional<roster::ScoringCharts> charts = LoadCharts(archivePath, err);
     if (!charts) return std::nullopt;
-
-    const std::optional<std::string> rosterText = charts::ReadFileBytes(rosterPath);
-    if (!rosterText) {
-        err << kProgramName << ": cannot read the roster " << platform::PrintableText(rosterPath) << '\n';
-        return std::nullopt;
-    }
-    const roster::RosterText roster = roster::ReadRosterText(*rosterText);
-    if (!roster.HeaderFound) {
-        ReportLine(err, rosterPath, 1, std::string("the roster must begin with the header ") + roster::kRosterHeader);
-        return std::nullopt;
-    }
-    return ScoreRows(std::move(*charts), rosterPath, roster, err);
+    ScoredRoster scored{std::move(*charts), {}, true};
+    const std::optional<bool> allScored =
+        ScoreEachRow(scored.Charts, rosterPath, acceptImplausible, err,
+                     [&scored](roster::ScoredCadet&& cadet) { scored.Cadets.push_back(std::move(cadet)); });
+    if (!allScored) return std::nullopt;
+    scored.AllScored = *allScored;
+    return scored;
 }
 
-int ScoreRoster(const std::string& archivePath, const std::string& rosterPath, std::ostream& out, std::ostream& err) {
-    const std::optional<ScoredRoster> scored = ScoreRosterFile(archivePath, rosterPath, err);
-    if (!scored) return kExitProblems;
-    std::string csv = std::string(roster::kScoredHeader) + "\r\n";
-    for (const roster::ScoredCadet& cadet : scored->Cadets) csv += roster::ScoredRecord(cadet.Entry, cadet.Score);
-    out << csv;
-    return scored->AllScored ? kExitSuccess : kExitProblems;
+int ScoreRoster(const std::string& archivePath, const std::string& rosterPath, bool acceptImplausible,
+                std::ostream& out, std::ostream& err) {
+    const std::optional<roster::ScoringCharts> charts = LoadCharts(archivePath, err);
+    if (!charts) return kExitProblems;
+    // Each cadet is written as soon as scored, so that a roster of any length needs no more memory than its text.
+    bool headerWritten = false;
+    const std::optional<bool> allScored =
+        ScoreEachRow(*charts, rosterPath, acceptImplausible, err, [&](roster::ScoredCadet&& cadet) {
+            if (!headerWritten) out << roster::kScoredHeader << "\r\n";
+            headerWritten = true;
+            out << roster::ScoredRecord(cadet.Entry, cadet.Score);
+        });
+    if (!allScored) return kExitProblems;
+    if (!headerWritten) out << roster::kScoredHeader << "\r\n";
+    return *allScored ? kExitSuccess : kExitProblems;
 }
 
 int CheckChartArchive(const std::string& archivePath, std::ostream& out, std::ostream& err) {
@@ -151,14 +207,16 @@ int CheckChartArchive(const std::string& archivePath, std::ostream& out, std::os
     return problems ? kExitProblems : kExitSuccess;
 }
 
-int RunBatch(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+int RunBatch(std::vector<std::string> arguments, std::ostream& out, std::ostream& err) {
+    const bool acceptImplausible = !arguments.empty() && arguments.front() == kAcceptImplausibleOption;
+    if (acceptImplausible) arguments.erase(arguments.begin());
     const std::size_t count = arguments.size();
     const std::string first = count > 0 ? arguments[0] : "";
-    if (count == 1 && first == kHelpOption) {
+    if (count == 1 && first == kHelpOption && !acceptImplausible) {
         out << kUsage;
         return kExitSuccess;
     }
-    if (count == 1 && first == kVersionOption) {
+    if (count == 1 && first == kVersionOption && !acceptImplausible) {
         out << kProgramName << ' ' << FITMARK_VERSION << '\n';
         return kExitSuccess;
     }
@@ -166,14 +224,16 @@ int RunBatch(const std::vector<std::string>& arguments, std::ostream& out, std::
     if (first == kBookCommand) return RunBookCommand({arguments.begin() + 1, arguments.end()}, out, err);
 #endif
     // The archive operand may be left out each time.
-    if (first == kCheckOption && count <= 2)
+    if (first == kCheckOption && count <= 2 && !acceptImplausible)
         return CheckChartArchive(count == 2 ? arguments[1] : DefaultChartArchive(), out, err);
 #ifdef FITMARK_BATCH_REPORT
     if (first == kReportOption && (count == 3 || count == 4))
-        return ReportRoster(arguments[1], count == 4 ? arguments[2] : DefaultChartArchive(), arguments.back(), err);
+        return ReportRoster(arguments[1], count == 4 ? arguments[2] : DefaultChartArchive(), arguments.back(),
+                            acceptImplausible, err);
 #endif
     if (!first.empty() && !first.starts_with("-") && count <= 2)
-        return ScoreRoster(count == 2 ? arguments[0] : DefaultChartArchive(), arguments.back(), out, err);
+        return ScoreRoster(count == 2 ? arguments[0] : DefaultChartArchive(), arguments.back(), acceptImplausible, out,
+                           err);
     err << kUsage;
     return kExitUsage;
 }

@@ -33,8 +33,8 @@ std::unique_ptr<QGuiApplication> OffscreenApplication() {
 }  // namespace
 
 int ReportRoster(const std::string& pdfPath, const std::string& archivePath, const std::string& rosterPath,
-                 std::ostream& err) {
-    const std::optional<ScoredRoster> scored = ScoreRosterFile(archivePath, rosterPath, err);
+                 bool acceptImplausible, std::ostream& err) {
+    const std::optional<ScoredRoster> scored = ScoreRosterFile(archivePath, rosterPath, acceptImplausible, err);
     if (!scored) return kExitProblems;
     const std::unique_ptr<QGuiApplication> application = OffscreenApplication();
     const report::ClassReport classReport{scored->Charts.List(), QDate::currentDate(), scored->Cadets};

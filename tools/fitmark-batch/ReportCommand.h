@@ -11,6 +11,6 @@ namespace batch {
 // whole file or nothing. Rows left out are reported on err with their lines; the report then holds
 // the others and the exit status is kExitProblems.
 int ReportRoster(const std::string& pdfPath, const std::string& archivePath, const std::string& rosterPath,
-                 std::ostream& err);
+                 bool acceptImplausible, std::ostream& err);
 
 }  // namespace batch
