@@ -174,6 +174,31 @@ TEST_F(frmClassSheetTest, PastesRowsCopiedFromASpreadsheet) {
     EXPECT_EQ(Cell(1, kPassed).toString(), QStringLiteral("No"));
 }
 
+// The sample class with a stray quote at the start of line 3, opened, one cell edited, saved with Ctrl+S: every
+// one of its 31 lines is still in the file, the broken one with its text.
+TEST_F(frmClassSheetTest, AStrayQuoteLosesNoLineOfTheRosterOnSave) {
+    QList<QByteArray> lines = ReadFile(QStringLiteral(FITMARK_SAMPLE_CHARTS "/../sample-roster.csv")).split('\n');
+    if (lines.back().isEmpty()) lines.removeLast();
+    ASSERT_EQ(lines.size(), 31);
+    lines[2].prepend('"');
+    const QString path = WriteFile(QStringLiteral("class.csv"), lines.join('\n') + '\n');
+    ASSERT_TRUE(window_->OpenRoster(path));
+    ASSERT_EQ(seams_.Messages.size(), 1u);
+    EXPECT_TRUE(seams_.Messages[0].text.contains(QStringLiteral("line 3: a quoted field is never closed")));
+    EXPECT_EQ(table_->model()->rowCount(), 31) << "30 cadets and the blank row";
+    GoTo(4, kSitUps);
+    Type(QStringLiteral("44\n"));
+    QTest::keySequence(window_.get(), QKeySequence::Save);
+    QList<QByteArray> saved = ReadFile(path).split('\n');
+    if (saved.back().isEmpty()) saved.removeLast();
+    ASSERT_EQ(saved.size(), 31);
+    EXPECT_TRUE(saved[2].startsWith("\"\"\"")) << "the stray quote is kept as part of the name";
+    for (int line = 0; line < 31; ++line) {
+        if (line == 2 || line == 5) continue;
+        EXPECT_EQ(saved[line].trimmed(), lines[line].trimmed()) << line + 1;
+    }
+}
+
 // Edit > Accept Implausible Value scores the current cell's implausible result as typed, as one undo step.
 TEST_F(frmClassSheetTest, AcceptsTheImplausibleValueOfTheCurrentCell) {
     ASSERT_TRUE(window_->OpenRoster(WriteFile(QStringLiteral("class.csv"),
