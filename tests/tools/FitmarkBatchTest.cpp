@@ -322,8 +322,8 @@ TEST_F(FitmarkBatchTest, ControlBytesInNamesArePrintedEscaped) {
               "A,\x1b]0;x\a,1,2,3,4,5\r\n"
               "B,F,\"1\n\t2\",2,3,4,5\r\n");
     EXPECT_EQ(Run({Archive(), Roster()}), kExitProblems);
-    EXPECT_EQ(err_.str(), Roster() + ":2: unknown gender \"\\x1b]0;x\\x07\" (M, F, male or female)\n" + Roster() +
-                              ":3: situps \"1\\n\\t2\" is not a number\n");
+    EXPECT_EQ(err_.str(), Roster() + ":2: Gender \"\\x1b]0;x\\x07\" is not M, F, male or female\n" + Roster() +
+                              ":3: Sit-ups \"1\\n\\t2\" is not a number\n");
 
     // An archive of one member whose name holds an escape sequence: it cannot be unpacked, and its line says so.
     const auto entry = [](std::string name, char offsetLow) {
