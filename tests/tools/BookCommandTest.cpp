@@ -114,7 +114,7 @@ TEST_F(BookCommandTest, ADateThatExistsIsReplacedOnlyWhenAsked) {
 TEST_F(BookCommandTest, ARosterWithRowsThatCannotBeReadRecordsNothing) {
     WriteFile(Roster("bad"), "name,gender,situps,pullups,pushups,run,jump\r\nA,F,40,25,25,135,64\r\nB,X,1,2,3,4,5\r\n");
     EXPECT_EQ(Run({"book", "import", Book(), Roster("bad"), "--date", "2026-01-12", Archive()}), kExitProblems);
-    EXPECT_EQ(err_.str(), Roster("bad") + ":3: unknown gender \"X\" (M, F, male or female)\n" +
+    EXPECT_EQ(err_.str(), Roster("bad") + ":3: Gender \"X\" is not M, F, male or female\n" +
                               "fitmark-batch: nothing was recorded in " + Book() +
                               ": the rows above could not be read\n");
     EXPECT_FALSE(fs::exists(Book())) << "no book is made for a roster that is not recorded";

@@ -87,7 +87,7 @@ int Import(const BookArguments& read, std::ostream& out, std::ostream& err) {
         read.Operands.size() == 3 ? read.Operands[2] : platform::FindProgramData(charts::kChartArchiveName);
 
     // The whole roster or nothing: a test date with cadets left out would read as their absence.
-    const std::optional<ScoredRoster> scored = ScoreRosterFile(archive, read.Operands[1], err);
+    const std::optional<ScoredRoster> scored = ScoreRosterFile(archive, read.Operands[1], false, err);
     if (!scored) return kExitProblems;
     if (!scored->AllScored)
         return Failure(err, "nothing was recorded in " + bookPath + ": the rows above could not be read");
