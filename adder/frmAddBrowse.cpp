@@ -78,6 +78,27 @@ QString MissingNameText(const std::string& piece) {
            "\r\nThis path does not exist.\r\nMake sure that you have specified the correct path.";
 }
 
+QString OtherFolderText(const std::string& piece) {
+    return platform::FromProgramText(piece) +
+           "\r\nThis file is not in the same folder as the other names.\r\nAdd the files of one folder at a time.";
+}
+
+// A name of the name box and the folder it is looked for in.
+struct NameInFolder {
+    std::string Folder;  // with a trailing separator
+    std::string Name;
+};
+
+// A typed full path stands for its own folder and the name at its end, as in a file dialog; any other piece is a
+// name (or a path below it) in the folder shown.
+NameInFolder Resolve(const std::string& piece, const std::string& shownFolder) {
+    const QString typed = platform::FromProgramText(piece);
+    if (!QDir::isAbsolutePath(typed)) return {shownFolder, piece};
+    const QString native = QDir::toNativeSeparators(typed);
+    const qsizetype cut = native.lastIndexOf(QDir::separator()) + 1;
+    return {platform::ToProgramText(native.left(cut)), platform::ToProgramText(native.mid(cut))};
+}
+
 }  // namespace
 
 frmAddBrowse::frmAddBrowse(QWidget* parent) : QDialog(parent) {
@@ -196,11 +217,14 @@ void frmAddBrowse::FillFileList() {
     File1_->addItems(QDir(fileFolder_).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
 }
 
-// The name box becomes the selected names in list order, whatever was typed before.
+// The name box becomes the selected names in list order, whatever was typed before; a name that holds a space
+// stands in double quotes, so that OK splits it off whole.
 void frmAddBrowse::File1_Click() {
     QStringList names;
     for (int row = 0; row < File1_->count(); ++row) {
-        if (File1_->item(row)->isSelected()) names << File1_->item(row)->text();
+        if (File1_->item(row)->isSelected())
+            names << platform::FromProgramText(
+                QuoteName(platform::ToProgramText(File1_->item(row)->text()), kNameSeparator));
     }
     txtFileName_->setText(names.join(kNameSeparator));
     // The box shows the start of the names, the first name first.
@@ -214,15 +238,26 @@ void frmAddBrowse::OKButton_Click() {
         return;
     }
     const std::vector<std::string> pieces = SplitNames(platform::ToProgramText(text), kNameSeparator);
-    const std::string folder = platform::WithTrailingSeparator(platform::ToProgramText(fileFolder_));
+    const std::string shownFolder = platform::WithTrailingSeparator(platform::ToProgramText(fileFolder_));
+    std::vector<std::string> names;
+    std::string folder;
     for (const std::string& piece : pieces) {
+        const NameInFolder resolved = Resolve(piece, shownFolder);
         // Any existing file or folder passes, hidden ones included; an empty piece names the folder itself.
-        if (!QFileInfo::exists(platform::FromProgramText(folder + piece))) {
+        if (!QFileInfo::exists(platform::FromProgramText(resolved.Folder + resolved.Name))) {
             platform::ShowMessage(kCaption, MissingNameText(piece), platform::MessageIcon::Warning);
             return;
         }
+        // The names are handed over with one folder.
+        if (names.empty()) {
+            folder = resolved.Folder;
+        } else if (resolved.Folder != folder) {
+            platform::ShowMessage(kCaption, OtherFolderText(piece), platform::MessageIcon::Warning);
+            return;
+        }
+        names.push_back(resolved.Name);
     }
-    SelectedNames = pieces;
+    SelectedNames = names;
     SelectedFolder = folder;
     accept();
 }

@@ -1,10 +1,13 @@
 #include "adder/mStowadd.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QIcon>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 #include "adder/CommonDialog.h"
 #include "adder/frmAddBrowse.h"
@@ -15,9 +18,15 @@
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ProgramText.h"
 
+// The pictures live in the adder library; a program that links it statically must register them by hand.
+static void RegisterAdderResources() {
+    Q_INIT_RESOURCE(adder);
+}
+
 namespace stowadd {
 namespace {
 
+constexpr char kQuote = '"';
 constexpr char kSaveTitle[] = "Select Stowbox Cabinet File To Add Files To...";
 constexpr char kArchiveFilterName[] = "Stowbox Cabinet Files (*.sbx)";
 constexpr char kArchiveFilterType[] = "*.sbx";
@@ -60,15 +69,51 @@ void WaitForAnswer(frmAddBrowse& browse) {
 
 }  // namespace
 
+namespace {
+
+// Where the quoted piece that starts at start ends: the position of its closing quote, the first one after the
+// opening quote that a separator or the end of the text follows. Nothing when the piece is not quoted.
+std::optional<std::string::size_type> ClosingQuote(const std::string& text, std::string::size_type start,
+                                                   char separator) {
+    if (start >= text.size() || text[start] != kQuote) return std::nullopt;
+    for (auto quote = text.find(kQuote, start + 1); quote != std::string::npos; quote = text.find(kQuote, quote + 1))
+        if (quote + 1 == text.size() || text[quote + 1] == separator) return quote;
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::vector<std::string> SplitNames(const std::string& text, char separator) {
     std::vector<std::string> pieces;
     std::string::size_type start = 0;
-    for (auto found = text.find(separator); found != std::string::npos; found = text.find(separator, start)) {
+    for (;;) {
+        if (const auto closing = ClosingQuote(text, start, separator)) {
+            pieces.push_back(text.substr(start + 1, *closing - start - 1));
+            if (*closing + 1 == text.size()) return pieces;
+            start = *closing + 2;  // past the quote and the separator after it
+            continue;
+        }
+        const auto found = text.find(separator, start);
+        if (found == std::string::npos) break;
         pieces.push_back(text.substr(start, found - start));
         start = found + 1;
     }
     pieces.push_back(text.substr(start));
     return pieces;
+}
+
+std::string QuoteName(const std::string& name, char separator) {
+    if (name.find(separator) == std::string::npos && !name.starts_with(kQuote)) return name;
+    return kQuote + name + kQuote;
+}
+
+void UseProgramLook() {
+    RegisterAdderResources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/adder/icon.png")));
+    // Desktops tie the windows to the menu entry by this name (Wayland) and by the application's name, which is
+    // the window class on X11 (StartupWMClass in the entry).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.fitmark.Stowadd"));
+    QApplication::setApplicationName(QStringLiteral("Stowadd"));
 }
 
 void AddSelectedFiles(const std::string& archivePath, std::string folder, const std::vector<std::string>& names) {
@@ -83,7 +128,7 @@ void AddSelectedFiles(const std::string& archivePath, std::string folder, const 
             continue;
         }
         Tell(StopMessage(outcome, platform::PrintableText(archivePath), shown));
-        platform::EndProgram();
+        platform::EndProgram(kExitFailed);
         return;
     }
     Tell("Successfully added " + std::to_string(names.size()) + " files!");
@@ -110,7 +155,7 @@ void Main() {
     }
     if (!CanWriteArchive(chosen)) {
         Tell("Unable to open cabinet file!");
-        platform::EndProgram();
+        platform::EndProgram(kExitFailed);
         return;
     }
     const std::string archivePath = platform::ToProgramText(chosen);

@@ -19,9 +19,24 @@ inline constexpr char kBrowseCancelled[] = "ERROR";
 inline std::string SelectedFolder;
 inline std::vector<std::string> SelectedNames;
 
+// Stowadd's exit statuses: 0 when it ran to its end or the user cancelled; kExitFailed when it ended on a failure
+// (the archive cannot be opened or written, or its table is full).
+inline constexpr int kExitFailed = 1;
+
 // The pieces of the text between the separators, in order: k separators give k + 1 pieces, and
 // empty pieces stay (a leading, trailing or doubled separator, or an empty text).
+// A piece may stand in double quotes, as file dialogs write a name that holds a space: a piece that begins with
+// a double quote and has a second one right before a separator or the end of the text is the text between the
+// two, separators included. Any other double quote is an ordinary character.
 std::vector<std::string> SplitNames(const std::string& text, char separator);
+
+// A name as it stands among others in a text that SplitNames splits: in double quotes when it holds the separator
+// or begins with a double quote, else as it is.
+std::string QuoteName(const std::string& name, char separator);
+
+// The icon of Stowadd's windows, the name of its desktop entry and the name that titles its windows, for the whole
+// application, before its first window is made.
+void UseProgramLook();
 
 // Adds every name, from the folder, to the archive in list order and reports each file that cannot
 // be added. A full table, an archive that cannot be opened, or an archive the library refuses to

@@ -36,6 +36,9 @@ void UseLayoutFont(QWidget& window) {
 
 void UseProgramLook() {
     QApplication::setWindowIcon(ProgramIcon());
+    // Desktops tie the windows to the menu entry by this name (Wayland) and by the application's name, which is
+    // the window class on X11 (StartupWMClass in the entry).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.fitmark.Fitmark"));
     QApplication::setFont(LayoutFont(QApplication::font()));
 }
 

@@ -26,7 +26,8 @@ inline const QColor kPureGreen{charts::kPureGreen.Red, charts::kPureGreen.Green,
 // captions fit the places the layout gives them. Controls inherit it.
 void UseLayoutFont(QWidget& window);
 
-// The program icon and the layout font for the whole application, before its first window is made. A line edit
+// The program icon, the name of the desktop entry and the layout font for the whole application, before its first
+// window is made. A line edit
 // lays its text out in the application's font before it takes its window's, so without this Fitmark would load
 // a second font family that it never shows.
 void UseProgramLook();

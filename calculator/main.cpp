@@ -7,20 +7,26 @@
 #include "calculator/WindowLayout.h"
 #include "calculator/frmMain.h"
 #include "platform/gui/CommandLine.h"
+#include "platform/gui/EndProgram.h"
 #include "platform/gui/EndSignals.h"
 
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("fitmark"));
     QApplication::setApplicationVersion(QStringLiteral(FITMARK_VERSION));
-    if (const std::optional<int> exitStatus = platform::AnswerCommandLine(
-            application, QStringLiteral("Fitmark: scores a cadet's physical-training tests against the charts.")))
-        return *exitStatus;
+    const QString description = QStringLiteral("Fitmark: scores a cadet's physical-training tests against the charts.");
+    {
+        // The command line is answered before the window system is reached, so that --help, --version and a usage
+        // error need no display.
+        const QCoreApplication commandLine(argc, argv);
+        if (const std::optional<int> exitStatus = platform::AnswerCommandLine(commandLine, description))
+            return *exitStatus;
+    }
+    QApplication application(argc, argv);
 
     calculator::UseProgramLook();
     calculator::frmMain window(calculator::AppDir());
     platform::CloseOnEndSignals(window);
-    if (!window.Load()) return 1;
+    if (!window.Load()) return platform::LastEndStatus();
     window.show();
     return QApplication::exec();
 }

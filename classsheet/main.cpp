@@ -40,7 +40,12 @@ int main(int argc, char* argv[]) {
             return *exitStatus;
     }
     QApplication application(argc, argv);
+    // The icon lives in the classsheet library's resources, which a static library must register by name.
+    Q_INIT_RESOURCE(classsheet);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/classsheet/icon.png")));
+    // Desktops tie the windows to the menu entry by this name (Wayland) and by the application's name, which is
+    // the window class on X11 (StartupWMClass in the entry).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.fitmark.ClassSheet"));
 
     // Beside the program first, as Fitmark reads it, then in the install's data folders.
     auto loaded = roster::LoadChartArchive(platform::FindProgramData(charts::kChartArchiveName));

@@ -45,16 +45,24 @@ std::wstring MutexName(const std::string& folder) {
 
 }  // namespace
 
-bool FolderLock::TryLock(const std::string& folder) {
+LockOutcome FolderLock::TryLock(const std::string& folder) {
+    const DWORD attributes = GetFileAttributesW(NativePath(folder).wstring().c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return LockOutcome::CannotLock;
     HANDLE mutex = CreateMutexW(nullptr, FALSE, MutexName(folder).c_str());
-    if (mutex == nullptr) return true;
+    if (mutex == nullptr)
+        return GetLastError() == ERROR_ACCESS_DENIED ? LockOutcome::HeldByAnother : LockOutcome::CannotLock;
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
         CloseHandle(mutex);
-        return false;
+        return LockOutcome::HeldByAnother;
     }
     Release();
     handle_ = mutex;
-    return true;
+    return LockOutcome::Taken;
+}
+
+bool FolderLock::Held() const {
+    return handle_ != nullptr;
 }
 
 void FolderLock::Release() {
@@ -73,17 +81,21 @@ FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
 }
 #else
 // An advisory lock on the folder itself, held on an open description of it.
-bool FolderLock::TryLock(const std::string& folder) {
+LockOutcome FolderLock::TryLock(const std::string& folder) {
     const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) return true;
+    if (descriptor < 0) return LockOutcome::CannotLock;
     if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
         const bool busy = errno == EWOULDBLOCK;
         close(descriptor);
-        return !busy;
+        return busy ? LockOutcome::HeldByAnother : LockOutcome::CannotLock;
     }
     Release();
     descriptor_ = descriptor;
-    return true;
+    return LockOutcome::Taken;
+}
+
+bool FolderLock::Held() const {
+    return descriptor_ >= 0;
 }
 
 void FolderLock::Release() {

@@ -15,6 +15,42 @@ void Print(std::FILE* stream, const QString& text) {
     std::fflush(stream);
 }
 
+// Qt's own options, which the application object takes from the command line: with a value, and without one. They
+// are known here too, so that the command line can be answered before the application object (and a display)
+// exists, and are left out of the help.
+constexpr const char* kQtOptionsWithValue[] = {"platform",
+                                               "platformpluginpath",
+                                               "platformtheme",
+                                               "plugin",
+                                               "qwindowgeometry",
+                                               "qwindowicon",
+                                               "qwindowtitle",
+                                               "session",
+                                               "display",
+                                               "geometry",
+                                               "name",
+                                               "title",
+                                               "visual",
+                                               "style",
+                                               "stylesheet",
+                                               "qmljsdebugger"};
+constexpr const char* kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+void KnowQtOptions(QCommandLineParser& parser) {
+    // Qt's options are written with one dash ("-platform offscreen").
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const char* name : kQtOptionsWithValue) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char* name : kQtFlags) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
 // The one argument a program may take: its name and description in the usage, and where its value goes.
 struct OptionalArgument {
     QString Name;
@@ -28,6 +64,7 @@ std::optional<int> Answer(const QCoreApplication& application, const QString& de
     parser.setApplicationDescription(description);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    KnowQtOptions(parser);
     if (optional)
         parser.addPositionalArgument(optional->Name, optional->Description,
                                      QLatin1Char('[') + optional->Name + QLatin1Char(']'));

@@ -11,17 +11,26 @@ std::function<void()>& CurrentHandler() {
     return handler;
 }
 
+int lastEndStatus = 0;
+
 }  // namespace
 
-void EndProgram() {
+void EndProgram(int exitStatus) {
+    lastEndStatus = exitStatus;
     if (CurrentHandler()) {
         CurrentHandler()();
         return;
     }
     std::fflush(nullptr);
-    std::_Exit(EXIT_SUCCESS);
+    std::_Exit(exitStatus);
 }
 
-void SetEndHandler(std::function<void()> handler) { CurrentHandler() = std::move(handler); }
+int LastEndStatus() {
+    return lastEndStatus;
+}
+
+void SetEndHandler(std::function<void()> handler) {
+    CurrentHandler() = std::move(handler);
+}
 
 }  // namespace platform

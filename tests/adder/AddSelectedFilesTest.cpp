@@ -98,6 +98,7 @@ TEST_F(BatchAdd, AFullTableEndsTheRunAfterTheLastEntryIsFilled) {
     EXPECT_EQ(recorder.texts(),
               std::vector<QString>{"File table full!  You can not have more than 128 files in a Stowbox file!"});
     EXPECT_EQ(recorder.Ends, 1);
+    EXPECT_EQ(platform::LastEndStatus(), kExitFailed);
     const std::vector<Entry> used = UsedEntries(ArchiveBytes());
     ASSERT_EQ(used.size(), 128u);
     EXPECT_EQ(used.back().name, "last.dat");
@@ -131,6 +132,7 @@ TEST_F(BatchAdd, AnArchiveThatCannotBeOpenedEndsTheRun) {
     AddSelectedFiles(archive, folder.withSeparator(), {"a.dat", "a.dat"});
     EXPECT_EQ(recorder.texts(), std::vector<QString>{"Unable to open cabinet!"});
     EXPECT_EQ(recorder.Ends, 1);
+    EXPECT_EQ(platform::LastEndStatus(), kExitFailed);
 }
 
 TEST_F(BatchAdd, AnArchiveTheLibraryRefusesIsNamedKeptAsItWasAndEndsTheRun) {
@@ -148,6 +150,7 @@ TEST_F(BatchAdd, AnArchiveTheLibraryRefusesIsNamedKeptAsItWasAndEndsTheRun) {
     EXPECT_EQ(recorder.texts(), std::vector<QString>{"Unable to add " + file + " to the cabinet " +
                                                      QString::fromStdString(Archive()) + ": Cabinet is damaged!"});
     EXPECT_EQ(recorder.Ends, 1);
+    EXPECT_EQ(platform::LastEndStatus(), kExitFailed);
     EXPECT_EQ(ArchiveBytes(), damaged);
 }
 
@@ -165,6 +168,7 @@ TEST_F(BatchAdd, AFailedWriteKeepsTheMembersAddedBeforeAndEndsTheRun) {
     EXPECT_EQ(recorder.texts(), std::vector<QString>{"Unable to add " + file + " to the cabinet " +
                                                      QString::fromStdString(Archive()) + ": Unable to write cabinet!"});
     EXPECT_EQ(recorder.Ends, 1);
+    EXPECT_EQ(platform::LastEndStatus(), kExitFailed);
     const QByteArray archive = ArchiveBytes();
     EXPECT_EQ(archive.size(), kTableWidth + small.size());
     EXPECT_EQ(Names(UsedEntries(archive)), std::vector<QString>{"small.dat"});

@@ -156,6 +156,7 @@ TEST_F(StowaddRun, CancellingTheSaveDialogCreatesNothing) {
     });
     Main();
     EXPECT_EQ(recorder.Ends, 1);
+    EXPECT_EQ(platform::LastEndStatus(), 0);
     EXPECT_TRUE(recorder.Messages.empty());
     ASSERT_FALSE(shownFolder.isEmpty());
     EXPECT_EQ(QDir(shownFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
@@ -172,6 +173,7 @@ TEST_F(StowaddRun, AReadOnlyArchiveIsRefused) {
     EXPECT_EQ(recorder.texts(), std::vector<QString>{"Unable to open cabinet file!"});
     EXPECT_EQ(recorder.Messages[0].title, "Stowadd 1.0");
     EXPECT_EQ(recorder.Ends, 1);
+    EXPECT_EQ(platform::LastEndStatus(), kExitFailed);
     EXPECT_EQ(test::ReadBytes(archive), before);
 }
 
@@ -182,6 +184,7 @@ TEST_F(StowaddRun, CancellingTheBrowseWindowLeavesTheNewArchiveEmpty) {
                                              })));
     Main();
     EXPECT_EQ(recorder.Ends, 1);
+    EXPECT_EQ(platform::LastEndStatus(), 0);
     EXPECT_TRUE(recorder.Messages.empty());
     EXPECT_EQ(QFileInfo(archives.file("new.sbx")).size(), 0);
     EXPECT_TRUE(QFileInfo::exists(archives.file("new.sbx")));

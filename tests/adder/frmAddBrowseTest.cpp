@@ -1,8 +1,11 @@
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -15,6 +18,7 @@
 #include "adder/FolderTree.h"
 #include "adder/frmAddBrowse.h"
 #include "adder/mStowadd.h"
+#include "platform/Paths.h"
 #include "platform/gui/Drives.h"
 #include "platform/gui/Twips.h"
 
@@ -218,6 +222,77 @@ TEST_F(BrowseWindow, OkHandsOverTheNamesAndTheFolder) {
     EXPECT_TRUE(recorder.Messages.empty());
 }
 
+// Names with spaces stand in double quotes, as file dialogs write them, and are handed over whole.
+class BrowseWindowWithSpaces : public BrowseWindow {
+  protected:
+    void SetUp() override {
+        for (const char* name : {"my run.dat", "two  spaces.dat", " lead.dat"}) folder.write(name, name);
+        BrowseWindow::SetUp();
+    }
+};
+
+TEST_F(BrowseWindowWithSpaces, SelectedNamesWithSpacesStandQuotedAndAreHandedOverWhole) {
+    for (const char* name : {"my run.dat", "a.dat", "two  spaces.dat", " lead.dat"}) CtrlClick(name);
+    EXPECT_EQ(nameBox->text(), "\" lead.dat\" a.dat \"my run.dat\" \"two  spaces.dat\"");  // in list order
+    ClickOk();
+    EXPECT_TRUE(recorder.Messages.empty());
+    EXPECT_EQ(SelectedNames, (std::vector<std::string>{" lead.dat", "a.dat", "my run.dat", "two  spaces.dat"}));
+    EXPECT_EQ(SelectedFolder, folder.withSeparator());
+}
+
+TEST_F(BrowseWindowWithSpaces, TypedQuotedNamesAndFullPathsAreHandedOverWithTheirFolder) {
+    const std::string inFolder = folder.withSeparator();
+    const std::string sub = platform::WithTrailingSeparator(folder.file("sub").toStdString());
+    const struct {
+        std::string typed;
+        std::vector<std::string> names;
+        std::string folder;
+    } cases[] = {
+        {"\"my run.dat\"", {"my run.dat"}, inFolder},
+        {"\"my run.dat\" a.dat \"two  spaces.dat\"", {"my run.dat", "a.dat", "two  spaces.dat"}, inFolder},
+        {"a.dat \"\" B.dat", {"a.dat", "", "B.dat"}, inFolder},  // quoted nothing is an empty piece
+        // A full path stands for its own folder, which need not be the one shown.
+        {inFolder + "c.dat", {"c.dat"}, inFolder},
+        {"\"" + inFolder + "my run.dat\"", {"my run.dat"}, inFolder},
+        {"\"" + inFolder + "my run.dat\" a.dat", {"my run.dat", "a.dat"}, inFolder},
+        {sub + "inner.dat", {"inner.dat"}, sub},
+    };
+    for (const auto& c : cases) {
+        SelectedFolder.clear();
+        window->show();
+        Type(QString::fromStdString(c.typed));
+        ClickOk();
+        EXPECT_EQ(SelectedNames, c.names) << c.typed;
+        EXPECT_EQ(SelectedFolder, c.folder) << c.typed;
+        EXPECT_FALSE(window->isVisible()) << c.typed;
+    }
+    EXPECT_TRUE(recorder.Messages.empty());
+}
+
+TEST_F(BrowseWindowWithSpaces, UnquotedNamesStillSplitAtSpacesAndNamesFromTwoFoldersAreRefused) {
+    const struct {
+        std::string typed;
+        QString text;
+    } cases[] = {
+        {"my run.dat", "my\r\nThis path does not exist.\r\nMake sure that you have specified the correct path."},
+        {"a.dat " + folder.file("sub/inner.dat").toStdString(),
+         folder.file("sub/inner.dat") +
+             "\r\nThis file is not in the same folder as the other names.\r\nAdd the files of one folder at a time."},
+    };
+    for (const auto& c : cases) {
+        recorder.Messages.clear();
+        Type(QString::fromStdString(c.typed));
+        ClickOk();
+        ASSERT_EQ(recorder.Messages.size(), 1u) << c.typed;
+        EXPECT_EQ(recorder.Messages[0].title, "Select Files To Add...");
+        EXPECT_EQ(recorder.Messages[0].text, c.text);
+        EXPECT_EQ(recorder.Messages[0].icon, platform::MessageIcon::Warning);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(SelectedFolder, "");
+        EXPECT_EQ(SelectedNames, std::vector<std::string>{"untouched"});
+    }
+}
+
 TEST_F(BrowseWindow, AMissingNameDrawsTheWarningAndKeepsTheWindowOpen) {
     Type("a.dat missing.dat gone.dat");
     ClickOk();
@@ -295,6 +370,23 @@ TEST_F(BrowseWindow, ASuccessfulDriveChangeIsTheDriveToReturnTo) {
     ASSERT_EQ(recorder.Messages.size(), 1u);
     EXPECT_EQ(drives->currentData().toString(), otherDrive);
     EXPECT_EQ(folders->path(), platform::CurrentFolderOn(otherDrive));
+}
+
+// Stowadd's icon is its own, not a generic one, on the browse window and on every dialog it owns.
+TEST(StowaddLook, EveryWindowCarriesStowaddsIconAndNamesItsDesktopEntry) {
+    UseProgramLook();
+    const QImage expected = QImage(":/adder/icon.png").convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_FALSE(expected.isNull()) << "the icon is not among the program's resources";
+    frmAddBrowse browse;
+    QFileDialog files(&browse);
+    QMessageBox box(&browse);
+    for (const QWidget* window : std::initializer_list<const QWidget*>{&browse, &files, &box}) {
+        const QImage shown =
+            window->windowIcon().pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(shown, expected) << window->metaObject()->className();
+    }
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "org.fitmark.Stowadd");
+    EXPECT_EQ(QCoreApplication::applicationName(), "Stowadd");  // the window class, as the desktop entry names it
 }
 
 }  // namespace

@@ -6,9 +6,13 @@
 
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 
 #include "calculator/ChartWorkspace.h"
+#include "platform/UserFolders.h"
+#include "platform/gui/EndProgram.h"
 #include "platform/gui/MessageBox.h"
+#include "tests/ScopedEnvironment.h"
 #include "tests/SeamRecorder.h"
 #include "tests/charts/ChartFixtures.h"
 #include "tests/charts/PackArchive.h"
@@ -31,14 +35,20 @@ constexpr char kSecondCopyText[] =
     "Fitmark is already running from this folder, and both would use the same charts.\r\n"
     "Close the other Fitmark before you start it again.";
 
-// A program folder of its own for every test; message boxes and the end are recorded.
+// A program folder of its own for every test, and a runtime folder of its own for the user's private work folder;
+// message boxes and the end are recorded.
 class ChartWorkspaceTest : public ::testing::Test {
   protected:
-    void SetUp() override { charts_test::CopySampleChartSet(source_.Path()); }
+    void SetUp() override {
+        charts_test::CopySampleChartSet(source_.Path());
+        fs::permissions(userRuntime_.Path(), fs::perms::owner_all);
+    }
 
     std::string AppFolder() const { return app_.Folder(); }
     std::string ArchivePath() const { return AppFolder() + "charts.sbx"; }
     fs::path Workspace() const { return app_.Path() / "tempchart"; }
+    // The workspace of a program that is no portable copy.
+    fs::path PrivateWorkspace() const { return userRuntime_.Path() / "fitmark" / "tempchart"; }
     void PackSource(const std::vector<std::string>& names) { PackArchive(ArchivePath(), source_.Folder(), names); }
 
     void ExpectWorkspaceHoldsTheChartSet() const { ExpectWorkspaceHoldsTheChartSet(Workspace()); }
@@ -56,6 +66,8 @@ class ChartWorkspaceTest : public ::testing::Test {
 
     ScratchFolder app_;
     ScratchFolder source_;
+    ScratchFolder userRuntime_;
+    const test_support::ScopedEnvironment runtimeFolder_{"XDG_RUNTIME_DIR", userRuntime_.Path().string()};
     test_support::SeamRecorder seams_;
 };
 
@@ -64,13 +76,40 @@ TEST_F(ChartWorkspaceTest, FirstStartFillsTheWorkspaceAndTheEndRemovesIt) {
     ASSERT_TRUE(PrepareChartWorkspace(AppFolder()));
     EXPECT_TRUE(seams_.Messages.empty());
     EXPECT_EQ(seams_.Ends, 0);
-    EXPECT_EQ(ChartWorkspace(AppFolder()), AppFolder() + "tempchart/");  // a writable program folder holds it
+    EXPECT_EQ(ChartWorkspace(AppFolder()), AppFolder() + "tempchart/");  // a portable copy's folder holds it
     ExpectWorkspaceHoldsTheChartSet();
 
     CleanUpAndEnd(AppFolder());
     EXPECT_EQ(seams_.Ends, 1);
+    EXPECT_EQ(platform::LastEndStatus(), kExitSuccess);
     EXPECT_FALSE(fs::exists(Workspace()));
     EXPECT_TRUE(fs::exists(ArchivePath()));
+}
+
+// Subfolders and links that a run left in the workspace go whole; a link goes as a link, and what it points to
+// outside the workspace stays.
+TEST_F(ChartWorkspaceTest, LeftOverSubfoldersAndLinksAreRemovedWithoutFollowingTheLinks) {
+    PackSource(ChartSetNames());
+    const ScratchFolder usersFolder;
+    charts_test::WriteFile(usersFolder.Path() / "thesis.txt", "the user's own work");
+    fs::create_directories(Workspace() / "sub" / "deeper");
+    charts_test::WriteFile(Workspace() / "sub" / "deeper" / "stale.txt", "old");
+    fs::create_directory_symlink(usersFolder.Path(), Workspace() / "sub" / "to-folder");
+    fs::create_directory_symlink(usersFolder.Path(), Workspace() / "to-folder");
+    fs::create_symlink(usersFolder.Path() / "thesis.txt", Workspace() / "to-file");
+
+    ASSERT_TRUE(PrepareChartWorkspace(AppFolder()));
+    for (const char* gone : {"sub", "to-folder", "to-file"})
+        EXPECT_FALSE(fs::exists(fs::symlink_status(Workspace() / gone))) << gone;
+    ExpectWorkspaceHoldsTheChartSet();
+
+    // The same at the end, for what appeared in the workspace while the run went on.
+    fs::create_directories(Workspace() / "made" / "later");
+    fs::create_directory_symlink(usersFolder.Path(), Workspace() / "made" / "link");
+    CleanUpAndEnd(AppFolder());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Workspace())));
+    EXPECT_EQ(charts_test::ReadFile(usersFolder.Path() / "thesis.txt"), "the user's own work");
+    EXPECT_EQ(std::distance(fs::directory_iterator(usersFolder.Path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(ChartWorkspaceTest, LeftOverWorkspaceIsEmptiedBeforeTheArchiveIsUnpacked) {
@@ -118,7 +157,9 @@ TEST_F(ChartWorkspaceTest, FailedStartShowsItsMessageEndsAndLeavesNoWorkspace) {
         EXPECT_FALSE(PrepareChartWorkspace(AppFolder()));
         ExpectOneMessage(c.Title, c.Text);
         EXPECT_EQ(seams_.Ends, 1);
+        EXPECT_EQ(platform::LastEndStatus(), kExitStartFailed);
         EXPECT_FALSE(fs::exists(Workspace()));
+        EXPECT_FALSE(fs::exists(PrivateWorkspace()));  // where a folder without the archive unpacks
     }
 }
 
@@ -148,6 +189,7 @@ TEST_F(ChartWorkspaceTest, SecondCopyIsRefusedAndLeavesTheFirstOnesWorkspaceAlon
     EXPECT_FALSE(PrepareChartWorkspace(AppFolder()));
     ExpectOneMessage("Fitmark", kSecondCopyText);
     EXPECT_EQ(seams_.Ends, 1);
+    EXPECT_EQ(platform::LastEndStatus(), kExitAlreadyRunning);
     ExpectWorkspaceHoldsTheChartSet();
 
     // The first copy's end releases the folder for the next start.
@@ -209,6 +251,7 @@ TEST_F(ChartWorkspaceTest, FileOrLinkUnderTheWorkspacesNameStaysUntouched) {
         EXPECT_FALSE(PrepareChartWorkspace(AppFolder()));
         ExpectOneMessage("Fitmark", expectedText);
         EXPECT_EQ(seams_.Ends, 1);
+        EXPECT_EQ(platform::LastEndStatus(), kExitStartFailed);
         c.ExpectUntouched();
         // The end of the window that follows removes nothing either.
         CleanUpAndEnd(AppFolder());
@@ -216,18 +259,39 @@ TEST_F(ChartWorkspaceTest, FileOrLinkUnderTheWorkspacesNameStaysUntouched) {
     }
 }
 
-TEST_F(ChartWorkspaceTest, InstalledArchiveIsFoundInTheDataFolderBesideTheProgramsFolder) {
+// An installed Fitmark: its archive is in the data folder beside the program's folder, and its workspace in the
+// user's private folder, even where the program's folder can be written (as root can write any).
+TEST_F(ChartWorkspaceTest, InstalledProgramUnpacksTheDataFoldersArchiveIntoThePrivateFolder) {
     const fs::path program = app_.Path() / "bin";
     const fs::path data = app_.Path() / "share" / "fitmark";
     fs::create_directories(program);
     fs::create_directories(data);
     PackArchive((data / "charts.sbx").string(), source_.Folder(), ChartSetNames());
     const std::string appDir = program.string() + "/";
+    ASSERT_TRUE(platform::IsUsersOwnFolder(appDir));
 
     ASSERT_TRUE(PrepareChartWorkspace(appDir));
-    EXPECT_TRUE(fs::exists(program / "tempchart" / "charts.lst"));
+    EXPECT_EQ(ChartWorkspace(appDir), PrivateWorkspace().string() + "/");
+    ExpectWorkspaceHoldsTheChartSet(PrivateWorkspace());
+    EXPECT_TRUE(fs::is_empty(program));
     CleanUpAndEnd(appDir);
-    EXPECT_FALSE(fs::exists(program / "tempchart"));
+    EXPECT_FALSE(fs::exists(PrivateWorkspace()));
+    EXPECT_TRUE(fs::is_empty(program));
+}
+
+// Only a folder of the user's own that holds the program and the archive is a portable copy.
+TEST_F(ChartWorkspaceTest, AProgramFolderOfAnotherUsersIsNoPortableCopy) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a folder away and still write it";
+    const passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    PackSource(ChartSetNames());
+    ASSERT_EQ(chown(app_.Path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+
+    ASSERT_TRUE(PrepareChartWorkspace(AppFolder()));
+    EXPECT_EQ(ChartWorkspace(AppFolder()), PrivateWorkspace().string() + "/");
+    EXPECT_FALSE(fs::exists(Workspace()));
+    CleanUpAndEnd(AppFolder());
+    EXPECT_FALSE(fs::exists(PrivateWorkspace()));
 }
 
 // A program folder that the user cannot write, as an install's is. The steps run in a child process: as root,
@@ -335,33 +399,57 @@ TEST_F(ReadOnlyProgramFolderTest, SecondCopyOfTheSameUserIsRefused) {
 }
 
 // A work folder that someone else could enter, or a link in its place, may hold files planted for Fitmark to
-// read: it is not used, and with no other place the start ends with a message, touching nothing.
-TEST_F(ReadOnlyProgramFolderTest, WorkFolderThatIsNotPrivateIsRefused) {
+// read, or be there only to keep Fitmark from starting: it is left as it is, and the run unpacks into a fresh
+// private folder of its own, which goes with it at the end.
+TEST_F(ReadOnlyProgramFolderTest, SquattedWorkFolderGivesWayToAFreshOne) {
     const ScratchFolder elsewhere;
-    const std::function<void()> arrangements[] = {
-        [&] {
-            fs::create_directory(TemporaryWorkFolder());
-            GiveToUser(TemporaryWorkFolder());
-            fs::permissions(TemporaryWorkFolder(),
-                            fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-        },
-        [&] {
-            GiveToUser(elsewhere.Path());
-            fs::permissions(elsewhere.Path(), fs::perms::owner_all);
-            fs::create_directory_symlink(elsewhere.Path(), TemporaryWorkFolder());
-        },
+    struct Case {
+        const char* Name;
+        std::function<void()> Squat;
     };
-    for (const auto& arrange : arrangements) {
+    std::vector<Case> cases = {
+        {"a folder that others may enter",
+         [&] {
+             fs::create_directory(TemporaryWorkFolder());
+             GiveToUser(TemporaryWorkFolder());
+             fs::permissions(TemporaryWorkFolder(),
+                             fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+         }},
+        {"a link to a folder of the user's",
+         [&] {
+             GiveToUser(elsewhere.Path());
+             fs::permissions(elsewhere.Path(), fs::perms::owner_all);
+             fs::create_directory_symlink(elsewhere.Path(), TemporaryWorkFolder());
+         }},
+    };
+    // As root the user is "nobody", and root is the other user who made the folder first.
+    if (geteuid() == 0)
+        cases.push_back({"another user's private folder", [&] {
+                             fs::create_directory(TemporaryWorkFolder());
+                             fs::permissions(TemporaryWorkFolder(), fs::perms::owner_all);
+                         }});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
         fs::remove(TemporaryWorkFolder());
-        arrange();
+        c.Squat();
+        const auto squatted = fs::symlink_status(TemporaryWorkFolder());
         RunAsUser([&] {
-            EXPECT_FALSE(PrepareChartWorkspace(AppFolder()));
-            ExpectOneMessage("Fitmark",
-                             "Fitmark cannot unpack its charts: its own folder cannot be written, and no private "
-                             "folder could be made.\r\nStart Fitmark from a folder that you can write to.");
-            EXPECT_EQ(seams_.Ends, 1);
+            ASSERT_TRUE(PrepareChartWorkspace(AppFolder()));
+            EXPECT_TRUE(seams_.Messages.empty());
+            const fs::path fresh = fs::path(ChartWorkspace(AppFolder())).parent_path().parent_path();
+            EXPECT_EQ(fresh.parent_path(), temporary_.Path());
+            EXPECT_NE(fresh, TemporaryWorkFolder());
+            EXPECT_EQ(fs::status(fresh).permissions(), fs::perms::owner_all);
+            ExpectWorkspaceHoldsTheChartSet(fresh / "tempchart");
+            CleanUpAndEnd(AppFolder());
+            EXPECT_EQ(platform::LastEndStatus(), kExitSuccess);
+            EXPECT_FALSE(fs::exists(fresh));  // made for the run, it goes with it
         });
+        EXPECT_EQ(fs::symlink_status(TemporaryWorkFolder()).type(), squatted.type());
+        EXPECT_EQ(fs::symlink_status(TemporaryWorkFolder()).permissions(), squatted.permissions());
         EXPECT_TRUE(fs::is_empty(elsewhere.Path()));
+        // Only the squatted name is left in the temporary folder.
+        EXPECT_EQ(std::distance(fs::directory_iterator(temporary_.Path()), fs::directory_iterator()), 1);
     }
 }
 

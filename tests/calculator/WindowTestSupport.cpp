@@ -6,6 +6,9 @@
 
 #include <cmath>
 
+#include "archive/Stowbox.h"
+#include "calculator/ChartWorkspace.h"
+#include "charts/ChartSet.h"
 #include "platform/Paths.h"
 
 namespace calculator::test {
@@ -32,18 +35,25 @@ void WriteFile(const QString& path, const std::string& content) {
 
 }  // namespace
 
+// The charts are packed into the folder's archive and unpacked by Fitmark's own start, so that this test process
+// holds the workspace as a running Fitmark does, and its end removes it.
 ChartFolder::ChartFolder(int passMark) : appDir_(platform::WithTrailingSeparator(folder_.path().toStdString())) {
-    QDir(folder_.path()).mkdir(QStringLiteral("tempchart"));
+    const QString source = folder_.path() + QStringLiteral("/charts/");
+    QDir(folder_.path()).mkdir(QStringLiteral("charts"));
     for (const char* prefix : {"situps_", "pullups_", "pushups_", "run_", "longjump_"}) {
         const bool run = std::string(prefix) == "run_";
         for (const char* letter : {"m", "f"}) {
             const std::string name = std::string(prefix) + letter + ".dat";
-            WriteFile(
-                WorkspacePath() + QString::fromStdString(name),
-                "Title of " + name + "\r\n" + (run ? "seconds" : "reps") + "\r\n" + (run ? kRunRows : kCounterRows));
+            WriteFile(source + QString::fromStdString(name), "Title of " + name + "\r\n" + (run ? "seconds" : "reps") +
+                                                                 "\r\n" + (run ? kRunRows : kCounterRows));
         }
     }
-    WriteChartList({"  Sample author  ", "  2026 sample  ", "  r7  ", std::to_string(passMark)});
+    WriteFile(source + QStringLiteral("charts.lst"),
+              std::string("  Sample author  \r\n  2026 sample  \r\n  r7  \r\n") + std::to_string(passMark) + "\r\n");
+    for (const char* name : charts::kChartSetNames)
+        EXPECT_EQ(stowbox::AddFileToCabinet(appDir_ + "charts.sbx", std::string(name), source.toStdString()),
+                  stowbox::kSuccess);
+    EXPECT_TRUE(PrepareChartWorkspace(appDir_));
 }
 
 QString ChartFolder::WorkspacePath() const {

@@ -13,6 +13,7 @@
 
 #include "WindowTestSupport.h"
 #include "calculator/ProgramState.h"
+#include "tests/ScopedEnvironment.h"
 
 namespace calculator::test {
 namespace {
@@ -261,6 +262,9 @@ TEST_F(MainWindowTest, ClosingEndsFitmarkAndRemovesTheWorkspace) {
 
 TEST(MainWindowLoadTest, LoadWithoutTheChartArchiveShowsMissingFileAndEnds) {
     SeamRecorder seams;
+    // A folder without the archive is no portable copy: the workspace would go to the user's private folder.
+    QTemporaryDir runtime;
+    const test_support::ScopedEnvironment runtimeFolder("XDG_RUNTIME_DIR", runtime.path().toStdString());
     QTemporaryDir folder;
     frmMain window(folder.path().toStdString() + "/");
     EXPECT_FALSE(window.Load());
@@ -268,6 +272,7 @@ TEST(MainWindowLoadTest, LoadWithoutTheChartArchiveShowsMissingFileAndEnds) {
     EXPECT_EQ(seams.Messages[0].title, "Missing File");
     EXPECT_EQ(seams.Ends, 1);
     EXPECT_FALSE(QDir(folder.path() + "/tempchart").exists());
+    EXPECT_FALSE(QDir(runtime.path() + "/fitmark/tempchart").exists());
 }
 
 struct Placement {

@@ -62,6 +62,14 @@ run() {
         XDG_DATA_HOME="$work/nowhere" XDG_DATA_DIRS="$work/nowhere" QT_QPA_PLATFORM=offscreen \
         QT_PLUGIN_PATH="$work/plugins" "$@"
 }
+# The same with no display at all: --help and --version answer before Qt looks for one.
+run_without_display() {
+    exec "${as_user[@]}" env -i PATH="$root/usr/bin:/usr/bin:/bin" HOME="$work/temporary" TMPDIR="$work/temporary" "$@"
+}
+for program in fitmark stowadd fitmark-class; do
+    check test "$(run_without_display "$program" --version)" = "$program 1.0"
+    run_without_display "$program" --help | grep -q "^Usage: $program" || fail "$program --help without a display"
+done
 check test "$(run stowbox --version)" = "stowbox 1.0"
 run stowbox --help | grep -q "usage: stowbox add" || fail "stowbox --help"
 run fitmark --version | grep -qx "fitmark 1.0" || fail "fitmark --version"
@@ -103,4 +111,36 @@ check test -f "$workspace/charts.lst"
 kill -TERM "$first"
 wait "$first" || fail "the first Fitmark did not end cleanly"
 check test ! -e "$workspace"
-echo "The installed package works read-only for an unprivileged user."
+
+echo "== Another user's folder at the work folder's name: Fitmark unpacks into a fresh private folder"
+squatted=$work/temporary/fitmark-$(run id -u)
+rm -rf "$squatted"
+mkdir "$squatted"  # made by the one running this test, not by the user
+chmod 755 "$squatted"
+[ "$(id -u)" -eq 0 ] || chmod 777 "$squatted"  # without root, the user's own folder that others may enter
+fitmark=$(run QT_QPA_GENERIC_PLUGINS=drivefitmark FITMARK_DRIVE_CADET=F,10,2,5,200,40 timeout 60 fitmark \
+    2>"$work/fitmark.err") || {
+    cat "$work/fitmark.err" >&2
+    fail "fitmark ended with an error"
+}
+check test "$fitmark" = "$batch"
+check test -z "$(ls -A "$squatted")"
+check test -z "$(find "$work/temporary" -name 'fitmark-*-*')"  # the fresh folder went with the run
+rmdir "$squatted"
+
+if [ "$(id -u)" -eq 0 ]; then
+    echo "== Root runs the installed Fitmark: it may write the install's folders, and writes nothing there"
+    mkdir -m 700 "$work/root-temporary"
+    fitmark=$(env -i PATH="$root/usr/bin:/usr/bin:/bin" HOME="$work/root-temporary" TMPDIR="$work/root-temporary" \
+        XDG_DATA_HOME="$work/nowhere" XDG_DATA_DIRS="$work/nowhere" QT_QPA_PLATFORM=offscreen \
+        QT_PLUGIN_PATH="$work/plugins" QT_QPA_GENERIC_PLUGINS=drivefitmark FITMARK_DRIVE_CADET=F,10,2,5,200,40 \
+        timeout 60 fitmark 2>"$work/fitmark.err") || {
+        cat "$work/fitmark.err" >&2
+        fail "fitmark run by root ended with an error"
+    }
+    check test "$fitmark" = "$batch"
+    check test -z "$(find "$root" -name tempchart)"
+    check test -d "$work/root-temporary/fitmark-0"
+    check test ! -e "$work/root-temporary/fitmark-0/tempchart"
+fi
+echo "The installed package works read-only for an unprivileged user, and for root."

@@ -9,30 +9,37 @@
 namespace {
 
 using charts_test::ScratchFolder;
+using platform::LockOutcome;
 
 TEST(FolderLock, OneHolderAtATimeUntilItLetsGo) {
     const ScratchFolder folder;
     const ScratchFolder other;
     platform::FolderLock first;
-    ASSERT_TRUE(first.TryLock(folder.Folder()));
+    ASSERT_EQ(first.TryLock(folder.Folder()), LockOutcome::Taken);
+    EXPECT_TRUE(first.Held());
 
     platform::FolderLock second;
-    EXPECT_FALSE(second.TryLock(folder.Folder()));
-    EXPECT_FALSE(second.TryLock(folder.Path().string()));  // with or without the trailing separator
-    EXPECT_TRUE(second.TryLock(other.Folder()));           // another folder is free
+    EXPECT_EQ(second.TryLock(folder.Folder()), LockOutcome::HeldByAnother);
+    EXPECT_EQ(second.TryLock(folder.Path().string()),
+              LockOutcome::HeldByAnother);  // with or without the trailing separator
+    EXPECT_FALSE(second.Held());
+    EXPECT_EQ(second.TryLock(other.Folder()), LockOutcome::Taken);  // another folder is free
 
     // A moved lock is still held; releasing it frees the folder.
     platform::FolderLock moved = std::move(first);
     platform::FolderLock third;
-    EXPECT_FALSE(third.TryLock(folder.Folder()));
+    EXPECT_EQ(third.TryLock(folder.Folder()), LockOutcome::HeldByAnother);
     moved.Release();
-    EXPECT_TRUE(third.TryLock(folder.Folder()));
+    EXPECT_FALSE(moved.Held());
+    EXPECT_EQ(third.TryLock(folder.Folder()), LockOutcome::Taken);
 }
 
-TEST(FolderLock, FolderThatCannotBeOpenedCountsAsFree) {
+// No one can hold a folder that cannot be opened, so it is no licence to change what is in it.
+TEST(FolderLock, FolderThatCannotBeOpenedCannotBeLocked) {
     const ScratchFolder folder;
     platform::FolderLock lock;
-    EXPECT_TRUE(lock.TryLock((folder.Path() / "missing").string()));
+    EXPECT_EQ(lock.TryLock((folder.Path() / "missing").string()), LockOutcome::CannotLock);
+    EXPECT_FALSE(lock.Held());
 }
 
 }  // namespace
