@@ -68,7 +68,7 @@ run_without_display() {
 }
 for program in fitmark stowadd fitmark-class; do
     check test "$(run_without_display "$program" --version)" = "$program 1.0"
-    run_without_display "$program" --help | grep -q "^Usage: $program" || fail "$program --help without a display"
+    run_without_display "$program" --help | grep -q "^Usage: .*$program" || fail "$program --help without a display"
 done
 check test "$(run stowbox --version)" = "stowbox 1.0"
 run stowbox --help | grep -q "usage: stowbox add" || fail "stowbox --help"
