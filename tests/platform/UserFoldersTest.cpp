@@ -93,7 +93,7 @@ TEST_F(PrivateWorkFolderTest, ASquattedNameGivesAFreshPrivateFolder) {
     if (geteuid() == 0) {
         const passwd* nobody = getpwnam("nobody");
         ASSERT_NE(nobody, nullptr);
-        cases.push_back({"another user's private folder", [&] {
+        cases.push_back({"another user's private folder", [&, nobody] {
                              fs::create_directory(usual);
                              fs::permissions(usual, fs::perms::owner_all);
                              ASSERT_EQ(chown(usual.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
