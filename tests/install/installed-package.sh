@@ -104,8 +104,10 @@ for _ in $(seq 200); do
     sleep 0.1
 done
 check test -f "$workspace/charts.lst"
-second=$(run QT_QPA_GENERIC_PLUGINS=drivefitmark timeout 60 fitmark 2>/dev/null || true)
-echo "second: $second"
+status=0
+second=$(run QT_QPA_GENERIC_PLUGINS=drivefitmark timeout 60 fitmark 2>/dev/null) || status=$?
+echo "second: $second (exit status $status)"
+check test "$status" -eq 3  # refused
 [[ $second == "message: Fitmark: Fitmark is already running from this folder"* ]] || fail "the second copy ran"
 check test -f "$workspace/charts.lst"
 kill -TERM "$first"
