@@ -20,4 +20,8 @@ namespace platform {
 // from destroying a device or a pipe, it does not guard against a rival who swaps the name afterwards.
 std::optional<std::string> RefusedWholeFileTarget(const std::string& path);
 
+// The name that a whole-file write to the path replaces, for a writer that renames its work into place itself: the
+// path, or, when it is a symbolic link, where its links lead (a missing target too), so that the link stays a link.
+std::string WholeFileTargetName(const std::string& path);
+
 }  // namespace platform
