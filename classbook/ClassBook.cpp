@@ -8,6 +8,7 @@
 #include "classbook/Schema.h"
 #include "classbook/Sqlite.h"
 #include "platform/Paths.h"
+#include "platform/WriteTarget.h"
 
 namespace classbook {
 namespace {
@@ -507,7 +508,11 @@ Result<std::vector<DueEntry>> ClassBook::DueList(Date today) const {
     }
 }
 
-std::optional<BookError> ClassBook::SaveCopy(const std::string& path) const {
+std::optional<BookError> ClassBook::SaveCopy(const std::string& asked) const {
+    // Only to a new name or over a regular file; a link stays a link and its target is replaced.
+    if (const auto refusal = platform::RefusedWholeFileTarget(asked))
+        return Error(ErrorKind::Failed, "The copy " + asked + " of the class book was not saved (" + *refusal + ").");
+    const std::string path = platform::WholeFileTargetName(asked);
     const std::string partial = path + ".partial";
     std::error_code stale;
     std::filesystem::remove(platform::NativePath(partial), stale);

@@ -4,6 +4,7 @@
 #include <QSaveFile>
 
 #include "classsheet/ClassSheetModel.h"
+#include "platform/WriteTarget.h"
 #include "platform/gui/ProgramText.h"
 #include "roster/Roster.h"
 
@@ -29,6 +30,8 @@ roster::RosterRow RowOf(const CellTexts& cells) {
 
 // Writes the text through a save file, so that the old file stays whole until the new one is.
 std::optional<QString> WriteWhole(const QString& path, const std::string& text) {
+    if (const auto refusal = platform::RefusedWholeFileTarget(platform::ToProgramText(path)))
+        return platform::FromProgramText(*refusal);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return file.errorString();
     if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) || !file.commit())

@@ -13,6 +13,7 @@
 
 #include "charts/DisplayConstants.h"
 #include "charts/TestKind.h"
+#include "platform/WriteTarget.h"
 #include "platform/gui/ProgramText.h"
 #include "report/Plots.h"
 #include "roster/ClassSummary.h"
@@ -418,6 +419,11 @@ RenderOutcome RenderClassReport(QPagedPaintDevice& device, const ClassReport& re
 
 RenderOutcome WriteClassReportPdf(const QString& path, const ClassReport& report, const QLocale& locale, QString& error,
                                   const ReportProgress& progress) {
+    // The save file renames its work over the name: only ever over a regular file, never a device or a pipe.
+    if (const auto refusal = platform::RefusedWholeFileTarget(platform::ToProgramText(path))) {
+        error = platform::FromProgramText(*refusal);
+        return RenderOutcome::Failed;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         error = file.errorString();

@@ -11,7 +11,7 @@ harnesses=("$@")
 [ ${#harnesses[@]} -gt 0 ] || harnesses=(archive-read archive-add chart roster)
 build=${FITMARK_FUZZ_BUILD:-$root/build-fuzz}
 
-"$root/scripts/deps.sh"
+"$root/scripts/deps.sh" --test
 "$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
     -DFITMARK_GUI=OFF -DFITMARK_TESTS=OFF -DFITMARK_FUZZ=ON
 

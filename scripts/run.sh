@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts Fitmark (or Stowadd: scripts/run.sh stowadd; the class sheet on the
-# sample roster: scripts/run.sh class).
+# Installs what building and running need, builds the programs, and starts Fitmark (or Stowadd: scripts/run.sh
+# stowadd; the class sheet on the sample roster: scripts/run.sh class).
+# Only the programs and the chart archive are built, without the test suites and without warnings as errors, in
+# build-run/, a folder of its own, so that it and scripts/test.sh's build/ never rebuild each other's files.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/deps.sh"
-"$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-
-# Fitmark unpacks build/bin/charts.sbx beside itself and removes that workspace when it ends.
+build=$root/build-run
 case "${1:-fitmark}" in
-    fitmark) exec "$root/build/bin/fitmark" ;;
-    stowadd) exec "$root/build/bin/stowadd" ;;
-    class) exec "$root/build/bin/fitmark-class" "$root/data/sample-roster.csv" ;;
+    fitmark | stowadd) program=("$build/bin/${1:-fitmark}") ;;
+    class) program=("$build/bin/fitmark-class" "$root/data/sample-roster.csv") ;;
     *) echo "usage: scripts/run.sh [stowadd|class]" >&2; exit 2 ;;
 esac
+
+"$root/scripts/deps.sh"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFITMARK_TESTS=OFF -DFITMARK_WERROR=OFF \
+    >/dev/null
+cmake --build "$build" --target fitmark stowadd fitmark-class stowbox fitmark-batch charts_archive
+
+# Fitmark unpacks build-run/bin/charts.sbx beside itself and removes that workspace when it ends.
+exec "${program[@]}"

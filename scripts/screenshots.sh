@@ -10,7 +10,7 @@ build=${1:-$root/build}
 output=${2:-$root/docs/screenshots}
 
 # The virtual display, the window manager, and Qt's X11 platform plugin.
-"$root/scripts/deps.sh" xvfb openbox qt6-qpa-plugins
+"$root/scripts/deps.sh" --test xvfb openbox qt6-qpa-plugins
 [ -f "$build/build.ninja" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target fitmark_screenshots stowadd_screenshots
 

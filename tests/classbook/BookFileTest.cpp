@@ -11,6 +11,7 @@
 
 #include "classbook/ClassBook.h"
 #include "tests/FileSizeLimit.h"
+#include "tests/WriteTargets.h"
 #include "tests/classbook/BookFixtures.h"
 
 namespace classbook {
@@ -271,6 +272,33 @@ TEST_F(BookFileTest, SavesAWholeCopyOrNone) {
     EXPECT_EQ(refused->Kind, ErrorKind::Failed);
     EXPECT_NE(refused->Message.find("was not saved"), std::string::npos) << refused->Message;
 }
+
+// The copy goes only to a new name or over a regular file, through a link to one (the link stays a link); a pipe,
+// a device, a socket or a folder under the name is refused and left as it was.
+class BookCopyTargets : public BookFileTest, public ::testing::WithParamInterface<test_support::TargetCase> {};
+
+TEST_P(BookCopyTargets, CopyGoesOnlyWhereARegularFileMayBe) {
+    MakeBook(3);
+    ClassBook book = classbook_test::OpenBook(BookPath(), {});
+    const std::string copy = folder_.Folder() + "copy.fitbook";
+    if (const std::string why = test_support::MakeTarget(GetParam().Kind, copy); !why.empty()) GTEST_SKIP() << why;
+    const std::string before = test_support::LookAt(copy);
+    const std::string targetBefore = test_support::LookAt(test_support::LinkTargetOf(copy));
+
+    const std::optional<BookError> refused = book.SaveCopy(copy);
+    EXPECT_EQ(test_support::LookAt(copy), before) << "a link stays the same link; anything else refused stays";
+    if (GetParam().Refused) {
+        ASSERT_TRUE(refused);
+        EXPECT_NE(refused->Message.find("was left as it was"), std::string::npos) << refused->Message;
+        EXPECT_EQ(test_support::LookAt(test_support::LinkTargetOf(copy)), targetBefore);
+    } else {
+        ASSERT_FALSE(refused) << refused->Message;
+        EXPECT_EQ(DatesText(classbook_test::OpenBook(test_support::LinkTargetOf(copy), {})), DatesText(book));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, BookCopyTargets, ::testing::ValuesIn(test_support::kTargetCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
 }  // namespace classbook

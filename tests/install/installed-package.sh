@@ -11,9 +11,11 @@
 set -euo pipefail
 package=$(realpath "$1")
 plugin=$(realpath "$2")
+sources=$(cd "$(dirname "$0")/../.." && pwd)
 
-# The validators of desktop entries (desktop-file-utils) and of AppStream metainfo (appstream).
-"$(dirname "$0")/../../scripts/deps.sh" desktop-file-utils appstream
+# The validators of desktop entries (desktop-file-utils) and of AppStream metainfo (appstream), and the changelog's
+# reader (dpkg-dev).
+"$sources/scripts/deps.sh" desktop-file-utils appstream dpkg-dev
 
 work=$(mktemp -d /tmp/fitmark-install-XXXXXX)
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
@@ -32,7 +34,7 @@ for file in usr/bin/fitmark usr/bin/stowadd usr/bin/fitmark-class usr/bin/stowbo
     usr/share/applications/org.fitmark.Fitmark.desktop usr/share/applications/org.fitmark.Stowadd.desktop \
     usr/share/applications/org.fitmark.ClassSheet.desktop \
     usr/share/metainfo/org.fitmark.Fitmark.metainfo.xml usr/share/mime/packages/fitmark-stowbox.xml \
-    usr/share/man/man1/stowbox.1.gz usr/share/man/man1/fitmark-batch.1.gz \
+    usr/share/man/man1/stowbox.1.gz usr/share/man/man1/fitmark-batch.1.gz usr/share/man/man1/fitmark-class.1.gz \
     usr/share/doc/fitmark/copyright usr/share/doc/fitmark/changelog.gz; do
     check test -f "$root/$file"
 done
@@ -42,6 +44,27 @@ for icon in apps/org.fitmark.Fitmark apps/org.fitmark.Stowadd apps/org.fitmark.C
 done
 desktop-file-validate "$root"/usr/share/applications/*.desktop
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
+
+echo "== What the package claims, how its programs are built, and its files' date"
+# No program is made a file type's handler: none opens an archive it is given, and the class sheet, named for CSV
+# files, would become the default program for every CSV file where no other program claims them.
+check test -z "$(grep -l '^MimeType=' "$root"/usr/share/applications/*.desktop)"
+metainfo=$root/usr/share/metainfo/org.fitmark.Fitmark.metainfo.xml
+check test -z "$(grep '<mediatype>' "$metainfo")"
+for program in fitmark stowadd fitmark-class stowbox fitmark-batch; do
+    check grep -q "<binary>$program</binary>" "$metainfo"
+    # Debian's hardening: relocations bound and made read-only at start, position-independent.
+    [[ $(readelf -d "$root/usr/bin/$program") == *"Flags: NOW"* ]] || fail "$program is not bound at start (bindnow)"
+    [[ $(readelf -h "$root/usr/bin/$program") == *"Type:"*"DYN"* ]] || fail "$program is not position-independent"
+    [[ $(nm -D --undefined-only "$root/usr/bin/$program") == *__stack_chk_fail* ]] ||
+        fail "$program has no stack protector"
+done
+# Fortified: the tools' formatted numbers go through the checking variant (the rest: share/lintian/fitmark).
+[[ $(nm -D --undefined-only "$root/usr/bin/stowbox") == *__snprintf_chk* ]] || fail "stowbox is not fortified"
+# Every file bears the date of the package's changelog, or the one the build was given.
+epoch=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l "$sources/share/changelog" -STimestamp)}
+dates=$(dpkg-deb --fsys-tarfile "$package" | TZ=UTC tar -tv --full-time | awk '{print $4 " " $5}' | sort -u)
+check test "$dates" = "$(date -u -d "@$epoch" '+%F %T')"
 
 # The unprivileged user, the read-only install, and a runtime folder and a temporary folder of the user's own.
 chmod -R a-w "$root"

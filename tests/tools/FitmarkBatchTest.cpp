@@ -15,6 +15,9 @@
 #include "tests/roster/TemporaryFolderOverride.h"
 #ifdef FITMARK_BATCH_REPORT
 #include "tests/report/PdfText.h"
+#ifndef _WIN32
+#include "tests/WriteTargets.h"
+#endif
 #endif
 #include "tools/fitmark-batch/Batch.h"
 
@@ -312,6 +315,37 @@ TEST_F(FitmarkBatchTest, ReportThatCannotBeWrittenSaysSo) {
     EXPECT_FALSE(fs::exists(pdf));
     EXPECT_EQ(err_.str(), "fitmark-batch: cannot read the roster " + work_.Folder() + "none.csv\n");
 }
+
+#ifndef _WIN32
+// The report is written only to a new name or over a regular file, through a link to one; a pipe, a device, a
+// socket or a folder under the name (or under a link's) is refused, and left as it was.
+class FitmarkBatchReportTargets : public FitmarkBatchTest,
+                                  public ::testing::WithParamInterface<test_support::TargetCase> {};
+
+TEST_P(FitmarkBatchReportTargets, ReportGoesOnlyWhereARegularFileMayBe) {
+    PackSampleSet();
+    WriteFile(Roster(), "name,gender,situps,pullups,pushups,run,jump\nA,F,40,25,25,135,64\n");
+    const std::string pdf = work_.Folder() + "report.pdf";
+    if (const std::string why = test_support::MakeTarget(GetParam().Kind, pdf); !why.empty()) GTEST_SKIP() << why;
+    const std::string before = test_support::LookAt(pdf);
+    const std::string targetBefore = test_support::LookAt(test_support::LinkTargetOf(pdf));
+
+    const int status = Run({"--report", pdf, Archive(), Roster()});
+    EXPECT_EQ(test_support::LookAt(pdf), before) << "a link stays the same link; anything else refused stays as it was";
+    if (GetParam().Refused) {
+        EXPECT_EQ(status, kExitProblems);
+        EXPECT_TRUE(err_.str().starts_with("fitmark-batch: cannot write the report " + pdf + ": ")) << err_.str();
+        EXPECT_NE(err_.str().find("was left as it was"), std::string::npos) << err_.str();
+        EXPECT_EQ(test_support::LookAt(test_support::LinkTargetOf(pdf)), targetBefore);
+    } else {
+        EXPECT_EQ(status, kExitSuccess) << err_.str();
+        EXPECT_TRUE(charts_test::ReadFile(test_support::LinkTargetOf(pdf)).starts_with("%PDF"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, FitmarkBatchReportTargets, ::testing::ValuesIn(test_support::kTargetCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+#endif
 #endif
 
 // Names from a roster or an archive reach the terminal only as escapes: no escape sequence, no forged line.

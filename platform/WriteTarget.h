@@ -1,0 +1,27 @@
+#pragma once
+
+// Where a whole file may be written. Such a write makes the new file under a name of its own and renames it over
+// the old one once it is whole: right for a regular file, but a device, a pipe, a socket or a folder standing under
+// the name would be replaced by a plain file (run as root, /dev/full would become a PDF). Every writer of a whole
+// file asks here first and writes nothing when it is refused.
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// Why a whole file must not be written to the path, as a sentence for the user; nothing when it may be: nothing
+// stands under the name yet, or a regular file does. A symbolic link is followed to what it leads to, and the
+// write then replaces that file while the link stays a link; a link whose target is missing is followed too and
+// the target is made, as a file dialog's save and the shell's ">" do. Refused: a folder, a device, a pipe, a
+// socket (on Windows, anything that is not a file on a disk), a loop of links, and, as the system refuses when it
+// opens a name, a link in a shared folder that anyone may write to (such as /tmp) owned by another user than the
+// one running and the folder's owner. The answer holds for the moment of asking: it keeps the user's own mistakes
+// from destroying a device or a pipe, it does not guard against a rival who swaps the name afterwards.
+std::optional<std::string> RefusedWholeFileTarget(const std::string& path);
+
+// The name that a whole-file write to the path replaces, for a writer that renames its work into place itself: the
+// path, or, when it is a symbolic link, where its links lead (a missing target too), so that the link stays a link.
+std::string WholeFileTargetName(const std::string& path);
+
+}  // namespace platform

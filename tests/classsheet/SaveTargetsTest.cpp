@@ -1,0 +1,118 @@
+// The class sheet's saves of a whole file (Save As, Export Scored CSV, Export Report as PDF) go only to a new name
+// or over a regular file, through a link to one; a pipe, a device, a socket or a folder under the name is refused
+// with a message and left as it was.
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <tuple>
+
+#include "classsheet/SheetDialogs.h"
+#include "classsheet/frmClassSheet.h"
+#include "tests/SeamRecorder.h"
+#include "tests/WriteTargets.h"
+#include "tests/classsheet/SheetTestSupport.h"
+
+namespace classsheet::test {
+namespace {
+
+using test_support::LinkTargetOf;
+using test_support::LookAt;
+
+struct SheetSave {
+    const char* Action;
+    const char* Name;  // the file the save dialog is answered with
+    const char* Begins;
+};
+
+void PrintTo(const SheetSave& save, std::ostream* out) {
+    *out << save.Action;
+}
+
+constexpr SheetSave kSaves[] = {
+    {"actSaveAs", "roster.csv", "name,gender,"},
+    {"actExportScored", "scored.csv", "name,gender,"},
+    {"actExportPdf", "report.pdf", "%PDF"},
+};
+
+// Everyone on it scores, so that the only message is the refusal.
+constexpr char kRoster[] =
+    "name,gender,situps,pullups,pushups,run,jump\r\n"
+    "Ann Ames,F,45,30,40,1:50,70\r\n";
+
+class SheetSaveTargets : public ::testing::TestWithParam<std::tuple<test_support::TargetCase, SheetSave>> {
+  protected:
+    SheetSaveTargets() {
+        // The report's choices are taken as they stand; the save dialog answers with the target's name.
+        SetDialogRunner([this](QDialog& dialog) {
+            if (dialog.objectName() == QLatin1String("dlgReport")) return int(QDialog::Accepted);
+            auto* files = qobject_cast<QFileDialog*>(&dialog);
+            if (!files) return int(QDialog::Rejected);
+            files->selectFile(QString::fromStdString(target_));
+            return int(QDialog::Accepted);
+        });
+        window_ = std::make_unique<frmClassSheet>(SampleCharts());
+        window_->show();
+    }
+    ~SheetSaveTargets() override {
+        window_.reset();
+        SetDialogRunner({});
+    }
+
+    QTemporaryDir folder_;
+    std::string target_;
+    test_support::SeamRecorder seams_;
+    std::unique_ptr<frmClassSheet> window_;
+};
+
+TEST_P(SheetSaveTargets, RefusedWithAMessageOrWrittenThroughTheLink) {
+    const auto& [target, save] = GetParam();
+    const QString roster = folder_.filePath(QStringLiteral("class.csv"));
+    {
+        QFile file(roster);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kRoster);
+    }
+    ASSERT_TRUE(window_->OpenRoster(roster));
+    target_ = folder_.filePath(QString::fromLatin1(save.Name)).toStdString();
+    if (const std::string why = test_support::MakeTarget(target.Kind, target_); !why.empty()) GTEST_SKIP() << why;
+    const std::string before = LookAt(target_);
+    const std::string linkTargetBefore = LookAt(LinkTargetOf(target_));
+
+    auto* action = window_->findChild<QAction*>(QLatin1String(save.Action));
+    ASSERT_NE(action, nullptr) << save.Action;
+    action->trigger();
+
+    EXPECT_EQ(LookAt(target_), before) << "a link stays the same link; anything else refused stays as it was";
+    if (target.Refused) {
+        ASSERT_EQ(seams_.Messages.size(), 1u);
+        EXPECT_EQ(seams_.Messages[0].icon, platform::MessageIcon::Critical);
+        EXPECT_TRUE(seams_.Messages[0].text.contains(QStringLiteral("was left as it was")))
+            << seams_.Messages[0].text.toStdString();
+        EXPECT_EQ(LookAt(LinkTargetOf(target_)), linkTargetBefore);
+        if (save.Action == std::string("actSaveAs")) {
+            EXPECT_EQ(window_->RosterPath(), roster) << "still the old file";
+        }
+    } else {
+        EXPECT_TRUE(seams_.Messages.empty()) << seams_.Messages.size() << " messages";
+        QFile written(QString::fromStdString(LinkTargetOf(target_)));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(written.readAll().startsWith(save.Begins));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, SheetSaveTargets,
+                         ::testing::Combine(::testing::ValuesIn(test_support::kTargetCases),
+                                            ::testing::ValuesIn(kSaves)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).Name) + "_" + std::get<1>(info.param).Action;
+                         });
+
+}  // namespace
+}  // namespace classsheet::test

@@ -1,0 +1,129 @@
+// Where a whole file may be written: over nothing or a regular file, through links to those; never over a folder,
+// a device, a pipe or a socket, directly or through a link.
+
+#include "platform/WriteTarget.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/WriteTargets.h"
+#endif
+
+namespace {
+
+using platform::RefusedWholeFileTarget;
+namespace fs = std::filesystem;
+
+class WriteTargetFolder {
+  public:
+    WriteTargetFolder() {
+        do {
+            folder_ = fs::temp_directory_path() / ("write-target-test-" + std::to_string(std::random_device{}()));
+        } while (!fs::create_directory(folder_));
+    }
+    ~WriteTargetFolder() { fs::remove_all(folder_); }
+    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+
+  private:
+    fs::path folder_;
+};
+
+TEST(WriteTarget, ANewNameAndARegularFileMayBeWritten) {
+    WriteTargetFolder folder;
+    std::ofstream(folder.Path("plain")) << "old";
+    EXPECT_EQ(RefusedWholeFileTarget(folder.Path("new")), std::nullopt);
+    EXPECT_EQ(RefusedWholeFileTarget(folder.Path("plain")), std::nullopt);
+    EXPECT_NE(RefusedWholeFileTarget(""), std::nullopt);
+}
+
+TEST(WriteTarget, AFolderIsRefused) {
+    WriteTargetFolder folder;
+    fs::create_directory(folder.Path("folder"));
+    const auto refusal = RefusedWholeFileTarget(folder.Path("folder"));
+    ASSERT_TRUE(refusal);
+    EXPECT_NE(refusal->find("folder"), std::string::npos) << *refusal;
+}
+
+#ifdef _WIN32
+TEST(WriteTarget, TheNullDeviceIsRefused) {
+    const auto refusal = RefusedWholeFileTarget("NUL");
+    ASSERT_TRUE(refusal);
+    EXPECT_NE(refusal->find("device"), std::string::npos) << *refusal;
+}
+#else
+class WriteTargetKinds : public ::testing::TestWithParam<test_support::TargetCase> {};
+
+// Each kind, named in the refusal; the followed links leave nothing to say.
+TEST_P(WriteTargetKinds, RefusedOrWrittenThrough) {
+    using test_support::TargetKind;
+    WriteTargetFolder folder;
+    const std::string path = folder.Path("target");
+    if (const std::string why = test_support::MakeTarget(GetParam().Kind, path); !why.empty()) GTEST_SKIP() << why;
+    const auto refusal = RefusedWholeFileTarget(path);
+    ASSERT_EQ(refusal.has_value(), GetParam().Refused) << refusal.value_or("");
+    if (!refusal) return;
+    const std::map<TargetKind, std::string> named = {{TargetKind::Fifo, "It is a pipe"},
+                                                     {TargetKind::Device, "It is a device"},
+                                                     {TargetKind::Socket, "It is a socket"},
+                                                     {TargetKind::Folder, "It is a folder"},
+                                                     {TargetKind::LinkToFifo, "Its link leads to a pipe"}};
+    EXPECT_TRUE(refusal->starts_with(named.at(GetParam().Kind))) << *refusal;
+    EXPECT_NE(refusal->find("left as it was"), std::string::npos) << *refusal;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, WriteTargetKinds, ::testing::ValuesIn(test_support::kTargetCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(WriteTarget, LinksAreFollowedOneByOneRelativeToTheirFolderAndALoopIsRefused) {
+    WriteTargetFolder folder;
+    fs::create_directory(folder.Path("sub"));
+    ASSERT_EQ(::mkfifo(folder.Path("sub/pipe").c_str(), 0600), 0);
+    // a -> sub/b -> pipe (relative to sub/, where b stands): the pipe is found where the save would go.
+    fs::create_symlink("sub/b", folder.Path("a"));
+    fs::create_symlink("pipe", folder.Path("sub/b"));
+    EXPECT_NE(RefusedWholeFileTarget(folder.Path("a")), std::nullopt);
+    fs::remove(folder.Path("sub/b"));
+    fs::create_symlink("../plain", folder.Path("sub/b"));
+    std::ofstream(folder.Path("plain")) << "old";
+    EXPECT_EQ(RefusedWholeFileTarget(folder.Path("a")), std::nullopt);
+
+    fs::create_symlink("loop2", folder.Path("loop1"));
+    fs::create_symlink("loop1", folder.Path("loop2"));
+    const auto refusal = RefusedWholeFileTarget(folder.Path("loop1"));
+    ASSERT_TRUE(refusal);
+    EXPECT_NE(refusal->find("loop"), std::string::npos) << *refusal;
+}
+
+// As the system refuses to follow it when it opens the name: another user's link in a folder with the sticky bit
+// that anyone may write to, such as /tmp, where root saving a report must not be led into /etc.
+TEST(WriteTarget, AnotherUsersLinkInASharedFolderIsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root; this case is skipped";
+    WriteTargetFolder folder;
+    const std::string shared = folder.Path("shared");
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    std::ofstream(folder.Path("precious")) << "root's own";
+    const std::string link = shared + "/report.pdf";
+    fs::create_symlink(folder.Path("precious"), link);
+    EXPECT_EQ(RefusedWholeFileTarget(link), std::nullopt) << "the user's own link is followed";
+
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(::lchown(link.c_str(), kNobody, kNobody), 0);
+    const auto refusal = RefusedWholeFileTarget(link);
+    ASSERT_TRUE(refusal);
+    EXPECT_NE(refusal->find("another user's link"), std::string::npos) << *refusal;
+    // Outside a shared folder the same link is followed.
+    ASSERT_EQ(::chmod(shared.c_str(), 0755), 0);
+    EXPECT_EQ(RefusedWholeFileTarget(link), std::nullopt);
+}
+#endif
+
+}  // namespace
