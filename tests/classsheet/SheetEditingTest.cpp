@@ -22,19 +22,10 @@
 namespace classsheet::test {
 namespace {
 
-// In file order Carlos is followed by Dana, who fails, as Ada does; sorted by name the order is
-// Ada, Ben, Carlos, Dana.
-constexpr char kClass[] =
-    "name,gender,situps,pullups,pushups,run,jump\r\n"
-    "Carlos Mendez,M,40,8,30,1:55,80\r\n"
-    "Dana Price,F,10,5,5,3:00,40\r\n"
-    "Ben Okafor,M,50,10,40,1:45,85\r\n"
-    "Ada Lin,F,12,3,6,3:10,38\r\n";
-
 class SheetEditingTest : public SheetWindowTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(window_->OpenRoster(WriteFile(QStringLiteral("class.csv"), kClass)));
+        ASSERT_TRUE(window_->OpenRoster(WriteFile(QStringLiteral("class.csv"), kFourCadets)));
         ASSERT_TRUE(seams_.Messages.empty());
     }
     // A cadet's cell as typed, found by name wherever the cadet stands.
@@ -224,7 +215,7 @@ TEST_F(SheetEditingTest, MenusAreReachedByUniqueAccessKeysAndOneEscapeLeavesThem
 }
 
 TEST_F(SheetEditingTest, SummaryValuesAndAMarkedCellsReasonReachTheAccessibilityTree) {
-    WriteFile(QStringLiteral("class.csv"), QByteArray(kClass) + "Bob Burr,M,20,2,10,1:75,40\r\n");
+    WriteFile(QStringLiteral("class.csv"), QByteArray(kFourCadets) + "Bob Burr,M,20,2,10,1:75,40\r\n");
     ASSERT_TRUE(window_->OpenRoster(folder_.filePath(QStringLiteral("class.csv"))));
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(table_);
     ASSERT_NE(table, nullptr);

@@ -15,13 +15,6 @@
 namespace classsheet::test {
 namespace {
 
-constexpr char kClass[] =
-    "name,gender,situps,pullups,pushups,run,jump\r\n"
-    "Carlos Mendez,M,40,8,30,1:55,80\r\n"
-    "Dana Price,F,10,5,5,3:00,40\r\n"
-    "Ben Okafor,M,50,10,40,1:45,85\r\n"
-    "Ada Lin,F,12,3,6,3:10,38\r\n";
-
 class SheetReportTest : public SheetWindowTest {
   protected:
     // The PDF's text for the report made with the scope chosen (the other choices as they stand).
@@ -53,7 +46,7 @@ class SheetReportTest : public SheetWindowTest {
 const std::vector<std::string> kNames = {"Ada Lin", "Ben Okafor", "Carlos Mendez", "Dana Price"};
 
 TEST_F(SheetReportTest, FollowsTheOrderShownAndTheChoiceOfCadets) {
-    ASSERT_TRUE(window_->OpenRoster(WriteFile(QStringLiteral("class.csv"), kClass)));
+    ASSERT_TRUE(window_->OpenRoster(WriteFile(QStringLiteral("class.csv"), kFourCadets)));
     table_->sortByColumn(kName, Qt::DescendingOrder);
     QTest::keySequence(window_.get(), QKeySequence(QStringLiteral("Ctrl+L")));  // Dana and Ada fail
 
@@ -70,7 +63,7 @@ TEST_F(SheetReportTest, FollowsTheOrderShownAndTheChoiceOfCadets) {
 }
 
 TEST_F(SheetReportTest, DateClassAndGraderAreOnTheReportAndRemembered) {
-    ASSERT_TRUE(window_->OpenRoster(WriteFile(QStringLiteral("class.csv"), kClass)));
+    ASSERT_TRUE(window_->OpenRoster(WriteFile(QStringLiteral("class.csv"), kFourCadets)));
     const QDate testDate(2026, 5, 4);
     QDate offered;
     reportChoice_ = [&](QDialog& dialog) {

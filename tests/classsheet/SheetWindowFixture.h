@@ -28,6 +28,15 @@
 
 namespace classsheet::test {
 
+// In file order Carlos is followed by Dana, who fails, as Ada does; sorted by name the order is
+// Ada, Ben, Carlos, Dana.
+inline constexpr char kFourCadets[] =
+    "name,gender,situps,pullups,pushups,run,jump\r\n"
+    "Carlos Mendez,M,40,8,30,1:55,80\r\n"
+    "Dana Price,F,10,5,5,3:00,40\r\n"
+    "Ben Okafor,M,50,10,40,1:45,85\r\n"
+    "Ada Lin,F,12,3,6,3:10,38\r\n";
+
 inline constexpr char kRoster[] =
     "name,gender,situps,pullups,pushups,run,jump\r\n"
     "Ann Ames,F,45,30,40,1:50,70\r\n"
