@@ -129,6 +129,15 @@ class Walk : public QObject {
         }
     }
 
+    // The window as filled in, once the system has drawn what was typed, is pictured before the button opens the
+    // next window over it.
+    void PictureThenClick(QWidget& window, QAbstractButton* button) {
+        QTimer::singleShot(kSettleMilliseconds, &window, [this, &window, button] {
+            Picture(window);
+            ClickLater(button);
+        });
+    }
+
     void EnterCadet(QWidget& main) {
         const QStringList cadet = qEnvironmentVariable("FITMARK_WALK_CADET").split(QLatin1Char(','));
         if (cadet.size() != 6)
@@ -143,9 +152,7 @@ class Walk : public QObject {
             field->selectAll();
             QTest::keyClicks(field, cadet[i + 1]);
         }
-        // The main window filled in is pictured before Compute opens the results over it.
-        Picture(main);
-        ClickLater(Find<QPushButton>(main, "cmdCompute"));
+        PictureThenClick(main, Find<QPushButton>(main, "cmdCompute"));
     }
 
     void ReportResults(QWidget& results) {
@@ -167,8 +174,7 @@ class Walk : public QObject {
             QTest::mouseClick(files->viewport(), Qt::LeftButton, Qt::ControlModifier,
                               files->visualItemRect(found.first()).center());
         }
-        Picture(browse);
-        ClickLater(Find<QPushButton>(browse, "OKButton"));
+        PictureThenClick(browse, Find<QPushButton>(browse, "OKButton"));
     }
 
     void ExportReport(QWidget& sheet) {
@@ -199,7 +205,8 @@ class DriveWindowsPlugin : public QGenericPlugin {
     QObject* create(const QString&, const QString&) override {
         // The toolkit's own file dialogs, whose fields a walk can type in.
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-        return new Walk(QCoreApplication::instance());
+        // The application deletes the object as it ends; it has no parent, so that it is deleted only once.
+        return new Walk(nullptr);
     }
 };
 
