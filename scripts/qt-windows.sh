@@ -34,6 +34,10 @@ config=(
 key=$(printf '%s\n' "$version" "${config[@]}" | sha256sum | cut -c1-12)
 cache=${FITMARK_CACHE:-$HOME/.cache/fitmark}
 prefix=$cache/qt-$qt_version-win64-$key
+# One build at a time: a second copy waits for the first one's and then finds the cache.
+mkdir -p "$cache"
+exec 9>"$prefix.lock"
+flock 9
 if [ -f "$prefix/.complete" ]; then
     echo "$prefix"
     exit 0

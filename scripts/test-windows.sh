@@ -21,6 +21,7 @@ packages=(
     g++-mingw-w64-i686-posix    # the 32-bit Windows compiler
     wine64                      # runs the 64-bit programs and tests
     googletest                  # GoogleTest's sources, built here for Windows
+    librsvg2-bin icoutils       # rsvg-convert and icotool draw the programs' icons
 )
 missing=()
 for p in "${packages[@]}"; do

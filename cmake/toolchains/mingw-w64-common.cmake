@@ -1,6 +1,7 @@
 # Shared by the mingw-w64 toolchain files: set FITMARK_MINGW_TRIPLE, then include this file.
-# Builds the toolkit-free libraries, the command-line tools and their tests for Windows with Debian's
-# mingw-w64 compilers (the posix thread model, which std::thread and GoogleTest need).
+# Builds the libraries, the command-line tools and their tests for Windows with Debian's mingw-w64 compilers (the
+# posix thread model, which std::thread and GoogleTest need); with a Qt built for Windows (scripts/qt-windows.sh)
+# given as -DCMAKE_PREFIX_PATH=QT and -DFITMARK_GUI=ON, the Qt programs and their tests too.
 
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_C_COMPILER ${FITMARK_MINGW_TRIPLE}-gcc-posix)
@@ -25,5 +26,10 @@ set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
 # so a build without an emulator (32-bit) links its tests all the same.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 
-# The Qt programs are not cross-built; everything else is.
-set(FITMARK_GUI OFF CACHE BOOL "Build the Qt programs (Fitmark, Stowadd) and their tests")
+# The Qt programs only with a Qt built for Windows. Its code generators (moc, rcc, uic) are the host's: Debian's Qt
+# of the same version, whose CMake files live in the multiarch folder. Qt's own packages are searched in its prefix
+# as well as in the cross environment.
+set(FITMARK_GUI OFF CACHE BOOL "Build the Qt programs (Fitmark, Stowadd, the class sheet) and their tests")
+set(QT_HOST_PATH /usr CACHE PATH "The host Qt whose tools build the Windows Qt programs")
+set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "The host Qt's CMake packages")
+list(APPEND CMAKE_FIND_ROOT_PATH ${CMAKE_PREFIX_PATH})

@@ -15,6 +15,17 @@ wineserver=/usr/lib/wine/wineserver
 [ -x "$wineserver" ] || wineserver=wineserver
 persist_seconds=30
 
+# The folders of the libraries that a program loads (FITMARK_WINE_DLL_DIRS, separated by ":"; the Windows Qt's bin
+# folder), with the compiler's runtime libraries that those load in turn, go on the Windows PATH.
+if [ -n "${FITMARK_WINE_DLL_DIRS:-}" ]; then
+    runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+    WINEPATH=""
+    for folder in $(echo "$FITMARK_WINE_DLL_DIRS:$runtime:/usr/x86_64-w64-mingw32/lib" | tr ':' ' '); do
+        WINEPATH="$WINEPATH;Z:$folder"
+    done
+    export WINEPATH="${WINEPATH#;}"
+fi
+
 # Starting a persistent wineserver succeeds only when none is running for the prefix; then the session is booted
 # before any program runs. One starter at a time: tests start side by side. The session must not hold the lock.
 mkdir -p "$WINEPREFIX"

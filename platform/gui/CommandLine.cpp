@@ -4,13 +4,35 @@
 
 #include <cstdio>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace platform {
 namespace {
 
 constexpr int kExitSuccess = 0;
 constexpr int kExitUsage = 2;
 
+#ifdef _WIN32
+// A windowed Windows program starts without standard streams, even from a console: what it answers goes to the
+// console it was started from, when there is one. Streams that it was given (redirected to a file or a pipe) stay.
+void AttachParentConsole() {
+    static bool attached = false;
+    if (attached) return;
+    attached = true;
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (output != nullptr && output != INVALID_HANDLE_VALUE) return;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    (void)!std::freopen("CONOUT$", "w", stdout);
+    (void)!std::freopen("CONOUT$", "w", stderr);
+}
+#endif
+
 void Print(std::FILE* stream, const QString& text) {
+#ifdef _WIN32
+    AttachParentConsole();
+#endif
     std::fputs(text.toLocal8Bit().constData(), stream);
     std::fflush(stream);
 }

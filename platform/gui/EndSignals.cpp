@@ -7,11 +7,44 @@
 #include <signal.h>
 #include <unistd.h>
 #endif
+#ifdef _WIN32
+#include <QApplication>
+
+#include <atomic>
+
+#include <windows.h>
+#endif
 
 namespace platform {
 
 #ifdef _WIN32
-void CloseOnEndSignals(QWidget&) {}
+namespace {
+
+std::atomic<QWidget*> endWindow = nullptr;
+
+// Runs on a thread of its own that the system starts; the window closes on its own thread, and the system ends the
+// program only once this returns, so the clean-up has run by then.
+BOOL WINAPI OnConsoleEvent(DWORD) {
+    QWidget* window = endWindow;
+    if (window == nullptr) return FALSE;
+    QMetaObject::invokeMethod(
+        window, [window] { window->close(); }, Qt::BlockingQueuedConnection);
+    return TRUE;
+}
+
+}  // namespace
+
+// The end of the session (WM_ENDSESSION) reaches the program as the application's aboutToQuit, after which the
+// system ends it; a console's Ctrl+C, Ctrl+Break, close, log-off and shut-down (when the program was given one)
+// arrive through the console's handler.
+void CloseOnEndSignals(QWidget& window) {
+    endWindow = &window;
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &window, [&window] {
+        if (window.isVisible()) window.close();
+    });
+    QObject::connect(&window, &QObject::destroyed, [] { endWindow = nullptr; });
+    SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+}
 #else
 namespace {
 

@@ -3,7 +3,9 @@
 #include "AdderTestSupport.h"
 #include "adder/mStowadd.h"
 #include "archive/Stowbox.h"
+#ifndef _WIN32
 #include "tests/FileSizeLimit.h"
+#endif
 
 namespace stowadd {
 namespace {
@@ -154,6 +156,8 @@ TEST_F(BatchAdd, AnArchiveTheLibraryRefusesIsNamedKeptAsItWasAndEndsTheRun) {
     EXPECT_EQ(ArchiveBytes(), damaged);
 }
 
+// Windows has no file size limit of a process to make a write fail part-way.
+#ifndef _WIN32
 using test_support::FileSizeLimit;
 
 TEST_F(BatchAdd, AFailedWriteKeepsTheMembersAddedBeforeAndEndsTheRun) {
@@ -173,6 +177,7 @@ TEST_F(BatchAdd, AFailedWriteKeepsTheMembersAddedBeforeAndEndsTheRun) {
     EXPECT_EQ(archive.size(), kTableWidth + small.size());
     EXPECT_EQ(Names(UsedEntries(archive)), std::vector<QString>{"small.dat"});
 }
+#endif
 
 }  // namespace
 }  // namespace stowadd

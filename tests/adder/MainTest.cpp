@@ -1,7 +1,11 @@
+#ifdef _WIN32
+#include <cstdio>
+#else
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#endif
 
 #include <QApplication>
 #include <QComboBox>
@@ -56,6 +60,21 @@ void PickAndConfirm(frmAddBrowse& browse, const QStringList& names) {
     QTest::mouseClick(Find<QPushButton>(browse, "OKButton"), Qt::LeftButton);
 }
 
+#ifdef _WIN32
+// Makes the file read-only, which Windows keeps every program from opening it for writing; false when the file
+// still opens for writing all the same.
+bool MakeReadOnly(const QString& path) {
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    std::FILE* file = _wfopen(reinterpret_cast<const wchar_t*>(path.utf16()), L"ab");
+    if (file == nullptr) return true;
+    std::fclose(file);
+    return false;
+}
+
+void MakeWritableAgain(const QString& path) {
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+#else
 // Makes the file refuse to be opened for writing, also for the superuser; false when the system allows neither way.
 bool MakeReadOnly(const QString& path) {
     QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
@@ -78,6 +97,7 @@ void MakeWritableAgain(const QString& path) {
     if (fd >= 0) ::close(fd);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
+#endif
 
 // The files to add sit in their own folder, which is current when Stowadd starts.
 class StowaddRun : public ::testing::Test {

@@ -79,6 +79,10 @@ struct PortableFitmark {
 };
 
 TEST(ProgramTest, EndSignalClosesFitmarkAndRemovesTheWorkspace) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows ends a program by closing its windows, and offscreen windows are no system windows: "
+                    "the walk of Fitmark under the windows platform (tests/windows/walks.sh) ends it so";
+#endif
     const PortableFitmark portable;
     QProcess fitmark;
     fitmark.setProcessEnvironment(Environment(true));
@@ -97,6 +101,10 @@ TEST(ProgramTest, EndSignalClosesFitmarkAndRemovesTheWorkspace) {
 // A second Fitmark is refused while its message is up; whichever end signal then ends it, it ends with the refused
 // start's status and leaves the first one's workspace as it was, and the first still ends cleanly.
 TEST(ProgramTest, RefusedSecondCopyEndedByASignalLeavesTheFirstOnesWorkspace) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows ends a program by closing its windows, and offscreen windows are no system windows: "
+                    "the walk of Fitmark under the windows platform (tests/windows/walks.sh) ends it so";
+#endif
     const PortableFitmark portable;
     QProcess first;
     first.setProcessEnvironment(Environment(true));
@@ -134,6 +142,10 @@ TEST(ProgramTest, RefusedSecondCopyEndedByASignalLeavesTheFirstOnesWorkspace) {
 // A failed start ends with its own status: here the archive is empty ("Corrupt File"), and an end signal ends the
 // message.
 TEST(ProgramTest, FailedStartEndsWithAStatusOfItsOwnAndLeavesNoWorkspace) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows ends a program by closing its windows, and offscreen windows are no system windows: "
+                    "the walk of Fitmark under the windows platform (tests/windows/walks.sh) ends it so";
+#endif
     const PortableFitmark portable;
     QFile archive(portable.folder.path() + "/charts.sbx");
     ASSERT_TRUE(archive.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -160,9 +172,12 @@ Answer RunWithArguments(const QString& program, const QStringList& arguments, bo
     // A program that opened its window instead of answering would not end: it is stopped and the test fails.
     if (!process.waitForFinished(kWaitMilliseconds)) process.kill();
     process.waitForFinished();
+    // Windows ends the lines of a program's text output with CR LF.
+    const auto text = [](const QByteArray& bytes) {
+        return QString::fromLocal8Bit(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    };
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAllStandardOutput()),
-            QString::fromLocal8Bit(process.readAllStandardError())};
+            text(process.readAllStandardOutput()), text(process.readAllStandardError())};
 }
 
 struct Program {

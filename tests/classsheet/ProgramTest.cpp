@@ -23,8 +23,11 @@ Outcome RunProgram(const QStringList& arguments) {
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(FITMARK_CLASS_PROGRAM), arguments);
     EXPECT_TRUE(program.waitForFinished(30000));
-    return {program.exitCode(), QString::fromLocal8Bit(program.readAllStandardOutput()),
-            QString::fromLocal8Bit(program.readAllStandardError())};
+    // Windows ends the lines of a program's text output with CR LF.
+    const auto text = [](const QByteArray& bytes) {
+        return QString::fromLocal8Bit(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    };
+    return {program.exitCode(), text(program.readAllStandardOutput()), text(program.readAllStandardError())};
 }
 
 TEST(FitmarkClassProgramTest, HelpAndVersionGoToTheStandardOutput) {

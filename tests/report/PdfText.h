@@ -3,13 +3,42 @@
 // A PDF file read back as its text and its facts, through poppler's pdftotext, pdfinfo and pdffonts.
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "platform/Paths.h"
+#include "platform/SystemLibrary.h"
 #include "tests/RunProgram.h"
 #include "tests/charts/ChartFixtures.h"
 
 namespace report_test {
 
+#ifdef _WIN32
+// The Windows tests run under Wine, where poppler's tools are Unix programs: cmd's "start /wait /unix" runs them,
+// given the file's Unix path, which Wine's kernel32 gives.
+inline std::string UnixPath(const std::string& path) {
+    using Convert = char* (*)(const wchar_t*);
+    const auto convert = platform::FindSystemFunction<Convert>("kernel32.dll", "wine_get_unix_file_name");
+    if (convert == nullptr) return {};
+    char* converted = convert(std::filesystem::absolute(platform::NativePath(path)).wstring().c_str());
+    if (converted == nullptr) return {};
+    std::string unixPath(converted);
+    HeapFree(GetProcessHeap(), 0, converted);
+    return unixPath;
+}
+
+inline std::string PdfToolOutput(const std::string& tool, const std::vector<std::string>& arguments,
+                                 const std::string& pdf) {
+    std::string command = "start /wait /unix /usr/bin/" + tool;
+    for (const std::string& argument : arguments) command += " " + argument;
+    command += " \"" + UnixPath(pdf) + "\"";
+    if (tool == "pdftotext") command += " -";
+    const std::string output = pdf + "." + tool + ".txt";
+    command += " >" + test_support::QuotedPath(output) + " 2>" + test_support::QuotedPath(output + ".err");
+    std::system(("\"" + command + "\"").c_str());
+    return charts_test::ReadFile(output);
+}
+#else
 // The output of the tool run on the PDF file, or "" when it failed.
 inline std::string PdfToolOutput(const std::string& tool, const std::vector<std::string>& arguments,
                                  const std::string& pdf) {
@@ -21,6 +50,7 @@ inline std::string PdfToolOutput(const std::string& tool, const std::vector<std:
     if (test_support::RunProgram(tool, all, folder, output, output + ".err") != 0) return "";
     return charts_test::ReadFile(output);
 }
+#endif
 
 inline std::string PdfText(const std::string& pdf) {
     return PdfToolOutput("pdftotext", {"-layout", "-enc", "UTF-8"}, pdf);

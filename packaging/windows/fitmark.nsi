@@ -1,0 +1,124 @@
+; The Windows installer of Fitmark, Stowadd, the class sheet and the command-line tools (scripts/package-windows.sh
+; builds it with makensis). A 64-bit installer: for the current user without administrator rights, in the user's
+; own programs folder, or with them for all users, in Program Files. /S installs silently, /CurrentUser and
+; /AllUsers choose the mode; the uninstaller takes the same switches and removes exactly what was installed.
+;
+; Given by the packaging script: VERSION (1.0), STAGE (the folder of the portable download), ICON (Fitmark's
+; .ico), OUTFILE, SIZE_KB, FILE_LIST and REMOVE_LIST (the File and the Delete lines of every file and folder in
+; STAGE).
+
+Unicode true
+Target amd64-unicode
+SetCompressor /SOLID lzma
+
+!define PRODUCT "Fitmark"
+!define PUBLISHER "Fitmark"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Fitmark"
+!define SETTINGS_KEY "Software\Fitmark"
+!define ARCHIVE_TYPE "Fitmark.StowboxArchive"
+
+Name "${PRODUCT} ${VERSION}"
+OutFile "${OUTFILE}"
+BrandingText "${PRODUCT} ${VERSION}"
+
+VIProductVersion "${VERSION}.0.0"
+VIAddVersionKey "ProductName" "${PRODUCT}"
+VIAddVersionKey "ProductVersion" "${VERSION}"
+VIAddVersionKey "FileVersion" "${VERSION}"
+VIAddVersionKey "FileDescription" "${PRODUCT} ${VERSION} Setup"
+VIAddVersionKey "CompanyName" "${PUBLISHER}"
+VIAddVersionKey "LegalCopyright" "See LICENSE.txt"
+
+!define MULTIUSER_EXECUTIONLEVEL Highest
+!define MULTIUSER_MUI
+!define MULTIUSER_INSTALLMODE_COMMANDLINE
+!define MULTIUSER_USE_PROGRAMFILES64
+!define MULTIUSER_INSTALLMODE_INSTDIR "${PRODUCT}"
+!define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_KEY "${SETTINGS_KEY}"
+!define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_VALUENAME "InstallLocation"
+!define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_KEY "${SETTINGS_KEY}"
+!define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_VALUENAME "InstallLocation"
+!include MultiUser.nsh
+!include MUI2.nsh
+
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_FINISHPAGE_RUN "$INSTDIR\fitmark.exe"
+!define MUI_FINISHPAGE_RUN_TEXT "Start Fitmark"
+
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_LICENSE "${STAGE}/LICENSE.txt"
+!insertmacro MULTIUSER_PAGE_INSTALLMODE
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "English"
+
+Function .onInit
+    !insertmacro MULTIUSER_INIT
+FunctionEnd
+
+Function un.onInit
+    !insertmacro MULTIUSER_UNINIT
+FunctionEnd
+
+; The system redraws file icons once it is told that a file type changed.
+!macro NotifyFileTypes
+    System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
+!macroend
+
+Section "Install"
+    SetOutPath "$INSTDIR"
+    !include "${FILE_LIST}"
+    WriteUninstaller "$INSTDIR\uninstall.exe"
+
+    CreateDirectory "$SMPROGRAMS\${PRODUCT}"
+    CreateShortcut "$SMPROGRAMS\${PRODUCT}\Fitmark.lnk" "$INSTDIR\fitmark.exe" "" "$INSTDIR\fitmark.exe" 0
+    CreateShortcut "$SMPROGRAMS\${PRODUCT}\Stowadd.lnk" "$INSTDIR\stowadd.exe" "" "$INSTDIR\stowadd.exe" 0
+    CreateShortcut "$SMPROGRAMS\${PRODUCT}\Fitmark Class Sheet.lnk" "$INSTDIR\fitmark-class.exe" "" \
+        "$INSTDIR\fitmark-class.exe" 0
+
+    ; Stowbox archives (.sbx) show with their own picture, which Stowadd carries as its icon number 2.
+    WriteRegStr SHCTX "Software\Classes\.sbx" "" "${ARCHIVE_TYPE}"
+    WriteRegStr SHCTX "Software\Classes\.sbx" "Content Type" "application/x-stowbox"
+    WriteRegStr SHCTX "Software\Classes\${ARCHIVE_TYPE}" "" "Stowbox archive"
+    WriteRegStr SHCTX "Software\Classes\${ARCHIVE_TYPE}\DefaultIcon" "" "$INSTDIR\stowadd.exe,-2"
+    !insertmacro NotifyFileTypes
+
+    ; The entry in the system's list of installed programs.
+    WriteRegStr SHCTX "${SETTINGS_KEY}" "InstallLocation" "$INSTDIR"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT} ${VERSION}"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\fitmark.exe,0"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe" /$MultiUser.InstallMode'
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /$MultiUser.InstallMode /S'
+    WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
+    WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
+    WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB}
+SectionEnd
+
+Section "Uninstall"
+    Delete "$SMPROGRAMS\${PRODUCT}\Fitmark.lnk"
+    Delete "$SMPROGRAMS\${PRODUCT}\Stowadd.lnk"
+    Delete "$SMPROGRAMS\${PRODUCT}\Fitmark Class Sheet.lnk"
+    RMDir "$SMPROGRAMS\${PRODUCT}"
+
+    ; The file type goes only while it is still this install's.
+    ReadRegStr $0 SHCTX "Software\Classes\.sbx" ""
+    StrCmp $0 "${ARCHIVE_TYPE}" 0 +2
+    DeleteRegKey SHCTX "Software\Classes\.sbx"
+    DeleteRegKey SHCTX "Software\Classes\${ARCHIVE_TYPE}"
+    !insertmacro NotifyFileTypes
+
+    ; Exactly the files installed, then the folders if nothing else is in them.
+    !include "${REMOVE_LIST}"
+    Delete "$INSTDIR\uninstall.exe"
+    RMDir "$INSTDIR"
+
+    DeleteRegKey SHCTX "${UNINSTALL_KEY}"
+    DeleteRegKey SHCTX "${SETTINGS_KEY}"
+SectionEnd

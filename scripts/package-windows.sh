@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Builds the Windows downloads from the 64-bit Windows build (scripts/windows-build.sh), in build-package/:
+#
+#   fitmark-VERSION-win64.zip        the portable folder: the programs, the command-line tools, charts.sbx, the
+#                                    sample roster, and the Qt and compiler libraries and plugins they load
+#   fitmark-VERSION-win64-setup.exe  the installer (NSIS, packaging/windows/fitmark.nsi)
+#
+# The libraries are found by reading which libraries each program and plugin loads (objdump -p), over and over
+# until none is missing, in the Windows Qt's bin folder and the compiler's runtime folders. Prints the two paths.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/windows-build.sh" win64
+qt=$("$root/scripts/qt-windows.sh" | tail -n 1)
+build=$root/build-win64
+out=$root/build-package
+triple=x86_64-w64-mingw32
+version=$(sed -n 's/^project(Fitmark VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+name=fitmark-$version-win64
+work=$out/windows
+stage=$work/$name
+rm -rf "$work" "$out/$name.zip" "$out/$name-setup.exe"
+mkdir -p "$stage"
+
+# The programs, the charts, the sample roster, and the licence in Windows text.
+for program in fitmark stowadd fitmark-class stowbox fitmark-batch; do cp "$build/bin/$program.exe" "$stage/"; done
+cp "$build/bin/charts.sbx" "$root/data/sample-roster.csv" "$stage/"
+sed 's/$/\r/' "$root/LICENSE" >"$stage/LICENSE.txt"
+
+# Qt's plugins go beside the programs, where Qt looks first: the windows platform, the Windows styles, and the
+# printing support where Qt has it as a plugin.
+for kind in platforms styles printsupport; do
+    for plugin in "$qt/plugins/$kind"/*.dll; do
+        [ -f "$plugin" ] || continue
+        case $(basename "$plugin") in qoffscreen.dll | qminimal.dll | qdirect2d.dll) continue ;; esac
+        mkdir -p "$stage/$kind"
+        cp "$plugin" "$stage/$kind/"
+    done
+done
+test -f "$stage/platforms/qwindows.dll"
+
+# Every library that a program or library of the folder loads and that is not the system's, found where the
+# Windows Qt and the compiler keep theirs.
+library_folders=("$qt/bin" "$(dirname "$("$triple-g++-posix" -print-file-name=libstdc++-6.dll)")" "/usr/$triple/lib")
+find_library() {
+    local folder
+    for folder in "${library_folders[@]}"; do
+        local found
+        found=$(find "$folder" -maxdepth 1 -iname "$1" -print -quit 2>/dev/null)
+        [ -n "$found" ] && { echo "$found"; return; }
+    done
+}
+pending=("$stage"/*.exe "$stage"/*/*.dll)
+while [ ${#pending[@]} -gt 0 ]; do
+    file=${pending[0]}
+    pending=("${pending[@]:1}")
+    while read -r library; do
+        [ -e "$stage/$library" ] && continue
+        source=$(find_library "$library")
+        [ -n "$source" ] || continue # a library of the system
+        cp "$source" "$stage/$library"
+        pending+=("$stage/$library")
+    done < <("$triple-objdump" -p "$file" | sed -n 's/^\s*DLL Name: //p')
+done
+
+(cd "$work" && zip -qr9 "$out/$name.zip" "$name")
+
+# The installer: its file list and the uninstaller's list of the same files, then its folders deepest first.
+{
+    find "$stage" -mindepth 1 -type d -printf '%P\n' | sort | while read -r folder; do
+        echo "SetOutPath \"\$INSTDIR\\${folder//\//\\}\""
+        find "$stage/$folder" -maxdepth 1 -type f -printf "File \"$stage/$folder/%f\"\n"
+    done
+    echo 'SetOutPath "$INSTDIR"'
+    find "$stage" -maxdepth 1 -type f -printf "File \"$stage/%f\"\n"
+} >"$work/files.nsh"
+{
+    find "$stage" -mindepth 1 -type f -printf '%P\n' | sort | while read -r file; do
+        echo "Delete \"\$INSTDIR\\${file//\//\\}\""
+    done
+    find "$stage" -mindepth 1 -type d -printf '%P\n' | sort -r | while read -r folder; do
+        echo "RMDir \"\$INSTDIR\\${folder//\//\\}\""
+    done
+} >"$work/remove.nsh"
+makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DICON="$build/icons/setup.ico" \
+    -DOUTFILE="$out/$name-setup.exe" -DSIZE_KB="$(du -sk "$stage" | cut -f1)" \
+    -DFILE_LIST="$work/files.nsh" -DREMOVE_LIST="$work/remove.nsh" "$root/packaging/windows/fitmark.nsi" >&2
+
+echo "$out/$name.zip"
+echo "$out/$name-setup.exe"

@@ -1,0 +1,213 @@
+// A Qt plugin that walks a Windows program as a user would, for the walks under Wine (tests/windows/walks.sh). Qt
+// loads it into the unchanged program when QT_QPA_GENERIC_PLUGINS names it (drivewindows) and QT_PLUGIN_PATH holds
+// its folder (generic/). What it does follows the program it is loaded into:
+//
+// - fitmark: types the cadet FITMARK_WALK_CADET ("GENDER,SITUPS,PULLUPS,PUSHUPS,RUN,JUMP"), presses Compute, prints
+//   the results window's "SITUPS,PULLUPS,PUSHUPS,RUN,JUMP,TOTAL,PASSED,DISTANCE" and presses Exit;
+// - stowadd: types FITMARK_WALK_ARCHIVE into the save dialog, picks the files FITMARK_WALK_FILES ("A;B") in the
+//   browse window and presses OK;
+// - fitmark-class: exports the report of the roster it was opened on as FITMARK_WALK_REPORT and closes.
+//
+// Every message box is printed as "message: TITLE: TEXT" and answered with its default button. Each window is
+// pictured once it has settled, as the system draws it with its frame, into FITMARK_WALK_SHOTS/PROGRAM-WINDOW.png.
+// The file dialogs are the toolkit's own, whose fields can be typed in.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QGenericPlugin>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSet>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kPollMilliseconds = 100;
+// A window is pictured after it has been shown this long, so that the system has drawn it and its frame.
+constexpr int kSettleMilliseconds = 1500;
+
+void Print(const QString& line) {
+    std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stdout);
+    std::fflush(stdout);
+}
+
+template <typename Widget>
+Widget* Find(const QWidget& window, const char* name) {
+    auto* widget = window.findChild<Widget*>(QLatin1String(name));
+    if (widget == nullptr) Print(QStringLiteral("missing: %1").arg(QLatin1String(name)));
+    return widget;
+}
+
+// Clicks after the current event, since a button that opens a modal window returns only when it closes.
+void ClickLater(QAbstractButton* button) {
+    if (button == nullptr) return;
+    QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+}
+
+// Types a name into a file dialog's name field and presses Enter there, as a user does.
+void TypeFileName(QDialog& dialog, const QString& name) {
+    auto* field = Find<QLineEdit>(dialog, "fileNameEdit");
+    if (field == nullptr) return;
+    dialog.activateWindow();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, name);
+    QTimer::singleShot(0, field, [field] { QTest::keyClick(field, Qt::Key_Return); });
+}
+
+class Walk : public QObject {
+  public:
+    explicit Walk(QObject* parent) : QObject(parent), program_(QCoreApplication::applicationName()) {
+        auto* poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, &Walk::Poll);
+        poll->start(kPollMilliseconds);
+    }
+
+  private:
+    // The window in front, once it has settled; each one is pictured once, then acted on once.
+    void Poll() {
+        QWidget* window = QApplication::activeModalWidget();
+        if (window == nullptr) window = QApplication::activeWindow();
+        if (window == nullptr) {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->isWindow() && !top->objectName().isEmpty()) window = top;
+        }
+        if (window == nullptr || !window->isVisible()) return;
+        if (window != current_) {
+            current_ = window;
+            shownAt_.start();
+            return;
+        }
+        if (shownAt_.elapsed() < kSettleMilliseconds || acted_.contains(window)) return;
+        acted_.insert(window);
+        Picture(*window);
+        Act(*window);
+    }
+
+    void Picture(const QWidget& window) {
+        const QString folder = qEnvironmentVariable("FITMARK_WALK_SHOTS");
+        if (folder.isEmpty()) return;
+        QString name = window.objectName();
+        if (qobject_cast<const QMessageBox*>(&window) != nullptr) name = QStringLiteral("message");
+        if (qobject_cast<const QFileDialog*>(&window) != nullptr) name = QStringLiteral("file-dialog");
+        if (name.isEmpty()) name = QStringLiteral("window");
+        const QString file = QDir(folder).filePath(program_ + QLatin1Char('-') + name + QStringLiteral(".png"));
+        // The whole screen cut to the window's frame: the frame and caption are the system's drawing.
+        const QRect frame = window.frameGeometry();
+        const QPixmap picture = window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+        if (!picture.save(file)) Print(QStringLiteral("picture not saved: %1").arg(file));
+    }
+
+    void Act(QWidget& window) {
+        if (auto* box = qobject_cast<QMessageBox*>(&window)) {
+            Print(QStringLiteral("message: %1: %2").arg(box->windowTitle(), box->text()));
+            ClickLater(box->defaultButton() != nullptr ? box->defaultButton() : box->buttons().value(0));
+            return;
+        }
+        const QString name = window.objectName();
+        if (name == QLatin1String("frmMain")) return EnterCadet(window);
+        if (name == QLatin1String("frmCompute")) return ReportResults(window);
+        if (name == QLatin1String("frmAddBrowse")) return PickFiles(window);
+        if (name == QLatin1String("frmClassSheet")) return ExportReport(window);
+        if (auto* dialog = qobject_cast<QFileDialog*>(&window)) {
+            const char* variable =
+                program_ == QLatin1String("stowadd") ? "FITMARK_WALK_ARCHIVE" : "FITMARK_WALK_REPORT";
+            return TypeFileName(*dialog, qEnvironmentVariable(variable));
+        }
+    }
+
+    // The window as filled in, once the system has drawn what was typed, is pictured before the button opens the
+    // next window over it.
+    void PictureThenClick(QWidget& window, QAbstractButton* button) {
+        QTimer::singleShot(kSettleMilliseconds, &window, [this, &window, button] {
+            Picture(window);
+            ClickLater(button);
+        });
+    }
+
+    void EnterCadet(QWidget& main) {
+        const QStringList cadet = qEnvironmentVariable("FITMARK_WALK_CADET").split(QLatin1Char(','));
+        if (cadet.size() != 6)
+            return Print(QStringLiteral("FITMARK_WALK_CADET needs GENDER,SITUPS,PULLUPS,PUSHUPS,RUN,JUMP"));
+        if (auto* gender = Find<QRadioButton>(main, cadet[0] == QLatin1String("F") ? "optGender_1" : "optGender_0"))
+            QTest::mouseClick(gender, Qt::LeftButton);
+        const char* fields[] = {"txtSitUps", "txtPullUps", "txtPushUps", "txtTotalRun", "txtTotalJump"};
+        for (int i = 0; i < 5; ++i) {
+            auto* field = Find<QLineEdit>(main, fields[i]);
+            if (field == nullptr) return;
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, cadet[i + 1]);
+        }
+        PictureThenClick(main, Find<QPushButton>(main, "cmdCompute"));
+    }
+
+    void ReportResults(QWidget& results) {
+        QStringList row;
+        for (const char* name : {"lblSitUps", "lblPullUps", "lblPushUps", "lblRun", "lblJump", "lblTotal", "lblPassed"})
+            if (auto* value = Find<QLabel>(results, name)) row << value->text();
+        auto* distance = Find<QLabel>(results, "lblDiff");
+        row << (distance != nullptr && distance->isVisible() ? distance->text() : QString());
+        Print(row.join(QLatin1Char(',')));
+        ClickLater(Find<QPushButton>(results, "cmdExit"));
+    }
+
+    void PickFiles(QWidget& browse) {
+        auto* files = Find<QListWidget>(browse, "File1");
+        if (files == nullptr) return;
+        for (const QString& name : qEnvironmentVariable("FITMARK_WALK_FILES").split(QLatin1Char(';'))) {
+            const auto found = files->findItems(name, Qt::MatchExactly);
+            if (found.size() != 1) return Print(QStringLiteral("missing file: %1").arg(name));
+            QTest::mouseClick(files->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              files->visualItemRect(found.first()).center());
+        }
+        PictureThenClick(browse, Find<QPushButton>(browse, "OKButton"));
+    }
+
+    void ExportReport(QWidget& sheet) {
+        if (exported_) {
+            // Back from the export: the report is written, and the window closes as its close box closes it.
+            QTimer::singleShot(0, &sheet, [&sheet] { sheet.close(); });
+            return;
+        }
+        exported_ = true;
+        acted_.remove(&sheet);
+        if (auto* action = Find<QAction>(sheet, "actExportPdf")) QTimer::singleShot(0, action, &QAction::trigger);
+    }
+
+    QString program_;
+    QWidget* current_ = nullptr;
+    QElapsedTimer shownAt_;
+    QSet<QWidget*> acted_;
+    bool exported_ = false;
+};
+
+}  // namespace
+
+class DriveWindowsPlugin : public QGenericPlugin {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "DriveWindows.json")
+
+  public:
+    QObject* create(const QString&, const QString&) override {
+        // The toolkit's own file dialogs, whose fields a walk can type in.
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+        // The application deletes the object as it ends; it has no parent, so that it is deleted only once.
+        return new Walk(nullptr);
+    }
+};
+
+#include "DriveWindows.moc"
