@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
-# Cross-builds Qt for 64-bit Windows from Debian's own qt6-base source with Debian's mingw-w64 compilers, once,
+# Cross-builds Qt for Windows (64-bit, or 32-bit when asked) from Debian's own qt6-base source with Debian's mingw-w64 compilers, once,
 # into a cache folder, and prints that folder's path on its last line. Debian's host Qt serves as the host tools
 # (moc, rcc, uic), which only works while the target's version is the host's, so the version is read from the
 # host package.
 #
-#   scripts/qt-windows.sh          build when the cache is missing, then print its path
+#   scripts/qt-windows.sh [win64|win32]   build when the cache is missing, then print its path
 #
 # FITMARK_CACHE names the cache root (default ~/.cache/fitmark). The folder is keyed by Qt's version and a hash
 # of this script's configuration, so a changed configuration builds anew beside the old one.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-triple=x86_64-w64-mingw32
+arch=${1:-win64}
+case $arch in
+    win64) triple=x86_64-w64-mingw32 processor=x86_64 compiler=g++-mingw-w64-x86-64-posix ;;
+    win32) triple=i686-w64-mingw32 processor=i686 compiler=g++-mingw-w64-i686-posix ;;
+    *) echo "usage: $0 [win64|win32]" >&2; exit 2 ;;
+esac
 packages=(
-    g++-mingw-w64-x86-64-posix  # the Windows compiler (posix threads)
+    "$compiler"                 # the Windows compiler (posix threads)
     qt6-base-dev qt6-base-dev-tools  # the host Qt: its tools build the target's code
     dpkg-dev                    # dpkg-source unpacks the source package
 )
@@ -33,7 +38,7 @@ config=(
 )
 key=$(printf '%s\n' "$version" "${config[@]}" | sha256sum | cut -c1-12)
 cache=${FITMARK_CACHE:-$HOME/.cache/fitmark}
-prefix=$cache/qt-$qt_version-win64-$key
+prefix=$cache/qt-$qt_version-$arch-$key
 # One build at a time: a second copy waits for the first one's and then finds the cache.
 mkdir -p "$cache"
 exec 9>"$prefix.lock"
@@ -63,7 +68,7 @@ fetch_and_configure() {
 
     cat >"$work/toolchain.cmake" <<TOOLCHAIN
 set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_SYSTEM_PROCESSOR $processor)
 set(CMAKE_C_COMPILER $triple-gcc-posix)
 set(CMAKE_CXX_COMPILER $triple-g++-posix)
 set(CMAKE_RC_COMPILER $triple-windres)
@@ -81,7 +86,7 @@ TOOLCHAIN
         { tail -n 40 "$work/configure.log" >&2; exit 1; }
 }
 
-work=$cache/qt-$qt_version-win64-$key.work
+work=$cache/qt-$qt_version-$arch-$key.work
 start=$(date +%s)
 # A build that was cut short (its machine stopped) goes on where it stopped: the source and the configured build
 # folder are kept until the install is complete.
@@ -96,7 +101,7 @@ cmake --install "$work/build" >"$work/install.log" 2>&1
 # The build's time, added up over the runs of a build that went on.
 echo $(($(date +%s) - start)) >>"$work/run-seconds"
 seconds=$(awk '{ s += $1 } END { print s }' "$work/run-seconds")
-echo "Qt $qt_version for Windows built in $((seconds / 60)) min $((seconds % 60)) s" >&2
+echo "Qt $qt_version for Windows ($arch) built in $((seconds / 60)) min $((seconds % 60)) s" >&2
 echo "$seconds" >"$prefix/.build-seconds"
 touch "$prefix/.complete"
 rm -rf "$work"
