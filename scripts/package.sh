@@ -2,7 +2,8 @@
 # Builds the Debian package as a packager builds it: a Release build in build-package/ without warnings as errors
 # and without the test suites, with Debian's hardening flags, then CPack makes build-package/fitmark_VERSION_ARCH.deb,
 # its dependencies worked out by dpkg-shlibdeps and every file in it dated by the package's changelog, and lintian
-# checks it (any error fails the script). Prints the package's path last.
+# checks it (any error fails the script). Then the Windows downloads (scripts/package-windows.sh:
+# fitmark-VERSION-win64.zip and fitmark-VERSION-win64-setup.exe). Prints the Debian package's path last.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-package
@@ -43,4 +44,7 @@ if grep -qE '^[EWI]: [^ ]+: hardening-' <<<"$notes"; then
     echo "lintian: the programs lack Debian's hardening" >&2
     exit 1
 fi
+
+# The Windows downloads beside the Debian package: the portable zip and the installer.
+"$root/scripts/package-windows.sh" >&2
 echo "$package"

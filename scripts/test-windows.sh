@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Proves the Windows build of everything that does not need Qt: installs what is missing, cross-builds the
-# libraries, command-line tools and tests for 64-bit Windows (build-win64) and 32-bit Windows (build-win32,
-# compiled and linked only), runs the 64-bit test suite under wine64, and checks that stowbox writes the same
-# archive bytes on Windows as on Linux and that each reads the other's.
+# Proves the Windows build: installs what is missing, cross-builds everything for 64-bit Windows (build-win64, the
+# Qt programs against Qt built for Windows once, scripts/qt-windows.sh) and the libraries and command-line tools for
+# 32-bit Windows (build-win32, compiled and linked only) with scripts/windows-build.sh, runs the 64-bit test suites
+# under wine64 (the window tests with the offscreen platform), checks that stowbox writes the same archive bytes on
+# Windows as on Linux and that each reads the other's, and walks the three windowed programs with the real windows
+# platform on a screenless X server (tests/windows/walks.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 win64=$root/build-win64
-win32=$root/build-win32
 toolchains=$root/cmake/toolchains
 
 # A zone with summer time, so that a file's date must be converted to local time by its own date's rules.
@@ -15,45 +16,8 @@ export TZ=Europe/Berlin
 # for, and UTF-8 names on the disk, as the Linux programs write them.
 export LC_ALL=C.UTF-8
 
-# What the Windows build needs beyond scripts/deps.sh, installed when missing.
-packages=(
-    g++-mingw-w64-x86-64-posix  # the 64-bit Windows compiler (posix threads, for std::thread and GoogleTest)
-    g++-mingw-w64-i686-posix    # the 32-bit Windows compiler
-    wine64                      # runs the 64-bit programs and tests
-    googletest                  # GoogleTest's sources, built here for Windows
-    librsvg2-bin icoutils       # rsvg-convert and icotool draw the programs' icons
-)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    echo "Installing: ${missing[*]}"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
-
-# Builds GoogleTest for Windows once per build folder and configures and builds the project against it.
-build_windows() {
-    local dir=$1 toolchain=$2
-    local gtest=$dir/googletest
-    if [ ! -f "$gtest/install/lib/cmake/GTest/GTestConfig.cmake" ]; then
-        cmake -S /usr/src/googletest -B "$gtest" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-            -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$gtest/install" -DBUILD_GMOCK=OFF >/dev/null
-        cmake --build "$gtest" -j2 >/dev/null
-        cmake --install "$gtest" >/dev/null
-    fi
-    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-        -DFITMARK_WERROR=ON -DFITMARK_GUI=OFF -DGTest_DIR="$gtest/install/lib/cmake/GTest" >/dev/null
-    cmake --build "$dir" -j2
-}
-
-echo "== Windows x86_64 build"
-build_windows "$win64" "$toolchains/mingw-w64-x86_64.cmake"
-echo "== Windows i686 build (compiled and linked only)"
-build_windows "$win32" "$toolchains/mingw-w64-i686.cmake"
+# Installs what is missing, builds Qt for Windows once (cached) and both Windows builds.
+"$root/scripts/windows-build.sh"
 
 # Windows programs run through the x86_64 build's emulator: wine64 with a private prefix in build-win64, kept
 # between runs (its first start is the slow part) and one Wine session for all the programs of a run.
@@ -107,3 +71,6 @@ diff -r "$work/files" "$work/from-windows"
 diff <("$linux_stowbox" list "$work/windows.sbx") \
     <(windows_stowbox list "$(windows_path "$work/linux.sbx")" | iconv -f WINDOWS-1252 -t UTF-8)
 echo "each extracts and lists the other's archive"
+
+echo "== The windowed programs walked under the windows platform"
+"$root/tests/windows/walks.sh" "$win64"

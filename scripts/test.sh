@@ -21,10 +21,12 @@ ctest --test-dir "$root/build-asan" --output-on-failure -j2
 # Every fuzz harness for a few seconds on its seeds and corpus (scripts/fuzz.sh SECONDS runs them longer).
 "$root/scripts/fuzz.sh" 5
 
-# The Windows build of everything that does not need Qt, run under Wine.
+# The Windows build, its tests under Wine and the walks of the windowed programs.
 "$root/scripts/test-windows.sh"
 
 # The Debian package as a packager builds it (Release, warnings not errors), checked by lintian, then unpacked
 # read-only and used by an unprivileged user (tests/install/).
 package=$("$root/scripts/package.sh")
 "$root/tests/install/installed-package.sh" "$package" "$root/build/tests/install/plugins/generic/libdrivefitmark.so"
+# The Windows installer that scripts/package.sh made beside it, installed and uninstalled silently under Wine.
+"$root/tests/windows/installer.sh" "$(ls "$root"/build-package/fitmark-*-win64-setup.exe)"
