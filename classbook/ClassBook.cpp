@@ -133,7 +133,7 @@ Result<ClassBook> ClassBook::Open(const std::string& path, const OpenOptions& op
 
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (options.Create ? SQLITE_OPEN_CREATE : 0);
-    const int opened = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    const int opened = sqlite3_open_v2(sqlite::FileName(path).c_str(), &db, flags, nullptr);
     ClassBook book(db, path);
     if (opened != SQLITE_OK)
         return Error(ErrorKind::CannotOpen, "The class book " + path + " cannot be opened (" +
@@ -517,7 +517,8 @@ std::optional<BookError> ClassBook::SaveCopy(const std::string& asked) const {
     std::error_code stale;
     std::filesystem::remove(platform::NativePath(partial), stale);
     sqlite3* copy = nullptr;
-    int code = sqlite3_open_v2(partial.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int code =
+        sqlite3_open_v2(sqlite::FileName(partial).c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::string what = copy ? sqlite3_errmsg(copy) : sqlite3_errstr(code);
     if (code == SQLITE_OK) {
         if (sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db_, "main")) {

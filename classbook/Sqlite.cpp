@@ -1,10 +1,17 @@
 #include "classbook/Sqlite.h"
 
+#include "platform/Paths.h"
+
 namespace classbook::sqlite {
 
 void Check(sqlite3* db, int code) {
     if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) return;
     throw SqliteFailure{code, db ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
+}
+
+std::string FileName(const std::string& path) {
+    const std::u8string name = platform::NativePath(path).u8string();
+    return std::string(name.begin(), name.end());
 }
 
 void Execute(sqlite3* db, std::string_view sql) {

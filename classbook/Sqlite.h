@@ -20,6 +20,9 @@ struct SqliteFailure {
 // Throws SqliteFailure for a result code other than SQLITE_OK, SQLITE_ROW and SQLITE_DONE.
 void Check(sqlite3* db, int code);
 
+// A file's name as SQLite takes it: in UTF-8, where program text on Windows is in the ANSI code page.
+std::string FileName(const std::string& path);
+
 // Runs SQL without results (one or more statements).
 void Execute(sqlite3* db, std::string_view sql);
 

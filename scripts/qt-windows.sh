@@ -48,23 +48,10 @@ if [ -f "$prefix/.complete" ]; then
     exit 0
 fi
 
-# The source package through a private apt configuration (the machine's own sources and lists stay untouched),
-# unpacked with Debian's patches, and configured.
+# The source package with Debian's patches, and configured.
 fetch_and_configure() {
-    {
-        echo "deb-src http://deb.debian.org/debian bookworm main"
-        echo "deb-src http://deb.debian.org/debian bookworm-updates main"
-        echo "deb-src http://deb.debian.org/debian-security bookworm-security main"
-    } >"$work/apt/sources.list"
-    local apt_private=(
-        -o "Dir::Etc::SourceList=$work/apt/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
-        -o "Dir::State::Lists=$work/apt/lists" -o "Dir::Cache=$work/apt/cache"
-        -o "Dir::State::status=/var/lib/dpkg/status"
-    )
-    apt-get "${apt_private[@]}" update -qq >&2
-    (cd "$work" && apt-get "${apt_private[@]}" source -qq "qt6-base=$version" >&2)
     local src
-    src=$(find "$work" -maxdepth 1 -type d -name "qt6-base-*" | head -n1)
+    src=$("$root/scripts/debian-source.sh" "qt6-base=$version" "$work")
 
     cat >"$work/toolchain.cmake" <<TOOLCHAIN
 set(CMAKE_SYSTEM_NAME Windows)
@@ -92,7 +79,6 @@ start=$(date +%s)
 # folder are kept until the install is complete.
 if [ ! -f "$work/build/build.ninja" ]; then
     rm -rf "$work" "$prefix"
-    mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial"
     fetch_and_configure
 fi
 cmake --build "$work/build" --parallel "$(nproc)" >>"$work/build.log" 2>&1 ||

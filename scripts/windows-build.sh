@@ -3,7 +3,8 @@
 #
 #   scripts/windows-build.sh          64-bit Windows in build-win64, everything: the libraries, the command-line
 #                                     tools, the Qt programs (against Qt built by scripts/qt-windows.sh, cached) and
-#                                     every test; then 32-bit Windows in build-win32 without the Qt programs
+#                                     every test; then 32-bit Windows in build-win32 without the Qt programs. Both
+#                                     compile SQLite in (scripts/sqlite-amalgamation.sh, cached) for the class book
 #   scripts/windows-build.sh win64    the 64-bit build only
 #
 # Both builds are Release builds with warnings as errors, GoogleTest built for Windows once per build folder.
@@ -27,6 +28,8 @@ packages=(
 "$root/scripts/deps.sh" "${packages[@]}" >&2
 
 qt=$("$root/scripts/qt-windows.sh" | tail -n 1)
+# SQLite for the class book, compiled into both builds from its amalgamation (made once, cached).
+sqlite=$("$root/scripts/sqlite-amalgamation.sh" | tail -n 1)
 
 # Builds GoogleTest for Windows once per build folder and configures and builds the project against it.
 build_windows() {
@@ -40,7 +43,8 @@ build_windows() {
         cmake --install "$gtest" >/dev/null
     fi
     cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-        -DFITMARK_WERROR=ON -DGTest_DIR="$gtest/install/lib/cmake/GTest" "$@" >/dev/null
+        -DFITMARK_WERROR=ON -DGTest_DIR="$gtest/install/lib/cmake/GTest" -DFITMARK_SQLITE_AMALGAMATION="$sqlite" "$@" \
+        >/dev/null
     cmake --build "$dir" -j2 >&2
 }
 

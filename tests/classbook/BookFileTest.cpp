@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -10,9 +7,12 @@
 #include <thread>
 
 #include "classbook/ClassBook.h"
+#include "tests/ChildProcess.h"
+#include "tests/classbook/BookFixtures.h"
+#ifndef _WIN32
 #include "tests/FileSizeLimit.h"
 #include "tests/WriteTargets.h"
-#include "tests/classbook/BookFixtures.h"
+#endif
 
 namespace classbook {
 namespace {
@@ -104,6 +104,24 @@ TEST_F(BookFileTest, ANewBookCarriesItsVersionAndNoJournalAfterAChange) {
     EXPECT_FALSE(fs::exists(BookPath() + "-wal"));
 }
 
+// SQLite takes file names in UTF-8, and program text on Windows is in the ANSI code page: a book with an accented
+// name is made, copied and opened again under that very name.
+TEST_F(BookFileTest, AnAccentedNameIsTheFilesName) {
+#ifdef _WIN32
+    const std::string name = "caf\xE9";  // Windows-1252, the tests' code page there
+#else
+    const std::string name = "caf\u00E9";
+#endif
+    const std::string path = folder_.Folder() + name + kBookExtension;
+    ClassBook book = classbook_test::OpenBook(path);
+    ASSERT_TRUE(std::holds_alternative<ImportSummary>(
+        book.ImportRoster(Day("2026-01-10"), kEdition, {Man("Cadet 1", 120)}, false)));
+    ASSERT_FALSE(book.SaveCopy(folder_.Folder() + name + " copy" + kBookExtension));
+    EXPECT_TRUE(fs::exists(folder_.Path() / u8"caf\u00E9.fitbook"));
+    EXPECT_TRUE(fs::exists(folder_.Path() / u8"caf\u00E9 copy.fitbook"));
+    EXPECT_EQ(DatesText(classbook_test::OpenBook(path, {})), "2026-01-10:1/1 ");
+}
+
 TEST_F(BookFileTest, RefusesWhatItCannotTrust) {
     MakeBook(400);
     const std::string original = charts_test::ReadFile(BookPath());
@@ -160,27 +178,9 @@ TEST_F(BookFileTest, RefusesWhatItCannotTrust) {
 // is refused with a message that says so; once the other is done, the change goes through.
 TEST_F(BookFileTest, ASecondWriterWaitsThenIsToldTheBookIsOpenElsewhere) {
     MakeBook(3);
-    int ready[2];
-    int release[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(release), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        sqlite3* db = nullptr;
-        sqlite3_open(BookPath().c_str(), &db);
-        const int held =
-            sqlite3_exec(db, "BEGIN IMMEDIATE; UPDATE cadet SET name = name || '!'", nullptr, nullptr, nullptr);
-        char byte = held == SQLITE_OK ? 'y' : 'n';
-        (void)!write(ready[1], &byte, 1);
-        (void)!read(release[0], &byte, 1);
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        _exit(0);
-    }
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    ASSERT_EQ(byte, 'y');
+    test_support::ChildProcess other(CLASSBOOK_SECOND_WRITER, {"hold", BookPath(), folder_.Folder()});
+    ASSERT_TRUE(other.Started());
+    ASSERT_EQ(classbook_test::WaitForSignal(folder_.Folder(), "holding"), "y");
 
     ClassBook book = classbook_test::OpenBook(BookPath(), {.BusyWait = std::chrono::milliseconds(200)});
     EXPECT_EQ(DatesText(book), "2026-01-10:3/0 ");
@@ -189,41 +189,35 @@ TEST_F(BookFileTest, ASecondWriterWaitsThenIsToldTheBookIsOpenElsewhere) {
     EXPECT_NE(refused.Message.find("it can be read, but not changed"), std::string::npos) << refused.Message;
     EXPECT_EQ(book.RenameCadet(1, "Someone")->Kind, ErrorKind::OpenElsewhere);
 
-    ASSERT_EQ(write(release[1], &byte, 1), 1);
-    int status = 0;
-    waitpid(child, &status, 0);
+    classbook_test::Signal(folder_.Folder(), "release", "");
+    EXPECT_EQ(other.Wait(), 0);
     EXPECT_TRUE(std::holds_alternative<ImportSummary>(
         book.ImportRoster(Day("2026-02-10"), kEdition, {Man("Cadet 1", 120)}, false)));
     EXPECT_EQ(DatesText(book), "2026-01-10:3/0 2026-02-10:1/1 ");
-    for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
 }
 
-// A child imports a large date and is killed at points through it: the book then holds either the dates it had
-// or those and the whole new date, never part of one.
+// Another program imports a large date and is killed at points through it: the book then holds either the dates
+// it had or those and the whole new date, never part of one.
 TEST_F(BookFileTest, AKillDuringAnImportLeavesTheBookAsBeforeOrWithTheWholeDate) {
     MakeBook(50);
     constexpr int kLargeClass = 20000;
-    std::vector<roster::ScoredCadet> large;
-    for (int i = 0; i < kLargeClass; ++i) large.push_back(Woman("Large " + std::to_string(i), 90 + i % 30));
     const std::string before = "2026-01-10:50/20 ";
     const std::string after = before + "2026-02-10:" + std::to_string(kLargeClass) + "/";
+    const fs::path importing = platform::NativePath(folder_.Folder() + "importing");
     int whole = 0;
     int none = 0;
     int hotJournal = 0;  // kills that left a journal for the next opening to roll back
     for (const int delayMs : {0, 5, 20, 40, 80, 160, 320, 2000}) {
         SCOPED_TRACE(delayMs);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            Result<ClassBook> book = ClassBook::Open(BookPath());
-            if (auto* open = std::get_if<ClassBook>(&book))
-                (void)open->ImportRoster(Day("2026-02-10"), kEdition, large, true);
-            _exit(0);
-        }
+        fs::remove(importing);
+        test_support::ChildProcess other(CLASSBOOK_SECOND_WRITER,
+                                         {"import", BookPath(), folder_.Folder(), std::to_string(kLargeClass)});
+        ASSERT_TRUE(other.Started());
+        // The delay counts from the import's start, not from the program's, whose start Wine makes slow.
+        ASSERT_TRUE(classbook_test::WaitForSignal(folder_.Folder(), "importing"));
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
+        other.Kill();
+        other.Wait();
 
         hotJournal += fs::exists(BookPath() + "-journal") ? 1 : 0;
         const std::string dates = DatesText(classbook_test::OpenBook(BookPath(), {}));
@@ -243,6 +237,8 @@ TEST_F(BookFileTest, AKillDuringAnImportLeavesTheBookAsBeforeOrWithTheWholeDate)
     RecordProperty("hot_journal", hotJournal);
 }
 
+// POSIX only: Windows sets no limit on the size of a process's files.
+#ifndef _WIN32
 TEST_F(BookFileTest, AFullDiskLeavesTheBookAsItWas) {
     MakeBook(50);
     const std::string original = charts_test::ReadFile(BookPath());
@@ -257,6 +253,7 @@ TEST_F(BookFileTest, AFullDiskLeavesTheBookAsItWas) {
     EXPECT_EQ(DatesText(book), "2026-01-10:50/20 ");
     EXPECT_EQ(DatesText(classbook_test::OpenBook(BookPath(), {})), "2026-01-10:50/20 ");
 }
+#endif
 
 TEST_F(BookFileTest, SavesAWholeCopyOrNone) {
     MakeBook(30);
@@ -273,6 +270,8 @@ TEST_F(BookFileTest, SavesAWholeCopyOrNone) {
     EXPECT_NE(refused->Message.find("was not saved"), std::string::npos) << refused->Message;
 }
 
+// POSIX only: pipes, sockets and device nodes under the copy's name.
+#ifndef _WIN32
 // The copy goes only to a new name or over a regular file, through a link to one (the link stays a link); a pipe,
 // a device, a socket or a folder under the name is refused and left as it was.
 class BookCopyTargets : public BookFileTest, public ::testing::WithParamInterface<test_support::TargetCase> {};
@@ -299,6 +298,7 @@ TEST_P(BookCopyTargets, CopyGoesOnlyWhereARegularFileMayBe) {
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, BookCopyTargets, ::testing::ValuesIn(test_support::kTargetCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+#endif
 
 }  // namespace
 }  // namespace classbook

@@ -5,11 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
 #include "classbook/ClassBook.h"
+#include "platform/Paths.h"
 #include "tests/charts/ChartFixtures.h"
 
 namespace classbook_test {
@@ -71,6 +78,30 @@ inline std::string DatesText(const classbook::ClassBook& book) {
         text += classbook::DateText(date.Day) + ":" + std::to_string(date.ClassSize) + "/" +
                 std::to_string(date.Passed) + " ";
     return text;
+}
+
+// A test and the other program it runs (SecondWriter.cpp) tell each other how far they are with files in a folder
+// they share: a signal is a file of that name, made whole under another name first and then renamed, so that the
+// one waiting never reads half of it.
+inline void Signal(const std::string& folder, const std::string& name, const std::string& text) {
+    const std::filesystem::path path = platform::NativePath(platform::WithTrailingSeparator(folder) + name);
+    std::filesystem::path partial = path;
+    partial += ".partial";
+    std::ofstream(partial, std::ios::binary) << text;
+    std::filesystem::rename(partial, path);
+}
+
+// The signal's text once it is there; nothing when it has not come within a minute (a program under Wine may take
+// seconds to start on a loaded machine).
+inline std::optional<std::string> WaitForSignal(const std::string& folder, const std::string& name) {
+    const std::filesystem::path path = platform::NativePath(platform::WithTrailingSeparator(folder) + name);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!std::filesystem::exists(path)) {
+        if (std::chrono::steady_clock::now() > giveUp) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 }  // namespace classbook_test

@@ -1,0 +1,54 @@
+// The other program of the class book's tests of two programs at once. It tells the test how far it is, and the
+// test tells it when to go on, by making files in a folder they share (classbook_test::Signal):
+//
+//   classbook_second_writer hold BOOK FOLDER
+//     takes the book's write lock with a change under way and makes "holding" (holding "y", or "n" when it could
+//     not); keeps the lock until "release" is made, then rolls the change back.
+//   classbook_second_writer import BOOK FOLDER COUNT
+//     opens the book, makes "importing" and records COUNT made-up cadets as the date 2026-02-10 (replacing it), for
+//     the test to kill it somewhere in that.
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "classbook/ClassBook.h"
+#include "classbook/Sqlite.h"
+#include "tests/classbook/BookFixtures.h"
+
+namespace {
+
+int HoldWriteLock(const std::string& book, const std::string& folder) {
+    sqlite3* db = nullptr;
+    sqlite3_open(classbook::sqlite::FileName(book).c_str(), &db);
+    const int held =
+        sqlite3_exec(db, "BEGIN IMMEDIATE; UPDATE cadet SET name = name || '!'", nullptr, nullptr, nullptr);
+    classbook_test::Signal(folder, "holding", held == SQLITE_OK ? "y" : "n");
+    const bool released = classbook_test::WaitForSignal(folder, "release").has_value();
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return held == SQLITE_OK && released ? 0 : 1;
+}
+
+int Import(const std::string& path, const std::string& folder, int count) {
+    std::vector<roster::ScoredCadet> cadets;
+    for (int i = 0; i < count; ++i) cadets.push_back(classbook_test::Woman("Large " + std::to_string(i), 90 + i % 30));
+    classbook::Result<classbook::ClassBook> book = classbook::ClassBook::Open(path);
+    auto* open = std::get_if<classbook::ClassBook>(&book);
+    if (!open) return 1;
+    classbook_test::Signal(folder, "importing", "");
+    const auto imported = open->ImportRoster(classbook_test::Day("2026-02-10"), classbook_test::kEdition, cadets, true);
+    return std::holds_alternative<classbook::ImportSummary>(imported) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments.size() == 3 && arguments[0] == "hold") return HoldWriteLock(arguments[1], arguments[2]);
+    if (arguments.size() == 4 && arguments[0] == "import")
+        return Import(arguments[1], arguments[2], std::atoi(arguments[3].c_str()));
+    return 2;
+}
