@@ -69,6 +69,8 @@ void Migrate(sqlite3* db) {
         // Read under the write lock: another program may have brought the book up while this one waited for it.
         const int version = BookVersion(db);
         if (version >= kSchemaVersion) return;
+        // No program writes a version below 0 (user_version is a signed number): the file is none of ours.
+        if (version < 0) throw sqlite::SqliteFailure{SQLITE_NOTADB, "a negative layout version"};
         if (version == 0) sqlite::Execute(db, "PRAGMA application_id = " + std::to_string(kApplicationId));
         sqlite::Execute(db, kSteps[static_cast<std::size_t>(version)]);
         sqlite::Execute(db, "PRAGMA user_version = " + std::to_string(version + 1));

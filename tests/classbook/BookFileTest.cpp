@@ -161,6 +161,12 @@ TEST_F(BookFileTest, RefusesWhatItCannotTrust) {
          },
          ErrorKind::Newer,
          "was written by a newer version of the program (book version 2; this one reads up to version 1)"},
+        {"a negative version",
+         [&] {
+             charts_test::WriteFile(copy, original);
+             RunSql(copy, "PRAGMA user_version = -1");
+         },
+         ErrorKind::NotABook, "is not a class book"},
         {"no file", [&] { fs::remove(copy); }, ErrorKind::CannotOpen, "There is no class book"},
     };
     for (const Case& c : cases) {
