@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/Paths.h"
 #include "platform/WriteTarget.h"
 
 namespace platform {
@@ -15,14 +16,14 @@ constexpr int kMostLinks = 40;
 
 std::string WholeFileTargetName(const std::string& path) {
     namespace fs = std::filesystem;
-    fs::path name(path);
+    fs::path name = NativePath(path);
     std::error_code error;
     for (int links = 0; links < kMostLinks && fs::is_symlink(name, error); ++links) {
         const fs::path target = fs::read_symlink(name, error);
         if (error) break;
         name = target.is_absolute() ? target : name.parent_path() / target;
     }
-    return name.string();
+    return PathText(name);
 }
 
 }  // namespace platform
