@@ -158,7 +158,10 @@ Result<ClassBook> ClassBook::Open(const std::string& path, const OpenOptions& op
                                                std::to_string(version) + "; this one reads up to version " +
                                                std::to_string(kSchemaVersion) + "). Open it with that version.");
         if (!empty) {
-            Statement check(db, "PRAGMA integrity_check(1)");
+            // Every page of the file, its cells, its links and the free list, before anything is read or added; the
+            // full integrity_check would also look every row up in each index, which costs more than recording a
+            // date (docs/class-book.md).
+            Statement check(db, "PRAGMA quick_check(1)");
             const std::string verdict = check.Step() ? check.Text(0) : "no verdict";
             if (verdict != "ok")
                 return Error(ErrorKind::Damaged, "The class book " + path + " is damaged (" + verdict +
