@@ -649,33 +649,44 @@ class DateRowWriter {
 
     void DropIfUnplaced(CadetId cadet) {
         if (cadet == kNoCadet) return;
+        const std::optional<BookCadet> known = FindCadet(db_, cadet);
         Statement drop(db_,
                        "DELETE FROM cadet WHERE id = ?1 AND NOT EXISTS (SELECT 1 FROM result WHERE cadet_id = ?1) "
                        "AND NOT EXISTS (SELECT 1 FROM draft_row WHERE cadet_id = ?1)");
         drop.Bind(1, cadet).Run();
+        if (known && sqlite3_changes(db_) > 0) Forget(*known);
     }
 
     [[noreturn]] void Refuse(const std::string& why) const {
         throw Error(ErrorKind::Refused, "The class book " + path_ + " was not changed: " + why);
     }
 
+    // The book's cadets by name and gender as they match, read once for the change and kept up with it, so that a
+    // paste of many rows does not read every cadet for each.
+    std::unordered_map<std::string, std::vector<CadetId>>& ByKey() {
+        if (!byKey_) {
+            byKey_.emplace();
+            for (const BookCadet& cadet : AllCadets(db_))
+                (*byKey_)[MatchKey(cadet.Name, cadet.CadetGender)].push_back(cadet.Id);
+        }
+        return *byKey_;
+    }
+
+    void Forget(const BookCadet& cadet) {
+        std::erase(ByKey()[MatchKey(cadet.Name, cadet.CadetGender)], cadet.Id);
+    }
+
     // The cadet a row with this name and gender names, the row's cadet before being `old`.
     CadetId CadetFor(const std::string& name, charts::Gender gender, CadetId old) {
         const std::string key = MatchKey(name, gender);
         const std::string shown = name + " (" + GenderText(gender) + ")";
-        std::vector<CadetId> others;
-        std::optional<BookCadet> oldCadet;
-        for (const BookCadet& cadet : AllCadets(db_)) {
-            if (cadet.Id == old)
-                oldCadet = cadet;
-            else if (MatchKey(cadet.Name, cadet.CadetGender) == key)
-                others.push_back(cadet.Id);
-        }
+        const std::optional<BookCadet> oldCadet = old == kNoCadet ? std::nullopt : FindCadet(db_, old);
         if (oldCadet && MatchKey(oldCadet->Name, oldCadet->CadetGender) == key) {
             // The same cadet, perhaps typed another way: the name as now typed is the cadet's.
             if (oldCadet->Name != name) Rename(*oldCadet, name, gender);
             return oldCadet->Id;
         }
+        std::vector<CadetId> others = ByKey()[key];
         if (others.empty()) {
             if (oldCadet) {
                 Rename(*oldCadet, name, gender);
@@ -683,7 +694,9 @@ class DateRowWriter {
             }
             Statement add(db_, "INSERT INTO cadet(name, gender) VALUES (?1, ?2)");
             add.Bind(1, name).Bind(2, GenderText(gender)).Run();
-            return sqlite3_last_insert_rowid(db_);
+            const CadetId added = sqlite3_last_insert_rowid(db_);
+            ByKey()[key].push_back(added);
+            return added;
         }
         if (oldCadet && OnOtherDates(oldCadet->Id))
             Refuse(oldCadet->Name + " cannot be renamed " + shown + ": another cadet of the book is named so.");
@@ -696,6 +709,8 @@ class DateRowWriter {
     void Rename(const BookCadet& cadet, const std::string& name, charts::Gender gender) {
         Statement rename(db_, "UPDATE cadet SET name = ?2, gender = ?3 WHERE id = ?1");
         rename.Bind(1, cadet.Id).Bind(2, name).Bind(3, GenderText(gender)).Run();
+        Forget(cadet);
+        ByKey()[MatchKey(name, gender)].push_back(cadet.Id);
         Renamed.push_back({cadet.Name + " (" + GenderText(cadet.CadetGender) + ")",
                            name + " (" + GenderText(gender) + ")"});
     }
@@ -736,6 +751,7 @@ class DateRowWriter {
     sqlite3* db_;
     std::int64_t dateId_;
     const std::string& path_;
+    std::optional<std::unordered_map<std::string, std::vector<CadetId>>> byKey_;
 };
 
 }  // namespace
