@@ -756,6 +756,17 @@ class DateRowWriter {
 
 }  // namespace
 
+Result<std::vector<Date>> ClassBook::Days() const {
+    try {
+        std::vector<Date> days;
+        Statement all(db_, "SELECT day FROM test_date ORDER BY day");
+        while (all.Step()) days.push_back(ParseDate(all.Text(0)).value_or(Date{}));
+        return days;
+    } catch (const SqliteFailure& failure) {
+        return ErrorOf(failure.Code, failure.What);
+    }
+}
+
 Result<std::vector<DateRow>> ClassBook::DateRows(Date day) const {
     try {
         const std::optional<std::int64_t> dateId = DateId(db_, day);

@@ -492,7 +492,8 @@ void frmClassSheet::NewRoster() {
 
 void frmClassSheet::Open() {
     if (!MayDiscardChanges()) return;
-    const QString folder = rosterPath_.isEmpty() ? QString() : QFileInfo(rosterPath_).absolutePath();
+    const QString open = book_ ? platform::FromProgramText(book_->Path()) : rosterPath_;
+    const QString folder = open.isEmpty() ? QString() : QFileInfo(open).absolutePath();
     if (const auto path = AskOpenFile(this, tr("Open Roster or Class Book"), folder, QString::fromLatin1(kOpenFilter)))
         OpenRoster(*path);
 }

@@ -139,16 +139,16 @@ void frmClassSheet::CloseBook() {
 }
 
 void frmClassSheet::FillDates(std::optional<classbook::Date> day) {
-    const classbook::Result<std::vector<classbook::DateFigures>> dates = book_->Dates();
-    if (const auto error = ErrorIn(dates)) Fail(tr("Cannot Read Class Book"), Text(error->Message));
+    const classbook::Result<std::vector<classbook::Date>> days = book_->Days();
+    if (const auto error = ErrorIn(days)) Fail(tr("Cannot Read Class Book"), Text(error->Message));
     int chosen = -1;
     {
         const QSignalBlocker quiet(cboDate_);
         cboDate_->clear();
-        if (const auto* all = std::get_if<std::vector<classbook::DateFigures>>(&dates))
-            for (const classbook::DateFigures& date : *all) {
-                if (date.Day == day) chosen = cboDate_->count();
-                cboDate_->addItem(DayText(date.Day));
+        if (const auto* all = std::get_if<std::vector<classbook::Date>>(&days))
+            for (const classbook::Date& date : *all) {
+                if (date == day) chosen = cboDate_->count();
+                cboDate_->addItem(DayText(date));
             }
         if (chosen < 0) chosen = cboDate_->count() - 1;
         cboDate_->setCurrentIndex(chosen);
