@@ -2,8 +2,9 @@
 # The class book at scale: a book of 10,000 cadets over 8 test dates. Recording the eighth date into a copy of the
 # book of seven (`fitmark-batch book import`: the book's integrity check, scoring, matching 10,000 cadets, writing
 # the date, synced) against `fitmark-batch` scoring the same roster to CSV (chart archive unpacking included in
-# both); and one cadet's history read from the open book of eight dates. Runs alternate their order; figures are
-# medians.
+# both); one cadet's history read from the open book of eight dates; and the class sheet opened on the book's
+# latest date to the first painted table, against the sheet opening the same roster as CSV. Runs alternate their
+# order; figures are medians.
 #   bench/book.sh [RUNS]        (default 11)
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -12,7 +13,7 @@ rows=10000
 dates=8
 data=${FITMARK_BENCH_DATA:-$build/bench-data}
 
-bench_build fitmark-batch charts_archive fitmark-book-harness
+bench_build fitmark-batch charts_archive fitmark-book-harness fitmark-class-harness
 batch=$build/bin/fitmark-batch
 charts=$build/bin/charts.sbx
 mkdir -p "$data"
@@ -40,6 +41,26 @@ for ((i = 0; i < runs; i++)); do
 done
 importTime=$(median "${importTimes[@]}")
 scoreTime=$(median "${scoreTimes[@]}")
+# The class sheet: the harness shows the window, opens the file and times it to the table's first paint.
+export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+open_sheet() {
+    local started
+    clock_ns started
+    "$build/bin/fitmark-class-harness" open "$1" "$started" 2>/dev/null | cut -d' ' -f1
+}
+open_sheet "$book" >/dev/null
+sheetBookTimes=() sheetCsvTimes=()
+for ((i = 0; i < runs; i++)); do
+    if ((i % 2)); then
+        sheetCsvTimes+=("$(open_sheet "$roster")"); sheetBookTimes+=("$(open_sheet "$book")")
+    else
+        sheetBookTimes+=("$(open_sheet "$book")"); sheetCsvTimes+=("$(open_sheet "$roster")")
+    fi
+done
+sheetBook=$(median "${sheetBookTimes[@]}")
+sheetCsv=$(median "${sheetCsvTimes[@]}")
+
 read -r openMs historyUs slowestUs historyDates < <("$build/bin/fitmark-book-harness" history "$book" "Cadet 005000" 1001)
 machine
 echo "book of $rows cadets over $dates dates ($(du -k "$book" | cut -f1) KiB), median of $runs:"
@@ -47,3 +68,5 @@ echo "  book import of the eighth date $(ms "$importTime") ms, fitmark-batch on 
     "$(ratio "$importTime" "$scoreTime") (goal <= 2)"
 echo "  one cadet's history ($historyDates dates): median $historyUs us, slowest $slowestUs us of 1001 (goal < 5 ms);" \
     "the book opened with its integrity check in $openMs ms"
+echo "  the class sheet opened on the book's latest date to the first painted table $(ms "$sheetBook") ms, on the" \
+    "same roster as CSV $(ms "$sheetCsv") ms: $(ratio "$sheetBook" "$sheetCsv") (goal <= 1.5)"

@@ -1,5 +1,6 @@
 #include "classbook/ClassBook.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <unordered_map>
 #include <unordered_set>
@@ -82,6 +83,16 @@ std::optional<std::string> CadetName(std::string_view name) {
     if (first == std::string_view::npos) return std::nullopt;
     const auto last = name.find_last_not_of(" \t");
     return std::string(name.substr(first, last - first + 1));
+}
+
+bool IsBlankText(std::string_view text) {
+    return text.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// A row of a date with nothing typed in it (the sheet's rows put in before they are typed into).
+bool IsBlankRow(const roster::RosterRow& row) {
+    return IsBlankText(row.Name) && IsBlankText(row.Gender) &&
+           std::ranges::all_of(row.Results, [](const std::string& text) { return IsBlankText(text); });
 }
 
 }  // namespace
@@ -374,11 +385,11 @@ Result<std::vector<DateResult>> ClassBook::DateResults(Date day) const {
 }
 
 Result<std::vector<roster::RosterRow>> ClassBook::ExportDate(Date day) const {
-    Result<std::vector<DateResult>> results = DateResults(day);
-    if (auto* error = std::get_if<BookError>(&results)) return std::move(*error);
+    Result<std::vector<DateRow>> dateRows = DateRows(day);
+    if (auto* error = std::get_if<BookError>(&dateRows)) return std::move(*error);
     std::vector<roster::RosterRow> rows;
-    for (const DateResult& result : std::get<std::vector<DateResult>>(results))
-        rows.push_back({result.Cadet.Name, GenderText(result.Cadet.CadetGender), result.Entered});
+    for (DateRow& row : std::get<std::vector<DateRow>>(dateRows))
+        if (!IsBlankRow(row.Texts)) rows.push_back(std::move(row.Texts));
     return rows;
 }
 
@@ -435,8 +446,11 @@ std::optional<BookError> ClassBook::MergeCadets(CadetId kept, CadetId other) {
         if (keptCadet->CadetGender != otherCadet->CadetGender)
             return Error(ErrorKind::Refused, keptCadet->Name + " and " + otherCadet->Name +
                                                  " were not merged: their genders differ, and so do their charts.");
+        // A row the sheet keeps as typed is the cadet's place on its date as much as a result is.
         Statement shared(db_,
-                         "SELECT d.day FROM result a JOIN result b ON a.test_date_id = b.test_date_id "
+                         "WITH placed AS (SELECT test_date_id, cadet_id FROM result UNION ALL "
+                         "SELECT test_date_id, cadet_id FROM draft_row) "
+                         "SELECT d.day FROM placed a JOIN placed b ON a.test_date_id = b.test_date_id "
                          "JOIN test_date d ON d.id = a.test_date_id WHERE a.cadet_id = ?1 AND b.cadet_id = ?2 "
                          "ORDER BY d.day");
         shared.Bind(1, kept).Bind(2, other);
@@ -448,6 +462,8 @@ std::optional<BookError> ClassBook::MergeCadets(CadetId kept, CadetId other) {
                                                        ". Replace that date with the cadet once first.");
         Statement move(db_, "UPDATE result SET cadet_id = ?1 WHERE cadet_id = ?2");
         move.Bind(1, kept).Bind(2, other).Run();
+        Statement moveDrafts(db_, "UPDATE draft_row SET cadet_id = ?1 WHERE cadet_id = ?2");
+        moveDrafts.Bind(1, kept).Bind(2, other).Run();
         Statement remove(db_, "DELETE FROM cadet WHERE id = ?1");
         remove.Bind(1, other).Run();
         transaction.Commit();
@@ -548,6 +564,314 @@ std::optional<BookError> ClassBook::SaveCopy(const std::string& asked) const {
                      "The copy " + path + " of the class book was not saved (" + what + ").");
     }
     return std::nullopt;
+}
+
+// ---- The class sheet's rows of a date ----
+
+namespace {
+
+// The date's rows: its results, then the rows kept as typed (the cadet's name and gender when the row is one).
+constexpr char kDateRowsSql[] =
+    "SELECT r.position, c.id, c.name, c.gender, r.situps, r.pullups, r.pushups, r.run, r.jump FROM result r "
+    "JOIN cadet c ON c.id = r.cadet_id WHERE r.test_date_id = ?1 UNION ALL "
+    "SELECT w.position, c.id, coalesce(c.name, w.name), coalesce(c.gender, w.gender), w.situps, w.pullups, "
+    "w.pushups, w.run, w.jump FROM draft_row w LEFT JOIN cadet c ON c.id = w.cadet_id WHERE w.test_date_id = ?1 "
+    "ORDER BY 1";
+
+// No cadet: the book's cadets are numbered from 1.
+constexpr CadetId kNoCadet = 0;
+
+// Changes the rows of one date inside a change's transaction; a refusal is thrown as a BookError.
+class DateRowWriter {
+  public:
+    DateRowWriter(sqlite3* db, std::int64_t dateId, const std::string& path) : db_(db), dateId_(dateId), path_(path) {}
+
+    void Apply(const RowChange& change) {
+        switch (change.Op) {
+            case RowChange::Kind::Insert:
+                Shift(change.Position, 1);
+                Write(change.Position, change.Texts, change.Score);
+                break;
+            case RowChange::Kind::Remove: {
+                const CadetId old = CadetAt(change.Position);
+                Clear(change.Position);
+                Shift(change.Position + 1, -1);
+                DropIfUnplaced(old);
+                break;
+            }
+            case RowChange::Kind::Write:
+                Write(change.Position, change.Texts, change.Score);
+                break;
+        }
+    }
+
+    std::vector<Renaming> Renamed;
+
+  private:
+    // The cadet of the row at the position; kNoCadet when there is no row there or the row is no cadet.
+    CadetId CadetAt(int position) {
+        Statement find(db_,
+                       "SELECT cadet_id FROM result WHERE test_date_id = ?1 AND position = ?2 UNION ALL "
+                       "SELECT cadet_id FROM draft_row WHERE test_date_id = ?1 AND position = ?2");
+        find.Bind(1, dateId_).Bind(2, std::int64_t{position});
+        return find.Step() && !find.IsNull(0) ? find.Integer(0) : kNoCadet;
+    }
+
+    void Clear(int position) {
+        for (const char* sql : {"DELETE FROM result WHERE test_date_id = ?1 AND position = ?2",
+                                "DELETE FROM draft_row WHERE test_date_id = ?1 AND position = ?2"}) {
+            Statement remove(db_, sql);
+            remove.Bind(1, dateId_).Bind(2, std::int64_t{position}).Run();
+        }
+    }
+
+    // Moves the rows from a position on by `by` places.
+    void Shift(int from, int by) {
+        for (const char* sql : {"UPDATE result SET position = position + ?3 WHERE test_date_id = ?1 AND position >= ?2",
+                                "UPDATE draft_row SET position = position + ?3 WHERE test_date_id = ?1 AND "
+                                "position >= ?2"}) {
+            Statement shift(db_, sql);
+            shift.Bind(1, dateId_).Bind(2, std::int64_t{from}).Bind(3, std::int64_t{by}).Run();
+        }
+    }
+
+    bool OnOtherDates(CadetId cadet) {
+        Statement find(db_,
+                       "SELECT 1 FROM result WHERE cadet_id = ?1 AND test_date_id <> ?2 UNION ALL "
+                       "SELECT 1 FROM draft_row WHERE cadet_id = ?1 AND test_date_id <> ?2 LIMIT 1");
+        find.Bind(1, cadet).Bind(2, dateId_);
+        return find.Step();
+    }
+
+    bool OnThisDate(CadetId cadet) {
+        Statement find(db_,
+                       "SELECT 1 FROM result WHERE cadet_id = ?1 AND test_date_id = ?2 UNION ALL "
+                       "SELECT 1 FROM draft_row WHERE cadet_id = ?1 AND test_date_id = ?2 LIMIT 1");
+        find.Bind(1, cadet).Bind(2, dateId_);
+        return find.Step();
+    }
+
+    void DropIfUnplaced(CadetId cadet) {
+        if (cadet == kNoCadet) return;
+        const std::optional<BookCadet> known = FindCadet(db_, cadet);
+        Statement drop(db_,
+                       "DELETE FROM cadet WHERE id = ?1 AND NOT EXISTS (SELECT 1 FROM result WHERE cadet_id = ?1) "
+                       "AND NOT EXISTS (SELECT 1 FROM draft_row WHERE cadet_id = ?1)");
+        drop.Bind(1, cadet).Run();
+        if (known && sqlite3_changes(db_) > 0) Forget(*known);
+    }
+
+    [[noreturn]] void Refuse(const std::string& why) const {
+        throw Error(ErrorKind::Refused, "The class book " + path_ + " was not changed: " + why);
+    }
+
+    // The book's cadets by name and gender as they match, read once for the change and kept up with it, so that a
+    // paste of many rows does not read every cadet for each.
+    std::unordered_map<std::string, std::vector<CadetId>>& ByKey() {
+        if (!byKey_) {
+            byKey_.emplace();
+            for (const BookCadet& cadet : AllCadets(db_))
+                (*byKey_)[MatchKey(cadet.Name, cadet.CadetGender)].push_back(cadet.Id);
+        }
+        return *byKey_;
+    }
+
+    void Forget(const BookCadet& cadet) {
+        std::erase(ByKey()[MatchKey(cadet.Name, cadet.CadetGender)], cadet.Id);
+    }
+
+    // The cadet a row with this name and gender names, the row's cadet before being `old`.
+    CadetId CadetFor(const std::string& name, charts::Gender gender, CadetId old) {
+        const std::string key = MatchKey(name, gender);
+        const std::string shown = name + " (" + GenderText(gender) + ")";
+        const std::optional<BookCadet> oldCadet = old == kNoCadet ? std::nullopt : FindCadet(db_, old);
+        if (oldCadet && MatchKey(oldCadet->Name, oldCadet->CadetGender) == key) {
+            // The same cadet, perhaps typed another way: the name as now typed is the cadet's.
+            if (oldCadet->Name != name) Rename(*oldCadet, name, gender);
+            return oldCadet->Id;
+        }
+        std::vector<CadetId> others = ByKey()[key];
+        if (others.empty()) {
+            if (oldCadet) {
+                Rename(*oldCadet, name, gender);
+                return oldCadet->Id;
+            }
+            Statement add(db_, "INSERT INTO cadet(name, gender) VALUES (?1, ?2)");
+            add.Bind(1, name).Bind(2, GenderText(gender)).Run();
+            const CadetId added = sqlite3_last_insert_rowid(db_);
+            ByKey()[key].push_back(added);
+            return added;
+        }
+        if (oldCadet && OnOtherDates(oldCadet->Id))
+            Refuse(oldCadet->Name + " cannot be renamed " + shown + ": another cadet of the book is named so.");
+        std::erase_if(others, [this](CadetId cadet) { return OnThisDate(cadet); });
+        if (others.empty()) Refuse(shown + " is on this date already.");
+        if (others.size() > 1) Refuse(shown + " is the name of several cadets of the book.");
+        return others.front();
+    }
+
+    void Rename(const BookCadet& cadet, const std::string& name, charts::Gender gender) {
+        Statement rename(db_, "UPDATE cadet SET name = ?2, gender = ?3 WHERE id = ?1");
+        rename.Bind(1, cadet.Id).Bind(2, name).Bind(3, GenderText(gender)).Run();
+        Forget(cadet);
+        ByKey()[MatchKey(name, gender)].push_back(cadet.Id);
+        Renamed.push_back({cadet.Name + " (" + GenderText(cadet.CadetGender) + ")",
+                           name + " (" + GenderText(gender) + ")"});
+    }
+
+    void Write(int position, const roster::RosterRow& texts, const std::optional<charts::ScoreSummary>& score) {
+        const CadetId oldCadet = CadetAt(position);
+        const std::optional<std::string> name = CadetName(texts.Name);
+        const std::optional<charts::Gender> gender = roster::ParseGender(texts.Gender);
+        const CadetId cadet = name && gender ? CadetFor(*name, *gender, oldCadet) : kNoCadet;
+        Clear(position);
+        if (cadet != kNoCadet && score) {
+            Statement add(db_,
+                          "INSERT INTO result(test_date_id, cadet_id, position, situps, pullups, pushups, run, jump, "
+                          "situps_points, pullups_points, pushups_points, run_points, jump_points, total, passed) "
+                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)");
+            add.Bind(1, dateId_).Bind(2, cadet).Bind(3, std::int64_t{position});
+            for (int i = 0; i < charts::kTestKindCount; ++i) {
+                add.Bind(4 + i, texts.Results[static_cast<std::size_t>(i)]);
+                add.Bind(9 + i, score->TestPoints[static_cast<std::size_t>(i)]);
+            }
+            add.Bind(14, score->Total).Bind(15, score->Passed ? 1 : 0).Run();
+        } else {
+            Statement add(db_,
+                          "INSERT INTO draft_row(test_date_id, position, cadet_id, name, gender, situps, pullups, "
+                          "pushups, run, jump) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+            add.Bind(1, dateId_).Bind(2, std::int64_t{position});
+            const bool isCadet = cadet != kNoCadet;
+            if (isCadet) add.Bind(3, cadet);
+            // A row that is a cadet shows the cadet's name and gender; only others keep theirs as typed.
+            add.Bind(4, isCadet ? std::string() : texts.Name).Bind(5, isCadet ? std::string() : texts.Gender);
+            for (int i = 0; i < charts::kTestKindCount; ++i)
+                add.Bind(6 + i, texts.Results[static_cast<std::size_t>(i)]);
+            add.Run();
+        }
+        if (oldCadet != cadet) DropIfUnplaced(oldCadet);
+    }
+
+    sqlite3* db_;
+    std::int64_t dateId_;
+    const std::string& path_;
+    std::optional<std::unordered_map<std::string, std::vector<CadetId>>> byKey_;
+};
+
+}  // namespace
+
+Result<std::vector<Date>> ClassBook::Days() const {
+    try {
+        std::vector<Date> days;
+        Statement all(db_, "SELECT day FROM test_date ORDER BY day");
+        while (all.Step()) days.push_back(ParseDate(all.Text(0)).value_or(Date{}));
+        return days;
+    } catch (const SqliteFailure& failure) {
+        return ErrorOf(failure.Code, failure.What);
+    }
+}
+
+Result<std::vector<DateRow>> ClassBook::DateRows(Date day) const {
+    try {
+        const std::optional<std::int64_t> dateId = DateId(db_, day);
+        if (!dateId)
+            return Error(ErrorKind::NoSuchDate, "The class book " + path_ + " has no test date " + DateText(day) + ".");
+        std::vector<DateRow> rows;
+        Statement all(db_, kDateRowsSql);
+        all.Bind(1, *dateId);
+        while (all.Step()) {
+            DateRow& row = rows.emplace_back();
+            if (!all.IsNull(1)) row.Cadet = all.Integer(1);
+            row.Texts.Name = all.Text(2);
+            row.Texts.Gender = all.Text(3);
+            for (int i = 0; i < charts::kTestKindCount; ++i)
+                row.Texts.Results[static_cast<std::size_t>(i)] = all.Text(4 + i);
+        }
+        return rows;
+    } catch (const SqliteFailure& failure) {
+        return ErrorOf(failure.Code, failure.What);
+    }
+}
+
+Result<std::optional<CadetId>> ClassBook::CadetAt(Date day, int position) const {
+    try {
+        Statement find(db_,
+                       "SELECT r.cadet_id FROM result r JOIN test_date d ON d.id = r.test_date_id "
+                       "WHERE d.day = ?1 AND r.position = ?2 UNION ALL "
+                       "SELECT w.cadet_id FROM draft_row w JOIN test_date d ON d.id = w.test_date_id "
+                       "WHERE d.day = ?1 AND w.position = ?2");
+        find.Bind(1, DateText(day)).Bind(2, std::int64_t{position});
+        if (!find.Step() || find.IsNull(0)) return std::optional<CadetId>();
+        return std::optional<CadetId>(find.Integer(0));
+    } catch (const SqliteFailure& failure) {
+        return ErrorOf(failure.Code, failure.What);
+    }
+}
+
+std::optional<BookError> ClassBook::StartDate(Date day, const charts::ChartList& edition) {
+    const std::string dayText = DateText(day);
+    if (!day.ok()) return Error(ErrorKind::Refused, "The test date " + dayText + " is not a calendar day.");
+    try {
+        WriteTransaction transaction(db_);
+        if (DateId(db_, day))
+            return Error(ErrorKind::DateExists,
+                         "The class book " + path_ + " already holds the test date " + dayText + ".");
+        const std::optional<std::int64_t> latest = [this]() -> std::optional<std::int64_t> {
+            Statement find(db_, "SELECT id FROM test_date ORDER BY day DESC LIMIT 1");
+            if (!find.Step()) return std::nullopt;
+            return find.Integer(0);
+        }();
+        Statement addDate(db_,
+                          "INSERT INTO test_date(day, created_by, designed_for, revision, pass_mark) "
+                          "VALUES (?1, ?2, ?3, ?4, ?5)");
+        addDate.Bind(1, dayText)
+            .Bind(2, edition.CreatedBy)
+            .Bind(3, edition.DesignedFor)
+            .Bind(4, edition.Revision)
+            .Bind(5, edition.MinimumPoints)
+            .Run();
+        const std::int64_t dateId = sqlite3_last_insert_rowid(db_);
+        if (latest) {
+            // The latest date's cadets in its order, numbered afresh without its rows that are no cadet.
+            Statement copy(db_,
+                           "INSERT INTO draft_row(test_date_id, position, cadet_id, name, gender, situps, pullups, "
+                           "pushups, run, jump) SELECT ?1, row_number() OVER (ORDER BY position) - 1, cadet_id, "
+                           "'', '', '', '', '', '', '' FROM (SELECT position, cadet_id FROM result WHERE "
+                           "test_date_id = ?2 UNION ALL SELECT position, cadet_id FROM draft_row WHERE "
+                           "test_date_id = ?2 AND cadet_id IS NOT NULL)");
+            copy.Bind(1, dateId).Bind(2, *latest).Run();
+        }
+        transaction.Commit();
+        return std::nullopt;
+    } catch (const SqliteFailure& failure) {
+        return ErrorOf(failure.Code, failure.What);
+    }
+}
+
+Result<std::vector<Renaming>> ClassBook::ChangeDateRows(Date day, const std::vector<RowChange>& changes) {
+    try {
+        WriteTransaction transaction(db_);
+        const std::optional<std::int64_t> dateId = DateId(db_, day);
+        if (!dateId)
+            return Error(ErrorKind::NoSuchDate, "The class book " + path_ + " has no test date " + DateText(day) + ".");
+        DateRowWriter writer(db_, *dateId, path_);
+        for (const RowChange& change : changes) writer.Apply(change);
+        transaction.Commit();
+        return std::move(writer.Renamed);
+    } catch (const SqliteFailure& failure) {
+        return ErrorOf(failure.Code, failure.What);
+    } catch (const BookError& refusal) {
+        return refusal;
+    }
+}
+
+std::optional<BookError> ClassBook::CheckWritable() {
+    try {
+        const WriteTransaction probe(db_);
+        return std::nullopt;
+    } catch (const SqliteFailure& failure) {
+        return ErrorOf(failure.Code, failure.What);
+    }
 }
 
 }  // namespace classbook

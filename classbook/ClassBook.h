@@ -27,7 +27,7 @@ namespace classbook {
 
 inline constexpr char kBookExtension[] = ".fitbook";
 // The book's layout as this program writes it (PRAGMA user_version); older books are brought up to it on opening.
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 // Marks an SQLite file as a class book (PRAGMA application_id): "FTBK".
 inline constexpr std::int32_t kApplicationId = 0x4654424B;
 inline constexpr int kDefaultDueMonths = 6;
@@ -120,6 +120,34 @@ struct DueEntry {
     bool Due = true;
 };
 
+// ---- The class sheet's rows of a date ----
+
+// A row of a date as the class sheet shows it: the texts as typed (the name and gender are the cadet's once the row
+// is one) and the cadet, once the row has a name and a gender.
+struct DateRow {
+    std::optional<CadetId> Cadet;
+    roster::RosterRow Texts;
+};
+
+// One change of a date's rows as the sheet makes it: a row put in at a position (those from it on move down), the
+// row at a position taken out (those after it move up), or the row at a position written. A row put in or written
+// carries its texts and, when they score, their score.
+struct RowChange {
+    enum class Kind { Insert, Remove, Write };
+    Kind Op = Kind::Write;
+    int Position = 0;
+    roster::RosterRow Texts;
+    std::optional<charts::ScoreSummary> Score;
+};
+
+// A cadet renamed on every date by a change of rows: the name and gender before and after.
+struct Renaming {
+    std::string Before;
+    std::string After;
+};
+
+// ---- end of the class sheet's rows ----
+
 struct OpenOptions {
     bool Create = false;                       // create the book when the file is missing
     std::chrono::milliseconds BusyWait{3000};  // how long a change waits for another writer
@@ -184,6 +212,28 @@ class ClassBook {
     // A copy of the whole book at `path`, through SQLite's backup, taken while others may be using the book; the
     // copy is written beside `path` and renamed into place once complete, so `path` is whole or untouched.
     std::optional<BookError> SaveCopy(const std::string& path) const;
+
+    // ---- The class sheet's rows of a date ----
+
+    // The test days in date order, without their figures (a chooser of dates reads only these).
+    Result<std::vector<Date>> Days() const;
+    // Every row of the date in the sheet's order: the results, and the rows that do not score yet.
+    Result<std::vector<DateRow>> DateRows(Date day) const;
+    // The cadet of the row at the position, if the row is one.
+    Result<std::optional<CadetId>> CadetAt(Date day, int position) const;
+    // A new date scored by the edition, whose rows are the latest date's cadets with no results; refused when the
+    // date exists.
+    std::optional<BookError> StartDate(Date day, const charts::ChartList& edition);
+    // The changes in order, as one transaction. A written row that scores and names a cadet is a result; any other
+    // row is kept as typed. A row names a cadet once it has a name and a gender: the row's cadet when the name and
+    // gender still match it; else the row's cadet renamed on every date, when no other cadet matches; else the one
+    // cadet of the book that matches and has no row on the date, when the row's cadet had no other date. Anything
+    // else (a rename onto another cadet, a cadet twice on the date, a name several cadets share) is refused with
+    // nothing changed. A cadet left with no row on any date goes.
+    Result<std::vector<Renaming>> ChangeDateRows(Date day, const std::vector<RowChange>& changes);
+    // Waits (the busy wait) for the book's write lock and lets it go again: OpenElsewhere while another program is
+    // changing the book.
+    std::optional<BookError> CheckWritable();
 
   private:
     ClassBook(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}

@@ -54,7 +54,27 @@ CREATE TABLE result(
 CREATE INDEX result_by_cadet ON result(cadet_id, test_date_id);
 )sql";
 
-constexpr std::array<std::string_view, kSchemaVersion> kSteps = {kVersion1};
+// Version 2: the rows of a date that are not a scored result yet, as the class sheet keeps them while they are
+// typed: the cadet once the row names one (else the name and gender as typed) and the results as typed. They share
+// the date's positions with its results.
+constexpr std::string_view kVersion2 = R"sql(
+CREATE TABLE draft_row(
+    test_date_id INTEGER NOT NULL REFERENCES test_date(id) ON DELETE CASCADE,
+    position INTEGER NOT NULL,
+    cadet_id INTEGER REFERENCES cadet(id),
+    name TEXT NOT NULL,
+    gender TEXT NOT NULL,
+    situps TEXT NOT NULL,
+    pullups TEXT NOT NULL,
+    pushups TEXT NOT NULL,
+    run TEXT NOT NULL,
+    jump TEXT NOT NULL
+);
+CREATE INDEX draft_row_by_date ON draft_row(test_date_id, position);
+CREATE INDEX draft_row_by_cadet ON draft_row(cadet_id);
+)sql";
+
+constexpr std::array<std::string_view, kSchemaVersion> kSteps = {kVersion1, kVersion2};
 
 }  // namespace
 

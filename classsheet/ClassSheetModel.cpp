@@ -75,7 +75,7 @@ int ClassSheetModel::columnCount(const QModelIndex& parent) const {
 Qt::ItemFlags ClassSheetModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
     const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    return IsEntered(index.column()) ? flags | Qt::ItemIsEditable : flags;
+    return IsEntered(index.column()) && !readOnly_ ? flags | Qt::ItemIsEditable : flags;
 }
 
 QVariant ClassSheetModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -157,7 +157,7 @@ QVariant ClassSheetModel::SortKey(const SheetRow& row, int column) const {
 }
 
 bool ClassSheetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || role != Qt::EditRole || !IsEntered(index.column())) return false;
+    if (!index.isValid() || role != Qt::EditRole || !IsEntered(index.column()) || readOnly_) return false;
     std::string text = platform::ToProgramText(value.toString());
     const int row = index.row();
     if (IsNewRow(row)) {
@@ -272,6 +272,7 @@ void ClassSheetModel::WriteCell(int row, int column, const std::string& text) {
     }
     MarkName(target);
     emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
+    emit RowWritten(row);
     emit ScoresChanged();
 }
 
@@ -295,6 +296,7 @@ void ClassSheetModel::WriteRows(int at, const Roster& roster) {
     endInsertRows();
     RemarkNames(keys);
     if (atEnd) RowsChanged(at, at);
+    emit RowsPut(at, count);
     emit ScoresChanged();
 }
 
@@ -315,6 +317,7 @@ Roster ClassSheetModel::TakeRows(int at, int count) {
     endRemoveRows();
     RemarkNames(keys);
     if (atEnd) RowsChanged(at, at);
+    emit RowsTaken(at, count);
     emit ScoresChanged();
     return taken;
 }

@@ -88,9 +88,18 @@ class ClassSheetModel : public QAbstractTableModel {
     void WriteRows(int at, const Roster& roster);
     Roster TakeRows(int at, int count);
 
+    // A sheet that may be read but not changed (a class book another program is changing): no cell is editable.
+    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    bool IsReadOnly() const { return readOnly_; }
+
   signals:
     // A cadet's score, or the set of cadets, has changed.
     void ScoresChanged();
+    // The rows as the Write… operations change them, for a copy kept elsewhere (a class book): rows put in, rows
+    // taken out, a row's cell written.
+    void RowsPut(int at, int count);
+    void RowsTaken(int at, int count);
+    void RowWritten(int row);
 
   private:
     void Rescore(SheetRow& row) const;
@@ -108,6 +117,7 @@ class ClassSheetModel : public QAbstractTableModel {
     std::vector<SheetRow> rows_;
     std::unordered_map<std::string, int> nameCounts_;  // cadets by NameKey, empty names left out
     charts::Gender captionGender_ = charts::Gender::Male;
+    bool readOnly_ = false;
 };
 
 }  // namespace classsheet

@@ -21,13 +21,6 @@ QString Text(const std::string& text) {
     return platform::FromProgramText(text);
 }
 
-roster::RosterRow RowOf(const CellTexts& cells) {
-    roster::RosterRow row{cells[kName], cells[kGender], {}};
-    for (int kind = 0; kind < charts::kTestKindCount; ++kind)
-        row.Results[At(kind)] = cells[At(kFirstTestColumn + kind)];
-    return row;
-}
-
 // Writes the text through a save file, so that the old file stays whole until the new one is.
 std::optional<QString> WriteWhole(const QString& path, const std::string& text) {
     if (const auto refusal = platform::RefusedWholeFileTarget(platform::ToProgramText(path)))
@@ -40,6 +33,22 @@ std::optional<QString> WriteWhole(const QString& path, const std::string& text) 
 }
 
 }  // namespace
+
+roster::RosterRow RowOf(const CellTexts& cells) {
+    roster::RosterRow row{cells[kName], cells[kGender], {}};
+    for (int kind = 0; kind < charts::kTestKindCount; ++kind)
+        row.Results[At(kind)] = cells[At(kFirstTestColumn + kind)];
+    return row;
+}
+
+CellTexts CellsOf(const roster::RosterRow& row) {
+    CellTexts cells;
+    cells[kName] = row.Name;
+    cells[kGender] = row.Gender;
+    for (int kind = 0; kind < charts::kTestKindCount; ++kind)
+        cells[At(kFirstTestColumn + kind)] = row.Results[At(kind)];
+    return cells;
+}
 
 std::optional<std::variant<OpenedRoster, QString>> ReadRosterFile(const QString& path, const ReadProgress& progress) {
     QFile file(path);
@@ -57,12 +66,7 @@ std::optional<std::variant<OpenedRoster, QString>> ReadRosterFile(const QString&
     opened.Rows.reserve(read->Rows.size());
     opened.LineFaults.reserve(read->Rows.size());
     for (roster::KeptRow& kept : read->Rows) {
-        CellTexts cells;
-        cells[kName] = std::move(kept.Row.Name);
-        cells[kGender] = std::move(kept.Row.Gender);
-        for (int kind = 0; kind < charts::kTestKindCount; ++kind)
-            cells[At(kFirstTestColumn + kind)] = std::move(kept.Row.Results[At(kind)]);
-        opened.Rows.push_back(std::move(cells));
+        opened.Rows.push_back(CellsOf(kept.Row));
         opened.LineFaults.push_back(kept.Fault.empty() ? std::string()
                                                        : "line " + std::to_string(kept.Line) + ": " + kept.Fault);
     }

@@ -28,6 +28,10 @@ struct OpenedRoster {
 // Told the share of the file read so far (0 to 1); false breaks the reading off.
 using ReadProgress = roster::ReadProgress;
 
+// A sheet row's texts as a roster row, and back.
+roster::RosterRow RowOf(const CellTexts& cells);
+CellTexts CellsOf(const roster::RosterRow& row);
+
 // The roster in the file, or why it cannot be read (no roster header, not readable); nothing when
 // the progress callback broke the reading off.
 std::optional<std::variant<OpenedRoster, QString>> ReadRosterFile(const QString& path, const ReadProgress& progress);

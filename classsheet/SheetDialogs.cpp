@@ -25,8 +25,9 @@ std::optional<QString> Chosen(QFileDialog& dialog) {
 
 }  // namespace
 
-std::optional<QString> AskOpenFile(QWidget* parent, const QString& title, const QString& folder) {
-    QFileDialog dialog(parent, title, folder, QString::fromLatin1(kRosterFilter));
+std::optional<QString> AskOpenFile(QWidget* parent, const QString& title, const QString& folder,
+                                   const QString& filter) {
+    QFileDialog dialog(parent, title, folder, filter);
     dialog.setObjectName(QStringLiteral("dlgOpen"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);

@@ -21,10 +21,14 @@ using platform::RunDialog;
 using platform::SetDialogRunner;
 
 inline constexpr char kRosterFilter[] = "Rosters (*.csv);;All files (*)";
+// What File > Open takes: a roster or a class book.
+inline constexpr char kOpenFilter[] =
+    "Rosters and class books (*.csv *.fitbook);;Rosters (*.csv);;Class books (*.fitbook);;All files (*)";
 inline constexpr char kPdfFilter[] = "PDF files (*.pdf)";
 
-// The file the user picks to open, or nothing when the dialog is cancelled.
-std::optional<QString> AskOpenFile(QWidget* parent, const QString& title, const QString& folder);
+// The file the user picks to open (of the filter's kinds), or nothing when the dialog is cancelled.
+std::optional<QString> AskOpenFile(QWidget* parent, const QString& title, const QString& folder,
+                                   const QString& filter);
 
 // The file the user names to save to (with the suffix added when none is typed), or nothing.
 std::optional<QString> AskSaveFile(QWidget* parent, const QString& title, const QString& suggested,

@@ -109,6 +109,7 @@ frmClassSheet::frmClassSheet(const roster::ScoringCharts& charts, QWidget* paren
     guard_ = new RosterGuard(this);
     connect(guard_, &RosterGuard::ChangedOutside, this, &frmClassSheet::ChangedOnDisk);
     SetRosterPath({});
+    ShowBookState();
     const QSettings settings;
     reportChoices_.ClassName = settings.value(QLatin1String(kClassNameKey)).toString();
     reportChoices_.GraderName = settings.value(QLatin1String(kGraderNameKey)).toString();
@@ -281,6 +282,7 @@ void frmClassSheet::BuildActions() {
 
     // One Escape closes a menu and leaves the menu bar too, back to the table.
     for (QMenu* menu : {&file, &edit, &view}) menu->installEventFilter(this);
+    BuildBookActions();
 }
 
 bool frmClassSheet::eventFilter(QObject* watched, QEvent* event) {
@@ -303,6 +305,15 @@ void frmClassSheet::SetRosterPath(const QString& path) {
 }
 
 void frmClassSheet::ShowRosterFile() {
+    if (book_) {
+        const QString path = platform::FromProgramText(book_->Path());
+        const QString day = bookDate_ ? QString::fromStdString(classbook::DateText(*bookDate_)) : tr("no test date");
+        const QString state = bookReadOnly_ ? tr(" (read-only)") : QString();
+        lblFile_->setText(QDir::toNativeSeparators(path) + state);
+        setWindowTitle(QStringLiteral("%1, %2%3[*] - %4").arg(QFileInfo(path).fileName(), day, state, Title()));
+        setWindowModified(false);
+        return;
+    }
     const QString file = rosterPath_.isEmpty() ? tr("New roster") : QDir::toNativeSeparators(rosterPath_);
     lblFile_->setText(HasUnsavedChanges() ? tr("%1 (changed)").arg(file) : file);
     const QString name = rosterPath_.isEmpty() ? tr("New roster") : QFileInfo(rosterPath_).fileName();
@@ -336,6 +347,7 @@ std::optional<OpenedRoster> frmClassSheet::ReadWithProgress(const QString& path)
 }
 
 bool frmClassSheet::OpenRoster(const QString& path) {
+    if (path.endsWith(QLatin1String(classbook::kBookExtension), Qt::CaseInsensitive)) return OpenBook(path);
     // A roster open in another window or program is said before anything is read.
     const bool reopening = !rosterPath_.isEmpty() && QFileInfo(rosterPath_) == QFileInfo(path);
     QString holder;
@@ -356,6 +368,7 @@ bool frmClassSheet::OpenRoster(const QString& path) {
     }
     // The changes of the roster before were saved or let go when the user was asked.
     DropRecovery();
+    CloseBook();
     model_->SetRoster(roster->Rows, roster->LineFaults);
     SetRosterPath(path);
     guard_->Watch(path);
@@ -442,6 +455,8 @@ void frmClassSheet::ChangedOnDisk(bool removed) {
 }
 
 void frmClassSheet::ScheduleRecovery() {
+    // A class book keeps every change itself.
+    if (book_) return;
     if (undoStack_.isClean()) {
         DropRecovery();
     } else if (!recoveryTimer_->isActive()) {
@@ -461,6 +476,7 @@ void frmClassSheet::WriteRecovery() {
 }
 
 void frmClassSheet::DropRecovery() {
+    if (book_) return;
     recoveryTimer_->stop();
     QFile::remove(RosterGuard::RecoveryPath(rosterPath_));
 }
@@ -468,6 +484,7 @@ void frmClassSheet::DropRecovery() {
 void frmClassSheet::NewRoster() {
     if (!MayDiscardChanges()) return;
     DropRecovery();
+    CloseBook();
     model_->SetRoster({});
     SetRosterPath({});
     txtFind_->clear();
@@ -475,8 +492,10 @@ void frmClassSheet::NewRoster() {
 
 void frmClassSheet::Open() {
     if (!MayDiscardChanges()) return;
-    const QString folder = rosterPath_.isEmpty() ? QString() : QFileInfo(rosterPath_).absolutePath();
-    if (const auto path = AskOpenFile(this, tr("Open Roster"), folder)) OpenRoster(*path);
+    const QString open = book_ ? platform::FromProgramText(book_->Path()) : rosterPath_;
+    const QString folder = open.isEmpty() ? QString() : QFileInfo(open).absolutePath();
+    if (const auto path = AskOpenFile(this, tr("Open Roster or Class Book"), folder, QString::fromLatin1(kOpenFilter)))
+        OpenRoster(*path);
 }
 
 void frmClassSheet::OpenRecent(const QString& path) {
@@ -879,6 +898,7 @@ void frmClassSheet::FillRecentMenu() {
 void frmClassSheet::CurrentCellChanged(const QModelIndex& current) {
     const QModelIndex cell = filter_->mapToSource(current);
     if (!cell.isValid()) return;
+    CurrentRowChanged(cell.row());
     const bool newRow = model_->IsNewRow(cell.row());
     const SheetRow* row = newRow ? nullptr : &model_->Cadet(cell.row());
     // The pull-ups column is captioned for the cadet being worked on.

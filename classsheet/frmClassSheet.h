@@ -1,28 +1,33 @@
 #pragma once
 
 // The class sheet's window: the roster as a table that scores each cadet as the results are typed,
-// the class summary beside it, and the roster's files (open, save, export scored).
+// the class summary beside it, and the roster's files (open, save, export scored). It opens a class book as it
+// opens a roster: one test date at a time, every edit kept in the book at once.
 
 #include <QMainWindow>
 #include <QUndoStack>
 
 #include <optional>
 
+#include "classbook/ClassBook.h"
 #include "classsheet/RosterFile.h"
 #include "classsheet/SheetDialogs.h"
 #include "report/ClassReport.h"
 #include "roster/ScoringCharts.h"
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QTimer;
+class QToolBar;
 
 namespace classsheet {
 
 class ClassSheetModel;
 class ClassSheetFilter;
+class DateRecorder;
 class RosterGuard;
 class SheetTableView;
 class SummaryPanel;
@@ -42,9 +47,25 @@ class frmClassSheet : public QMainWindow {
     // of the program asks when it opens no roster.
     void OfferRecoveredNewRoster();
 
+    // Opens the class book on its latest test date (see OpenRoster); a book another program is changing opens
+    // read-only, which the title and the status bar say.
+    bool OpenBook(const QString& path);
+
+    // The class book open, if any, the test date shown and the book's cadet of the current row, for the panels
+    // beside the table; BookChanged says when any of them, or the book's content, has changed.
+    const classbook::ClassBook* Book() const { return book_ ? &*book_ : nullptr; }
+    std::optional<classbook::Date> BookDate() const { return bookDate_; }
+    std::optional<classbook::CadetId> CurrentCadet() const;
+    bool IsBookReadOnly() const { return bookReadOnly_; }
+
     ClassSheetModel& Model() { return *model_; }
     const QString& RosterPath() const { return rosterPath_; }
     bool HasUnsavedChanges() const { return !undoStack_.isClean(); }
+
+  signals:
+    // A class book was opened or closed, its content changed, another test date is shown, or the current row is
+    // another cadet.
+    void BookChanged();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -100,6 +121,26 @@ class frmClassSheet : public QMainWindow {
     void RefreshSummary();
     void Fail(const QString& title, const QString& text);
 
+    // The class book (frmClassSheetBook.cpp).
+    void BuildBookActions();
+    void CloseBook();
+    // The book's dates in the chooser, with `day` chosen (the latest when none), and that date shown.
+    void FillDates(std::optional<classbook::Date> day);
+    void ShowDate(int chooserIndex);
+    void ShowBookState();
+    // Each undo step (done, undone or redone) reaches the book as one change; one the book refuses is taken back.
+    void RecordStep(int index);
+    void TakeBackStep(int index, const QString& why);
+    void NewTestDate();
+    void ImportTestDate();
+    void ExportTestDate();
+    void SaveBookCopy();
+    // The cadet chosen for each row of the roster (a new cadet: nothing); nothing after a cancel.
+    std::optional<std::vector<std::optional<classbook::CadetId>>> DecideCadets(
+        const std::vector<roster::ScoredCadet>& cadets);
+    void CurrentRowChanged(int row);
+    bool FailOnBook(const QString& title, const std::optional<classbook::BookError>& error);
+
     const roster::ScoringCharts& charts_;
     QUndoStack undoStack_;
     ClassSheetModel* model_ = nullptr;
@@ -115,6 +156,17 @@ class frmClassSheet : public QMainWindow {
     QString rosterPath_;
     ReportChoices reportChoices_;
     bool recoveryFailed_ = false;
+
+    std::optional<classbook::ClassBook> book_;
+    std::optional<classbook::Date> bookDate_;
+    bool bookReadOnly_ = false;
+    DateRecorder* recorder_ = nullptr;
+    QMenu* bookMenu_ = nullptr;
+    QToolBar* dateBar_ = nullptr;
+    QComboBox* cboDate_ = nullptr;
+    int recordedIndex_ = 0;   // the undo stack's index the book holds
+    bool takingBack_ = false;  // a refused step is being taken back: nothing of it reaches the book
+    int currentRow_ = -1;
 };
 
 }  // namespace classsheet

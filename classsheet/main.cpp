@@ -1,5 +1,5 @@
 // fitmark-class: the class sheet. Reads the chart archive as Fitmark does (beside the program
-// first), then opens the roster named on the command line, if any.
+// first), then opens the roster or class book named on the command line, if any.
 
 #include <QApplication>
 #include <QIcon>
@@ -35,8 +35,9 @@ int main(int argc, char* argv[]) {
         // error need no display.
         QCoreApplication commandLine(argc, argv);
         if (const std::optional<int> exitStatus = platform::AnswerCommandLine(
-                commandLine, QStringLiteral("Scores a whole class in one window."), QStringLiteral("ROSTER.csv"),
-                QStringLiteral("The roster to open."), rosterPath))
+                commandLine, QStringLiteral("Scores a whole class in one window."),
+                QStringLiteral("ROSTER.csv|BOOK.fitbook"), QStringLiteral("The roster or class book to open."),
+                rosterPath))
             return *exitStatus;
     }
     QApplication application(argc, argv);

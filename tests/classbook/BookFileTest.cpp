@@ -157,10 +157,10 @@ TEST_F(BookFileTest, RefusesWhatItCannotTrust) {
         {"a newer book",
          [&] {
              charts_test::WriteFile(copy, original);
-             RunSql(copy, "PRAGMA user_version = 2");
+             RunSql(copy, "PRAGMA user_version = 3");
          },
          ErrorKind::Newer,
-         "was written by a newer version of the program (book version 2; this one reads up to version 1)"},
+         "was written by a newer version of the program (book version 3; this one reads up to version 2)"},
         {"a negative version",
          [&] {
              charts_test::WriteFile(copy, original);

@@ -33,7 +33,7 @@ Outcome RunProgram(const QStringList& arguments) {
 TEST(FitmarkClassProgramTest, HelpAndVersionGoToTheStandardOutput) {
     const Outcome help = RunProgram({QStringLiteral("--help")});
     EXPECT_EQ(help.Status, 0);
-    EXPECT_TRUE(help.Out.contains(QStringLiteral("[ROSTER.csv]"))) << help.Out.toStdString();
+    EXPECT_TRUE(help.Out.contains(QStringLiteral("[ROSTER.csv|BOOK.fitbook]"))) << help.Out.toStdString();
     EXPECT_TRUE(help.Err.isEmpty()) << help.Err.toStdString();
 
     const Outcome version = RunProgram({QStringLiteral("--version")});

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -70,9 +71,12 @@ class SheetWindowTest : public ::testing::Test {
     }
 
     // Dialogs answered in turn: a file name picks that file, a number is the button pressed. The report's
-    // choices are made by reportChoice (left as they stand without one).
+    // choices are made by reportChoice (left as they stand without one); a dialog named in dialogHooks_ is
+    // answered by its hook.
     int Answer(QDialog& dialog) {
         dialogsSeen_ << dialog.objectName();
+        if (const auto hook = dialogHooks_.find(dialog.objectName()); hook != dialogHooks_.end())
+            return hook->second(dialog);
         if (dialog.objectName() == QLatin1String("dlgReport")) {
             if (reportChoice_) reportChoice_(dialog);
             return QDialog::Accepted;
@@ -127,6 +131,7 @@ class SheetWindowTest : public ::testing::Test {
     std::vector<QVariant> dialogAnswers_;
     QStringList dialogsSeen_;
     std::function<void(QDialog&)> reportChoice_;
+    std::map<QString, std::function<int(QDialog&)>> dialogHooks_;
     std::unique_ptr<frmClassSheet> window_;
     SheetTableView* table_ = nullptr;
 };

@@ -1,0 +1,263 @@
+// The class sheet with a class book open: the test dates chosen, a new date, every edit and undo in the book on
+// disk at once (read back through a second connection), a roster imported as a date with an ambiguous row asked,
+// a date exported as a roster, and a book another program is changing opened read-only.
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QSignalSpy>
+
+#include <sqlite3.h>
+
+#include "classbook/ClassBook.h"
+#include "classsheet/RosterFile.h"
+#include "tests/classsheet/SheetWindowFixture.h"
+
+namespace classsheet::test {
+namespace {
+
+constexpr char kFirst[] = "2026-01-10";
+constexpr char kSecond[] = "2026-04-10";
+
+// The second date of the book: Ben has got better, Ada has left.
+constexpr char kSecondDate[] =
+    "name,gender,situps,pullups,pushups,run,jump\r\n"
+    "Carlos Mendez,M,40,8,30,1:55,80\r\n"
+    "Dana Price,F,10,5,5,3:00,40\r\n"
+    "Ben Okafor,M,60,12,45,1:40,88\r\n";
+
+class SheetBookTest : public SheetWindowTest {
+  protected:
+    SheetBookTest() {
+        // The day asked for a test date is the one set here.
+        dialogHooks_[QStringLiteral("dlgTestDate")] = [this](QDialog& dialog) {
+            dialog.findChild<QDateEdit*>(QStringLiteral("dteTestDate"))->setDate(testDate_);
+            return int{QDialog::Accepted};
+        };
+    }
+
+    // A book of the class on two dates, recorded as fitmark-batch records them.
+    QString MakeBook(const QByteArray& first = kFourCadets) {
+        const QString path = folder_.filePath(QStringLiteral("class.fitbook"));
+        classbook::ClassBook book = OpenOnDisk(path, true);
+        Record(book, kFirst, first);
+        Record(book, kSecond, kSecondDate);
+        return path;
+    }
+
+    void Record(classbook::ClassBook& book, const char* day, const QByteArray& csv) {
+        const auto read = ReadRosterFile(WriteFile(QStringLiteral("date.csv"), csv), {});
+        ASSERT_TRUE(read && std::holds_alternative<OpenedRoster>(*read));
+        std::vector<roster::ScoredCadet> cadets;
+        for (const CellTexts& cells : std::get<OpenedRoster>(*read).Rows) {
+            const roster::RosterRow row = RowOf(cells);
+            const roster::RowCheck check = roster::CheckRow(row);
+            ASSERT_TRUE(check.Results);
+            cadets.push_back({{row.Name, *check.Results, row.Results}, SampleCharts().Score(*check.Results)});
+        }
+        std::vector<std::optional<classbook::CadetId>> decided;
+        const auto matches = book.MatchCadets([&] {
+            std::vector<roster::Cadet> entries;
+            for (const auto& cadet : cadets) entries.push_back(cadet.Entry);
+            return entries;
+        }());
+        const auto imported = book.ImportDate(*classbook::ParseDate(day), SampleCharts().List(), cadets,
+                                              std::get<classbook::CadetMatches>(matches).Cadets, false);
+        ASSERT_TRUE(std::holds_alternative<classbook::ImportSummary>(imported))
+            << std::get<classbook::BookError>(imported).Message;
+    }
+
+    static classbook::ClassBook OpenOnDisk(const QString& path, bool create = false) {
+        auto opened = classbook::ClassBook::Open(path.toStdString(), {.Create = create});
+        if (auto* error = std::get_if<classbook::BookError>(&opened)) {
+            ADD_FAILURE() << error->Message;
+            std::abort();
+        }
+        return std::move(std::get<classbook::ClassBook>(opened));
+    }
+
+    // The date's rows as the book on disk holds them, read by a connection of its own: "name:situps" each.
+    static QStringList OnDisk(const QString& path, const char* day) {
+        const classbook::ClassBook book = OpenOnDisk(path);
+        QStringList rows;
+        const auto read = book.DateRows(*classbook::ParseDate(day));
+        for (const classbook::DateRow& row : std::get<std::vector<classbook::DateRow>>(read))
+            rows << QString::fromStdString(row.Texts.Name + ":" + row.Texts.Results[0]);
+        return rows;
+    }
+
+    QStringList Shown() const {
+        QStringList rows;
+        for (int row = 0; row < window_->Model().CadetCount(); ++row)
+            rows << Cell(row, kName).toString() + QLatin1Char(':') + Cell(row, kSitUps).toString();
+        return rows;
+    }
+
+    QComboBox* Dates() const { return window_->findChild<QComboBox*>(QStringLiteral("cboDate")); }
+    bool Enabled(const char* action) const {
+        return window_->findChild<QAction*>(QLatin1String(action))->isEnabled();
+    }
+
+    QDate testDate_{2026, 7, 1};
+};
+
+TEST_F(SheetBookTest, OpensOnTheLatestDateAndTheChooserSwitchesDatesFromTheKeyboard) {
+    const QString path = MakeBook();
+    QSignalSpy changed(window_.get(), &frmClassSheet::BookChanged);
+    ASSERT_TRUE(window_->OpenRoster(path));
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("class.fitbook, 2026-04-10[*] - Fitmark Class Sheet"));
+    EXPECT_EQ(Shown(), (QStringList{"Carlos Mendez:40", "Dana Price:10", "Ben Okafor:60"}));
+    EXPECT_EQ(Cell(2, kTotal).toLongLong(), window_->Model().Cadet(2).Score->Total);
+    EXPECT_EQ(Dates()->count(), 2);
+    EXPECT_FALSE(Enabled("actSave")) << "a book keeps every edit itself";
+    EXPECT_FALSE(Enabled("actSaveAs"));
+    EXPECT_TRUE(Enabled("actSaveCopy"));
+    EXPECT_GE(changed.count(), 1);
+
+    // Alt+D reaches the chooser; the arrow goes to the date before.
+    changed.clear();
+    QTest::keyClick(window_.get(), Qt::Key_D, Qt::AltModifier);
+    ASSERT_EQ(QApplication::focusWidget(), Dates());
+    QTest::keyClick(Dates(), Qt::Key_Up);
+    EXPECT_EQ(Dates()->currentText(), QLatin1String(kFirst));
+    EXPECT_EQ(window_->Model().CadetCount(), 4);
+    EXPECT_EQ(Cell(3, kName).toString(), QStringLiteral("Ada Lin"));
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(window_->BookDate(), classbook::ParseDate(kFirst));
+    // The current row's cadet is the book's, for the panels beside the table.
+    GoTo(1, kSitUps);
+    const classbook::ClassBook* book = window_->Book();
+    ASSERT_NE(book, nullptr);
+    const auto dana = std::get<std::vector<classbook::BookCadet>>(book->FindCadets("Dana Price"));
+    EXPECT_EQ(window_->CurrentCadet(), dana.front().Id);
+}
+
+TEST_F(SheetBookTest, EveryEditAndEveryUndoIsInTheBookAtOnce) {
+    const QString path = MakeBook();
+    ASSERT_TRUE(window_->OpenRoster(path));
+    GoTo(0, kSitUps);
+    Type(QStringLiteral("55\n"));
+    EXPECT_EQ(OnDisk(path, kSecond), (QStringList{"Carlos Mendez:55", "Dana Price:10", "Ben Okafor:60"}));
+    EXPECT_FALSE(window_->HasUnsavedChanges());
+
+    // A cadet typed into the blank row, then taken off again.
+    GoTo(3, kName);
+    Type(QStringLiteral("Eve Stone\tf\t30\n"));
+    EXPECT_EQ(OnDisk(path, kSecond).last(), QStringLiteral("Eve Stone:30"));
+
+    Trigger("actUndo");
+    Trigger("actUndo");
+    Trigger("actUndo");
+    EXPECT_EQ(OnDisk(path, kSecond), (QStringList{"Carlos Mendez:55", "Dana Price:10", "Ben Okafor:60"}));
+    Trigger("actUndo");
+    EXPECT_EQ(OnDisk(path, kSecond), (QStringList{"Carlos Mendez:40", "Dana Price:10", "Ben Okafor:60"}));
+    Trigger("actRedo");
+    EXPECT_EQ(OnDisk(path, kSecond).first(), QStringLiteral("Carlos Mendez:55"));
+    EXPECT_FALSE(window_->isWindowModified());
+
+    // A name edited renames the cadet on every date, and the status bar says so.
+    GoTo(2, kName);
+    Type(QStringLiteral("Ben Okafor-Reid\n"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Status().contains(QStringLiteral("on every test date")); }))
+        << Status().toStdString();
+    EXPECT_EQ(OnDisk(path, kFirst)[2], QStringLiteral("Ben Okafor-Reid:50"));
+}
+
+TEST_F(SheetBookTest, ANameOfAnotherCadetIsRefusedAndTheSheetStaysAsTheBookIs) {
+    const QString path = MakeBook();
+    ASSERT_TRUE(window_->OpenRoster(path));
+    GoTo(2, kName);
+    Type(QStringLiteral("Carlos Mendez\n"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !seams_.Messages.empty(); }));
+    EXPECT_TRUE(seams_.Messages.front().text.contains(QStringLiteral("cannot be renamed")));
+    EXPECT_EQ(Cell(2, kName).toString(), QStringLiteral("Ben Okafor"));
+    EXPECT_EQ(OnDisk(path, kSecond)[2], QStringLiteral("Ben Okafor:60"));
+    EXPECT_FALSE(window_->HasUnsavedChanges());
+}
+
+TEST_F(SheetBookTest, ANewDateStartsFromTheLatestDatesCadetsWithoutResults) {
+    const QString path = MakeBook();
+    ASSERT_TRUE(window_->OpenRoster(path));
+    Trigger("actNewDate");
+    EXPECT_EQ(Dates()->count(), 3);
+    EXPECT_EQ(Dates()->currentText(), QStringLiteral("2026-07-01"));
+    EXPECT_EQ(Shown(), (QStringList{"Carlos Mendez:", "Dana Price:", "Ben Okafor:"}));
+    EXPECT_EQ(OnDisk(path, "2026-07-01"), (QStringList{"Carlos Mendez:", "Dana Price:", "Ben Okafor:"}));
+    GoTo(1, kSitUps);
+    Type(QStringLiteral("12\n"));
+    EXPECT_EQ(OnDisk(path, "2026-07-01")[1], QStringLiteral("Dana Price:12"));
+
+    // The same date again is refused with the book's message.
+    Trigger("actNewDate");
+    ASSERT_EQ(seams_.Messages.size(), 1u);
+    EXPECT_TRUE(seams_.Messages[0].text.contains(QStringLiteral("already holds")));
+}
+
+TEST_F(SheetBookTest, ImportsARosterAsADateAskingWhoAnAmbiguousRowIsAndExportsADate) {
+    // Two cadets named Sam Hill on the first date.
+    const QString path = MakeBook(QByteArray(kFourCadets) + "Sam Hill,M,30,5,20,2:00,70\r\nSam Hill,M,35,6,25,1:58,72\r\n");
+    ASSERT_TRUE(window_->OpenRoster(path));
+    const QByteArray october = "name,gender,situps,pullups,pushups,run,jump\r\n"
+                               "Ann Ames,F,45,30,40,1:50,70\r\n"
+                               "Sam Hill,M,40,7,30,1:55,75\r\n";
+    const QString roster = WriteFile(QStringLiteral("october.csv"), october);
+    QStringList asked;
+    dialogHooks_[QStringLiteral("dlgMatchCadets")] = [&](QDialog& dialog) {
+        auto* choice = dialog.findChild<QComboBox*>(QStringLiteral("cboRow0"));
+        for (int i = 0; i < choice->count(); ++i) asked << choice->itemText(i);
+        asked.prepend(choice->accessibleName());
+        choice->setCurrentIndex(1);  // the second Sam Hill
+        return int{QDialog::Accepted};
+    };
+    testDate_ = QDate(2026, 10, 1);
+    dialogAnswers_ = {roster};
+    Trigger("actImportDate");
+    // Each candidate told apart from the other by the latest total.
+    ASSERT_EQ(asked.size(), 4);
+    EXPECT_EQ(asked[0], QStringLiteral("Row 2: Sam Hill (M)"));
+    EXPECT_TRUE(asked[1].startsWith(QStringLiteral("Sam Hill, tested on 2026-01-10 (latest total "))) << asked[1].toStdString();
+    EXPECT_NE(asked[1], asked[2]);
+    EXPECT_EQ(asked[3], QStringLiteral("a new cadet"));
+    EXPECT_EQ(Dates()->currentText(), QStringLiteral("2026-10-01"));
+    EXPECT_EQ(Shown(), (QStringList{"Ann Ames:45", "Sam Hill:40"}));
+    const classbook::ClassBook book = OpenOnDisk(path);
+    const auto sams = std::get<std::vector<classbook::BookCadet>>(book.FindCadets("Sam Hill"));
+    ASSERT_EQ(sams.size(), 2u);
+    const auto history = std::get<std::vector<classbook::HistoryEntry>>(book.History(sams[1].Id));
+    ASSERT_EQ(history.size(), 2u) << "the row went to the cadet chosen";
+    EXPECT_EQ(classbook::DateText(history[1].Result.Day), "2026-10-01");
+
+    // The date shown written as a roster in the input format.
+    const QString exported = folder_.filePath(QStringLiteral("out.csv"));
+    dialogAnswers_ = {exported};
+    Trigger("actExportDate");
+    EXPECT_EQ(ReadFile(exported), october);
+}
+
+TEST_F(SheetBookTest, ABookAnotherProgramIsChangingOpensReadOnly) {
+    const QString path = MakeBook();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_TRUE(window_->OpenRoster(path));
+    EXPECT_TRUE(window_->IsBookReadOnly());
+    EXPECT_TRUE(window_->windowTitle().contains(QStringLiteral("(read-only)"))) << window_->windowTitle().toStdString();
+    EXPECT_TRUE(Status().contains(QStringLiteral("being changed elsewhere"))) << Status().toStdString();
+    EXPECT_EQ(Shown().size(), 3) << "it can be read";
+    EXPECT_FALSE(window_->Model().flags(window_->Model().index(0, kSitUps)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(Enabled("actNewDate"));
+
+    // An edit that reaches the sheet another way (a paste) is taken back with a message.
+    GoTo(0, kSitUps);
+    QApplication::clipboard()->setText(QStringLiteral("99"));
+    Trigger("actPaste");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !seams_.Messages.empty(); }));
+    EXPECT_TRUE(seams_.Messages.front().text.contains(QStringLiteral("read-only")));
+    EXPECT_EQ(Cell(0, kSitUps).toString(), QStringLiteral("40"));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(OnDisk(path, kSecond).first(), QStringLiteral("Carlos Mendez:40"));
+}
+
+}  // namespace
+}  // namespace classsheet::test
