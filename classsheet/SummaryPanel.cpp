@@ -1,11 +1,14 @@
 #include "classsheet/SummaryPanel.h"
 
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "classsheet/DatePlotView.h"
 #include "platform/gui/ProgramText.h"
 #include "report/ClassReport.h"
 #include "report/Plots.h"
@@ -86,6 +89,30 @@ SummaryPanel::SummaryPanel(QWidget* parent) : QWidget(parent) {
     layout->addLayout(means);
     histogram_ = new HistogramView(this);
     layout->addWidget(histogram_, 1);
+    BuildTrend(*layout);
+}
+
+void SummaryPanel::BuildTrend(QVBoxLayout& layout) {
+    trend_ = new QWidget(this);
+    trend_->setObjectName(QStringLiteral("trend"));
+    auto* trendLayout = new QVBoxLayout(trend_);
+    trendLayout->setContentsMargins(0, 0, 0, 0);
+    auto* title = new QLabel(tr("Class trend"), trend_);
+    title->setStyleSheet(QStringLiteral("font-weight: bold"));
+    trendLayout->addWidget(title);
+    tblTrend_ = new QTableWidget(0, kTrendColumnCount, trend_);
+    tblTrend_->setObjectName(QStringLiteral("tblTrend"));
+    tblTrend_->setAccessibleName(tr("Class trend"));
+    tblTrend_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tblTrend_->verticalHeader()->hide();
+    tblTrend_->setHorizontalHeaderLabels({tr("Date"), tr("Class size"), tr("Passed"), tr("Pass rate"), tr("Mean total")});
+    trendLayout->addWidget(tblTrend_);
+    plotTrend_ = new DatePlotView(trend_);
+    plotTrend_->setObjectName(QStringLiteral("plotTrend"));
+    plotTrend_->setAccessibleName(tr("Pass rate and mean total over the test dates"));
+    trendLayout->addWidget(plotTrend_, 1);
+    layout.addWidget(trend_, 2);
+    trend_->hide();
 }
 
 void SummaryPanel::Show(const roster::ClassSummary& summary, int unscored) {
@@ -96,6 +123,30 @@ void SummaryPanel::Show(const roster::ClassSummary& summary, int unscored) {
     for (std::size_t kind = 0; kind < lblMeans_.size(); ++kind)
         ShowValue(*lblMeans_[kind], report::MeanPointsText(summary.MeanPoints[kind], summary.ClassSize));
     histogram_->SetSummary(summary);
+}
+
+void SummaryPanel::ShowTrend(const std::vector<report::DateTrend>& trend) {
+    tblTrend_->setRowCount(int(trend.size()));
+    for (int row = 0; row < int(trend.size()); ++row) {
+        const report::DateTrend& date = trend[std::size_t(row)];
+        const QString cells[kTrendColumnCount] = {date.Day.toString(Qt::ISODate), QString::number(date.ClassSize),
+                                                  QString::number(date.Passed), report::PassRateText(date),
+                                                  QLocale().toString(date.MeanTotal, 'f', 1)};
+        for (int column = 0; column < kTrendColumnCount; ++column) {
+            auto* item = new QTableWidgetItem(cells[column]);
+            item->setTextAlignment((column == kTrendDate ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+            tblTrend_->setItem(row, column, item);
+        }
+    }
+    tblTrend_->resizeColumnsToContents();
+    plotTrend_->SetPlots({report::PassRatePlot(trend), report::MeanTotalPlot(trend)});
+    trend_->show();
+}
+
+void SummaryPanel::HideTrend() {
+    trend_->hide();
+    tblTrend_->setRowCount(0);
+    plotTrend_->SetPlots({});
 }
 
 }  // namespace classsheet

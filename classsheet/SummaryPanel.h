@@ -1,16 +1,21 @@
 #pragma once
 
 // The class in a few figures beside the table: class size, how many passed, the mean points of
-// each test, and the histogram of totals with the pass mark.
+// each test, and the histogram of totals with the pass mark; with a class book open, the class's
+// trend over its test dates too.
 
 #include <QWidget>
 
 #include <array>
+#include <vector>
 
 #include "charts/TestKind.h"
+#include "report/Trend.h"
 #include "roster/ClassSummary.h"
 
 class QLabel;
+class QTableWidget;
+class QVBoxLayout;
 
 namespace classsheet {
 
@@ -28,18 +33,32 @@ class HistogramView : public QWidget {
     roster::ClassSummary summary_;
 };
 
+class DatePlotView;
+
 class SummaryPanel : public QWidget {
     Q_OBJECT
   public:
+    // The trend table's columns.
+    enum TrendColumn { kTrendDate, kTrendClassSize, kTrendPassed, kTrendPassRate, kTrendMeanTotal, kTrendColumnCount };
+
     explicit SummaryPanel(QWidget* parent = nullptr);
     // The summary of the scored cadets, and how many more are on the sheet without a score yet.
     void Show(const roster::ClassSummary& summary, int unscored);
+    // The class's trend over the book's test dates: the pass rate and mean total of each, in a table and plotted.
+    void ShowTrend(const std::vector<report::DateTrend>& trend);
+    // No trend: the sheet shows a roster.
+    void HideTrend();
 
   private:
+    void BuildTrend(QVBoxLayout& layout);
+
     QLabel* lblClassSize_ = nullptr;
     QLabel* lblPassed_ = nullptr;
     std::array<QLabel*, charts::kTestKindCount> lblMeans_{};
     HistogramView* histogram_ = nullptr;
+    QWidget* trend_ = nullptr;
+    QTableWidget* tblTrend_ = nullptr;
+    DatePlotView* plotTrend_ = nullptr;
 };
 
 }  // namespace classsheet

@@ -2,45 +2,23 @@
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
 
-#include "charts/DisplayConstants.h"
 #include "charts/TestKind.h"
-#include "platform/WriteTarget.h"
-#include "platform/gui/ProgramText.h"
 #include "report/Plots.h"
 #include "roster/ClassSummary.h"
 
 namespace report {
 namespace {
 
-// The report is laid out in points (1/72 inch), its fonts sized in points too.
-constexpr double kPointsPerInch = 72;
-constexpr double kMarginMillimetres = 15;
-constexpr int kTitleSize = 18;
-constexpr int kHeadingSize = 13;
-constexpr int kBodySize = 10;
-constexpr int kSmallSize = 8;
-constexpr double kLineSpacing = 1.35;  // of a font's size, from one line's top to the next
-constexpr double kFooterHeight = 2.5 * kSmallSize;
+using namespace page;
+
 constexpr int kCardsPerPage = 3;
 constexpr double kCardPadding = 12;
-constexpr double kCellPadding = 3;
-
-const QColor kTextColour = Qt::black;
-const QColor kRuleColour = QColor(110, 110, 110);
-const QColor kStripeColour = QColor(238, 238, 238);
-const QColor kPassedColour = QColor(0, 128, 0);  // pure green cannot be read on white paper
-const QColor kFailedColour = QColor(200, 0, 0);
-
-constexpr std::array<const char*, 6> kLetterTerritories = {"US", "CA", "MX", "PH", "CL", "CO"};
 
 // The class table's columns: the caption, a sample of the widest content, and the alignment. The
 // name column takes the width the others leave.
@@ -62,45 +40,10 @@ constexpr std::array<Column, kTableColumns> kColumns = {{{"Name", "", Qt::AlignL
                                                          {"Passed", "Yes", Qt::AlignRight},
                                                          {"Distance", "0000", Qt::AlignRight}}};
 
-// The tests' captions on the report, in TestKind order, written out in full for the scorecards; a woman hangs
-// instead of pulling up (charts::kHangCaption).
-constexpr std::array<const char*, charts::kTestKindCount> kTestCaptions = {"Sit-ups", "Pull-ups", "Push-ups",
-                                                                           "600-yd run", "Standing long jump"};
-
-QFont Font(int points, bool bold = false) {
-    QFont font;
-    font.setPixelSize(points);  // one pixel of the painter's layout is one point
-    font.setBold(bold);
-    // No ligatures: a name's "fi" stays two letters when the text is selected or searched.
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    return font;
-}
-
-double LineHeight(int points) {
-    return points * kLineSpacing;
-}
-
-QString Text(const std::string& programText) {
-    return platform::FromProgramText(programText).trimmed();
-}
-
-QString GenderName(charts::Gender gender) {
-    return gender == charts::Gender::Male ? QStringLiteral("Male") : QStringLiteral("Female");
-}
-
-QString TestCaption(int kind, charts::Gender gender) {
-    const bool hang = kind == int(charts::TestKind::PullUps) && gender != charts::Gender::Male;
-    return QLatin1String(hang ? charts::kHangCaption : kTestCaptions[kind]);
-}
-
 // A value with at most one decimal, the decimal left out when it is nought.
 QString Figure(double value, const QLocale& locale) {
     const double tenths = std::round(value * 10) / 10;
     return locale.toString(tenths, 'f', tenths == std::floor(tenths) ? 0 : 1);
-}
-
-QString YesOrNo(bool passed) {
-    return passed ? QStringLiteral("Yes") : QStringLiteral("No");
 }
 
 // The page's geometry in points and what fits on it.
@@ -131,14 +74,13 @@ class ReportPainter {
           painter_(painter),
           report_(report),
           progress_(progress),
-          page_(QSizeF(device.width() * kPointsPerInch / device.logicalDpiX(),
-                       device.height() * kPointsPerInch / device.logicalDpiY())),
+          page_(SizeInPoints(device)),
           pageCount_(page_.PageCount(report.Cadets.size())) {
         std::vector<charts::ScoreSummary> scores;
         for (const roster::ScoredCadet& cadet : report.Cadets) scores.push_back(cadet.Score);
         summary_ = roster::SummarizeClass(scores, report.Edition.MinimumPoints);
         columnWidths_ = ColumnWidths();
-        painter_.scale(device.logicalDpiX() / kPointsPerInch, device.logicalDpiY() / kPointsPerInch);
+        ScaleToPoints(painter_, device);
     }
 
     RenderOutcome Paint() {
@@ -161,12 +103,7 @@ class ReportPainter {
     // when the painting ends here.
     std::optional<RenderOutcome> EndPage() {
         ++pagesDone_;
-        painter_.setFont(Font(kSmallSize));
-        painter_.setPen(kTextColour);
-        const QRectF footer(0, page_.Size().height() - LineHeight(kSmallSize), page_.Size().width(),
-                            LineHeight(kSmallSize));
-        painter_.drawText(footer, Qt::AlignHCenter | Qt::AlignBottom,
-                          QStringLiteral("Page %1 of %2").arg(pagesDone_).arg(pageCount_));
+        PaintFooter(painter_, page_.Size(), pagesDone_, pageCount_);
         if (progress_ && !progress_(pagesDone_, pageCount_)) return RenderOutcome::Cancelled;
         if (pagesDone_ == pageCount_) return RenderOutcome::Finished;
         if (!device_.newPage()) return RenderOutcome::Failed;
@@ -399,57 +336,20 @@ QString MeanPointsText(double mean, int classSize, const QLocale& locale) {
     return classSize == 0 ? QStringLiteral("\u2013") : locale.toString(mean, 'f', 1);
 }
 
-QPageSize::PageSizeId PageSizeForLocale(const QLocale& locale) {
-    const QString territory = QLocale::territoryToCode(locale.territory());
-    const bool letter = std::ranges::any_of(kLetterTerritories, [&](const char* code) { return territory == code; });
-    return letter ? QPageSize::Letter : QPageSize::A4;
-}
-
 int ReportPageCount(const ClassReport& report, const QSizeF& printableSize) {
     return PageGeometry(printableSize).PageCount(report.Cadets.size());
 }
 
 RenderOutcome RenderClassReport(QPagedPaintDevice& device, const ClassReport& report, const ReportProgress& progress) {
-    QPainter painter;
-    if (!painter.begin(&device)) return RenderOutcome::Failed;
-    const RenderOutcome outcome = ReportPainter(device, painter, report, progress).Paint();
-    const bool ended = painter.end();
-    return outcome == RenderOutcome::Finished && !ended ? RenderOutcome::Failed : outcome;
+    return RenderOnDevice(device,
+                          [&](QPainter& painter) { return ReportPainter(device, painter, report, progress).Paint(); });
 }
 
 RenderOutcome WriteClassReportPdf(const QString& path, const ClassReport& report, const QLocale& locale, QString& error,
                                   const ReportProgress& progress) {
-    // The save file renames its work over the name: only ever over a regular file, never a device or a pipe.
-    if (const auto refusal = platform::RefusedWholeFileTarget(platform::ToProgramText(path))) {
-        error = platform::FromProgramText(*refusal);
-        return RenderOutcome::Failed;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        return RenderOutcome::Failed;
-    }
-    RenderOutcome outcome;
-    {
-        QPdfWriter writer(&file);
-        writer.setTitle(QStringLiteral("Class Report"));
-        writer.setCreator(QStringLiteral("Fitmark"));
-        writer.setPageLayout(
-            QPageLayout(QPageSize(PageSizeForLocale(locale)), QPageLayout::Portrait,
-                        QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres, kMarginMillimetres),
-                        QPageLayout::Millimeter));
-        outcome = RenderClassReport(writer, report, progress);
-    }
-    if (outcome != RenderOutcome::Finished) {
-        file.cancelWriting();
-        if (outcome == RenderOutcome::Failed) error = QStringLiteral("the report could not be rendered");
-        return outcome;
-    }
-    if (!file.commit()) {
-        error = file.errorString();
-        return RenderOutcome::Failed;
-    }
-    return outcome;
+    return WriteReportPdf(path, QStringLiteral("Class Report"), locale, error, [&](QPagedPaintDevice& device) {
+        return RenderClassReport(device, report, progress);
+    });
 }
 
 }  // namespace report

@@ -7,15 +7,14 @@
 
 #include <QDate>
 #include <QLocale>
-#include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QSizeF>
 #include <QString>
-#include <functional>
 #include <vector>
 
 #include "charts/ChartFile.h"
 #include "charts/TestKind.h"
+#include "report/ReportPages.h"
 #include "roster/Roster.h"
 
 namespace report {
@@ -35,14 +34,6 @@ QString ResultText(charts::TestKind kind, charts::Gender gender, double value, c
 
 // A mean of points as the summary gives it: one decimal, or "–" when the class is empty.
 QString MeanPointsText(double mean, int classSize, const QLocale& locale = QLocale());
-
-// Called after each page with the pages done and the report's page count; false cancels.
-using ReportProgress = std::function<bool(int pagesDone, int pageCount)>;
-
-enum class RenderOutcome { Finished, Cancelled, Failed };
-
-// Letter where the locale's country uses it (the Americas' Letter countries and the Philippines), else A4.
-QPageSize::PageSizeId PageSizeForLocale(const QLocale& locale);
 
 // The pages the report takes on a page whose printable area is this size, in points.
 int ReportPageCount(const ClassReport& report, const QSizeF& printableSize);

@@ -16,6 +16,8 @@ constexpr int kMostTicks = 5;
 constexpr double kBarShare = 0.6;  // of a test's row, the rest is space between the bars
 const QColor kAxisColour = Qt::black;
 const QColor kMarkColour = QColor(160, 0, 0);
+const QColor kGridColour = QColor(225, 225, 225);
+constexpr char kDateFormat[] = "yyyy-MM-dd";
 
 // The smallest round step (1, 2 or 5 times a power of ten) that covers 0 to top in kMostTicks steps.
 double TickStep(double top) {
@@ -65,6 +67,48 @@ void DrawBar(QPainter& painter, const QRectF& bar, bool reachesMark) {
     painter.setPen(QPen(kAxisColour, 0));
     painter.setBrush(reachesMark ? kPassingBarColour : kFailingBarColour);
     painter.drawRect(bar);
+}
+
+QPen SeriesPen(const QPainter& painter, const PlotSeries& series) {
+    QPen pen(series.Colour);
+    pen.setWidthF(Metrics(painter).height() / 8);
+    if (series.Dashed) pen.setStyle(Qt::DashLine);
+    return pen;
+}
+
+// The key of a date plot: each line's name after a short stroke of its pen, in rows as wide as the area. Returns
+// the height the key takes; paints only when asked.
+double DrawKey(QPainter& painter, const QRectF& area, const DatePlot& plot, bool paint) {
+    const QFontMetricsF metrics = Metrics(painter);
+    const double line = metrics.height();
+    const double stroke = 1.5 * line;
+    double x = area.left();
+    double y = area.top();
+    for (const PlotSeries& series : plot.Series) {
+        const double width = stroke + line / 3 + metrics.horizontalAdvance(series.Name);
+        if (x > area.left() && x + width > area.right()) {
+            x = area.left();
+            y += line;
+        }
+        if (paint) {
+            painter.setPen(SeriesPen(painter, series));
+            painter.drawLine(QPointF(x, y + line / 2), QPointF(x + stroke, y + line / 2));
+            painter.setPen(series.Colour);
+            painter.drawText(QRectF(x + stroke + line / 3, y, width, line), Qt::AlignLeft | Qt::AlignVCenter,
+                             series.Name);
+        }
+        x += width + line;
+    }
+    return plot.Series.empty() ? 0 : y + line - area.top();
+}
+
+// The largest value of any line, 0 without one.
+double LargestValue(const DatePlot& plot) {
+    double largest = 0;
+    for (const PlotSeries& series : plot.Series)
+        for (const std::optional<double>& value : series.Values)
+            if (value) largest = std::max(largest, *value);
+    return largest;
 }
 
 }  // namespace
@@ -151,6 +195,66 @@ void PaintMeanPointsBars(QPainter& painter, const QRectF& area, const roster::Cl
         DrawCentredText(painter, area, xOfPoints(value), plot.bottom() + gap, QString::number(value));
 
     DrawMark(painter, area, plot, xOfPoints(share), QStringLiteral("A fifth of the pass mark: %1").arg(Number(share)));
+    painter.restore();
+}
+
+void PaintDatePlot(QPainter& painter, const QRectF& area, const DatePlot& plot) {
+    painter.save();
+    const QFontMetricsF metrics = Metrics(painter);
+    const double line = metrics.height();
+    const double gap = line / 3;
+    const Axis values = plot.Top ? Axis{TickStep(*plot.Top), *plot.Top} : AxisFor(LargestValue(plot));
+    const auto valueText = [&](double value) { return QString::number(value) + plot.ValueSuffix; };
+
+    const double keyHeight = DrawKey(painter, area, plot, false);
+    const double valueWidth = metrics.horizontalAdvance(valueText(values.Top)) + gap;
+    const QRectF chart = area.adjusted(valueWidth, keyHeight + line / 2 + gap, -gap, -(line + gap));
+    const std::size_t dates = std::max<std::size_t>(1, plot.Dates.size());
+    const double slot = chart.width() / dates;
+    const auto xOfDate = [&](std::size_t index) { return chart.left() + (index + 0.5) * slot; };
+    const auto yOfValue = [&](double value) {
+        return chart.bottom() - std::clamp(value / values.Top, 0.0, 1.0) * chart.height();
+    };
+
+    for (double value = 0; value <= values.Top; value += values.Step) {
+        painter.setPen(QPen(kGridColour, 0));
+        painter.drawLine(QPointF(chart.left(), yOfValue(value)), QPointF(chart.right(), yOfValue(value)));
+        painter.setPen(kAxisColour);
+        painter.drawText(QRectF(area.left(), yOfValue(value) - line / 2, valueWidth - gap, line),
+                         Qt::AlignRight | Qt::AlignVCenter, valueText(value));
+    }
+    painter.setPen(QPen(kAxisColour, 0));
+    painter.drawLine(chart.bottomLeft(), chart.topLeft());
+    painter.drawLine(chart.bottomLeft(), chart.bottomRight());
+    // Dates labelled as often as their texts fit side by side.
+    const double dateWidth = metrics.horizontalAdvance(QStringLiteral("0000-00-00"));
+    const std::size_t every = std::max<std::size_t>(1, std::ceil((dateWidth + gap) / slot));
+    for (std::size_t i = 0; i < plot.Dates.size(); i += every)
+        DrawCentredText(painter, area, xOfDate(i), chart.bottom() + gap,
+                        plot.Dates[i].toString(QLatin1String(kDateFormat)));
+
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const PlotSeries& series : plot.Series) {
+        painter.setPen(SeriesPen(painter, series));
+        if (series.Dashed) {
+            // A mark holds across its date's whole slot, so that one date shows it too and a change shows as a step.
+            for (std::size_t i = 0; i < series.Values.size(); ++i)
+                if (series.Values[i])
+                    painter.drawLine(QPointF(xOfDate(i) - slot / 2, yOfValue(*series.Values[i])),
+                                     QPointF(xOfDate(i) + slot / 2, yOfValue(*series.Values[i])));
+            continue;
+        }
+        for (std::size_t i = 1; i < series.Values.size(); ++i)
+            if (series.Values[i - 1] && series.Values[i])
+                painter.drawLine(QPointF(xOfDate(i - 1), yOfValue(*series.Values[i - 1])),
+                                 QPointF(xOfDate(i), yOfValue(*series.Values[i])));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(series.Colour);
+        for (std::size_t i = 0; i < series.Values.size(); ++i)
+            if (series.Values[i]) painter.drawEllipse(QPointF(xOfDate(i), yOfValue(*series.Values[i])), gap, gap);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    DrawKey(painter, area, plot, true);
     painter.restore();
 }
 

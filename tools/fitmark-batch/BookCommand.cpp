@@ -1,15 +1,28 @@
 #include "tools/fitmark-batch/BookCommand.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <variant>
 
 #include "charts/ChartFile.h"
 #include "classbook/ClassBook.h"
 #include "platform/DataFolders.h"
+#include "platform/Paths.h"
 #include "roster/Csv.h"
 #include "roster/Roster.h"
 #include "tools/fitmark-batch/Batch.h"
+
+#ifdef FITMARK_BATCH_REPORT
+#include <QGuiApplication>
+
+#include "classbook/Progress.h"
+#include "platform/gui/ProgramText.h"
+#include "report/BookPlots.h"
+#include "report/ProgressReport.h"
+#include "tools/fitmark-batch/ReportCommand.h"
+#endif
 
 namespace batch {
 namespace {
@@ -23,6 +36,10 @@ constexpr char kBookUsage[] =
     "       fitmark-batch book dates BOOK                     the test dates, CSV out\n"
     "       fitmark-batch book history BOOK [--cadet NAME]    each cadet's results over the dates, CSV out\n"
     "       fitmark-batch book export BOOK --date YYYY-MM-DD  a test date as a roster\n"
+#ifdef FITMARK_BATCH_REPORT
+    "       fitmark-batch book report BOOK OUT.pdf [--from YYYY-MM-DD] [--to YYYY-MM-DD]\n"
+    "                                   the progress report, from the first date to the latest unless chosen\n"
+#endif
     "Without CHARTS.sbx, the charts.sbx beside the program is used, else the one in the data folders.\n";
 
 // The command line of a book command: its operands, and the options it may take.
@@ -30,6 +47,8 @@ struct BookArguments {
     std::vector<std::string> Operands;
     std::optional<std::string> Date;
     std::optional<std::string> Cadet;
+    std::optional<std::string> From;
+    std::optional<std::string> To;
     bool Replace = false;
 };
 
@@ -38,9 +57,12 @@ std::optional<BookArguments> ReadArguments(const std::vector<std::string>& argum
     BookArguments read;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (argument == "--date" || argument == "--cadet") {
+        const std::pair<const char*, std::optional<std::string>*> valued[] = {
+            {"--date", &read.Date}, {"--cadet", &read.Cadet}, {"--from", &read.From}, {"--to", &read.To}};
+        const auto option = std::ranges::find(valued, argument, [](const auto& entry) { return entry.first; });
+        if (option != std::end(valued)) {
             if (i + 1 >= arguments.size()) return std::nullopt;
-            (argument == "--date" ? read.Date : read.Cadet) = arguments[++i];
+            *option->second = arguments[++i];
         } else if (argument == "--replace") {
             read.Replace = true;
         } else if (argument.starts_with("--")) {
@@ -154,6 +176,37 @@ int History(const BookArguments& read, std::ostream& out, std::ostream& err) {
     return kExitSuccess;
 }
 
+#ifdef FITMARK_BATCH_REPORT
+// The date of --from or --to when given; false when one is not a calendar day (reported on err).
+bool ReadDateOption(const std::optional<std::string>& text, std::optional<classbook::Date>& day, std::ostream& err) {
+    if (!text) return true;
+    day = DateOption(*text, err);
+    return day.has_value();
+}
+
+int Report(const BookArguments& read, std::ostream& err) {
+    if (read.Operands.size() != 2 || read.Date || read.Cadet || read.Replace) return Usage(err);
+    std::optional<classbook::Date> from;
+    std::optional<classbook::Date> to;
+    if (!ReadDateOption(read.From, from, err) || !ReadDateOption(read.To, to, err)) return kExitUsage;
+    const std::string& pdfPath = read.Operands[1];
+    const std::optional<classbook::ClassBook> book = OpenBook(read.Operands[0], false, err);
+    if (!book) return kExitProblems;
+    const std::unique_ptr<QGuiApplication> application = OffscreenApplication();
+    classbook::Result<classbook::BookProgress> progress =
+        classbook::ReadProgress(*book, from, to, report::FromQDate(QDate::currentDate()));
+    if (const auto* error = std::get_if<classbook::BookError>(&progress)) return Failure(err, error->Message);
+    const report::ProgressReport progressReport{
+        std::move(std::get<classbook::BookProgress>(progress)),
+        platform::FromProgramText(platform::PathText(platform::NativePath(book->Path()).filename()))};
+    QString error;
+    if (report::WriteProgressReportPdf(platform::FromProgramText(pdfPath), progressReport, QLocale::system(), error) !=
+        report::RenderOutcome::Finished)
+        return ReportNotWritten(pdfPath, platform::ToProgramText(error), err);
+    return kExitSuccess;
+}
+#endif
+
 int Export(const BookArguments& read, std::ostream& out, std::ostream& err) {
     if (read.Operands.size() != 1 || !read.Date || read.Cadet || read.Replace) return Usage(err);
     const std::optional<classbook::Date> day = DateOption(*read.Date, err);
@@ -179,10 +232,15 @@ int RunBookCommand(const std::vector<std::string>& arguments, std::ostream& out,
     const std::optional<BookArguments> read = ReadArguments(arguments);
     if (arguments.empty() || !read) return Usage(err);
     const std::string& command = arguments[0];
+    // Only the report compares two dates.
+    if (command != "report" && (read->From || read->To)) return Usage(err);
     if (command == "import") return Import(*read, out, err);
     if (command == "dates") return Dates(*read, out, err);
     if (command == "history") return History(*read, out, err);
     if (command == "export") return Export(*read, out, err);
+#ifdef FITMARK_BATCH_REPORT
+    if (command == "report") return Report(*read, err);
+#endif
     return Usage(err);
 }
 

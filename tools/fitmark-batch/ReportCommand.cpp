@@ -18,7 +18,8 @@ void KeepQtNotesOffTheTerminal(QtMsgType type, const QMessageLogContext& context
     if (type == QtCriticalMsg || type == QtFatalMsg) qt_message_output(type, context, message);
 }
 
-// Fonts and painting need an application object; a command line has no display, so it paints offscreen.
+}  // namespace
+
 std::unique_ptr<QGuiApplication> OffscreenApplication() {
     if (QCoreApplication::instance()) return nullptr;
     qInstallMessageHandler(KeepQtNotesOffTheTerminal);
@@ -30,7 +31,11 @@ std::unique_ptr<QGuiApplication> OffscreenApplication() {
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-}  // namespace
+int ReportNotWritten(const std::string& pdfPath, const std::string& reason, std::ostream& err) {
+    err << "fitmark-batch: cannot write the report " << platform::PrintableText(pdfPath) << ": "
+        << platform::PrintableText(reason) << '\n';
+    return kExitProblems;
+}
 
 int ReportRoster(const std::string& pdfPath, const std::string& archivePath, const std::string& rosterPath,
                  bool acceptImplausible, std::ostream& err) {
@@ -40,11 +45,8 @@ int ReportRoster(const std::string& pdfPath, const std::string& archivePath, con
     const report::ClassReport classReport{scored->Charts.List(), QDate::currentDate(), scored->Cadets};
     QString error;
     if (report::WriteClassReportPdf(platform::FromProgramText(pdfPath), classReport, QLocale::system(), error) !=
-        report::RenderOutcome::Finished) {
-        err << "fitmark-batch: cannot write the report " << platform::PrintableText(pdfPath) << ": "
-            << platform::PrintableText(platform::ToProgramText(error)) << '\n';
-        return kExitProblems;
-    }
+        report::RenderOutcome::Finished)
+        return ReportNotWritten(pdfPath, platform::ToProgramText(error), err);
     return scored->AllScored ? kExitSuccess : kExitProblems;
 }
 

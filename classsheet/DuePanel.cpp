@@ -1,0 +1,135 @@
+#include "classsheet/DuePanel.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "platform/gui/ProgramText.h"
+#include "report/BookPlots.h"
+#include "report/ReportPages.h"
+
+namespace classsheet {
+namespace {
+
+QTableWidgetItem* Item(const QString& text) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+classbook::Date CurrentDate() {
+    return report::FromQDate(QDate::currentDate());
+}
+
+}  // namespace
+
+DuePanel::DuePanel(QWidget* parent, Today today) : QWidget(parent), today_(today ? std::move(today) : CurrentDate) {
+    setObjectName(QStringLiteral("due"));
+    setAccessibleName(tr("Who is due"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto* period = new QFormLayout;
+    spnDueMonths_ = new QSpinBox(this);
+    spnDueMonths_->setObjectName(QStringLiteral("spnDueMonths"));
+    spnDueMonths_->setRange(1, classbook::kMaxDueMonths);
+    spnDueMonths_->setSuffix(tr(" months"));
+    spnDueMonths_->setAccessibleName(tr("A pass is good for"));
+    // The book is changed once the number is complete, not at each digit typed.
+    spnDueMonths_->setKeyboardTracking(false);
+    period->addRow(tr("A pass is good for:"), spnDueMonths_);
+    layout->addLayout(period);
+    connect(spnDueMonths_, &QSpinBox::valueChanged, this, &DuePanel::ChangeDueMonths);
+
+    chkDueOnly_ = new QCheckBox(tr("Show only those due"), this);
+    chkDueOnly_->setObjectName(QStringLiteral("chkDueOnly"));
+    layout->addWidget(chkDueOnly_);
+    connect(chkDueOnly_, &QCheckBox::toggled, this, &DuePanel::ApplyFilter);
+
+    lblDue_ = new QLabel(this);
+    lblDue_->setObjectName(QStringLiteral("lblDue"));
+    lblDue_->setWordWrap(true);
+    layout->addWidget(lblDue_);
+
+    tblDue_ = new QTableWidget(0, kColumnCount, this);
+    tblDue_->setObjectName(QStringLiteral("tblDue"));
+    tblDue_->setAccessibleName(tr("Who is due"));
+    tblDue_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tblDue_->verticalHeader()->hide();
+    tblDue_->setHorizontalHeaderLabels({tr("Name"), tr("Gender"), tr("Last passed"), tr("Due")});
+    tblDue_->horizontalHeader()->setSectionResizeMode(kName, QHeaderView::Stretch);
+    layout->addWidget(tblDue_, 1);
+    ShowBook(nullptr);
+}
+
+void DuePanel::ShowBook(classbook::ClassBook* book) {
+    book_ = book;
+    spnDueMonths_->setEnabled(book != nullptr);
+    chkDueOnly_->setEnabled(book != nullptr);
+    tblDue_->setRowCount(0);
+    if (book == nullptr) {
+        lblDue_->setText(tr("Who is due: the sheet shows a roster, not a class book."));
+        return;
+    }
+    const auto unread = [this](const classbook::BookError& error) {
+        ShowProblem(tr("Who is due cannot be read: %1").arg(platform::FromProgramText(error.Message)));
+    };
+    const classbook::Result<int> months = book->DueMonths();
+    if (const auto* error = std::get_if<classbook::BookError>(&months)) return unread(*error);
+    const classbook::Result<std::vector<classbook::DueEntry>> due = book->DueList(today_());
+    if (const auto* error = std::get_if<classbook::BookError>(&due)) return unread(*error);
+    const QSignalBlocker quiet(spnDueMonths_);
+    spnDueMonths_->setValue(std::get<int>(months));
+    ShowList(std::get<std::vector<classbook::DueEntry>>(due), std::get<int>(months));
+}
+
+void DuePanel::ChangeDueMonths(int months) {
+    if (book_ == nullptr) return;
+    if (const std::optional<classbook::BookError> error = book_->SetDueMonths(months)) {
+        ShowBook(book_);  // the period as the book still has it
+        ShowProblem(tr("The period was not changed: %1").arg(platform::FromProgramText(error->Message)));
+        return;
+    }
+    ShowBook(book_);
+    emit DueMonthsChanged(months);
+}
+
+void DuePanel::ShowList(const std::vector<classbook::DueEntry>& due, int months) {
+    tblDue_->setRowCount(int(due.size()));
+    int dueCount = 0;
+    for (int row = 0; row < int(due.size()); ++row) {
+        const classbook::DueEntry& entry = due[std::size_t(row)];
+        tblDue_->setItem(row, kName, Item(platform::FromProgramText(entry.Cadet.Name)));
+        tblDue_->setItem(row, kGender, Item(report::page::GenderName(entry.Cadet.CadetGender)));
+        tblDue_->setItem(row, kLastPassed, Item(entry.LastPassed ? QString::fromStdString(classbook::DateText(
+                                                                       *entry.LastPassed))
+                                                                 : tr("never")));
+        QTableWidgetItem* dueItem = Item(entry.Due ? tr("due") : QString());
+        dueItem->setForeground(report::page::kFailedColour);
+        tblDue_->setItem(row, kDue, dueItem);
+        dueCount += entry.Due ? 1 : 0;
+    }
+    lblDue_->setText(tr("A pass is good for %1 months: on %2, %3 of %4 cadets are due.")
+                         .arg(months)
+                         .arg(QString::fromStdString(classbook::DateText(today_())))
+                         .arg(dueCount)
+                         .arg(due.size()));
+    ApplyFilter();
+}
+
+void DuePanel::ApplyFilter() {
+    for (int row = 0; row < tblDue_->rowCount(); ++row)
+        tblDue_->setRowHidden(row, chkDueOnly_->isChecked() && tblDue_->item(row, kDue)->text().isEmpty());
+}
+
+void DuePanel::ShowProblem(const QString& text) {
+    lblDue_->setText(text);
+}
+
+}  // namespace classsheet

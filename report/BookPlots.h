@@ -1,0 +1,28 @@
+#pragma once
+
+// The class book's figures as the plots and the trend take them: a cadet's history over the dates, and the class's
+// trend.
+
+#include <QDate>
+
+#include <vector>
+
+#include "classbook/ClassBook.h"
+#include "report/Plots.h"
+#include "report/Trend.h"
+
+namespace report {
+
+QDate ToQDate(classbook::Date day);
+classbook::Date FromQDate(const QDate& day);
+
+// Each date of the book in figures.
+std::vector<DateTrend> TrendOf(const std::vector<classbook::DateFigures>& dates);
+
+// The cadet's total on each date, with that date's pass mark.
+DatePlot CadetTotalPlot(const std::vector<classbook::HistoryEntry>& history);
+
+// The cadet's points in each test on each date, a line a test.
+DatePlot CadetPointsPlot(const std::vector<classbook::HistoryEntry>& history);
+
+}  // namespace report
