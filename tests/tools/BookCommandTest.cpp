@@ -7,6 +7,9 @@
 #include "tests/charts/ChartFixtures.h"
 #include "tests/charts/PackArchive.h"
 #include "tests/roster/TemporaryFolderOverride.h"
+#ifdef FITMARK_BATCH_REPORT
+#include "tests/report/PdfText.h"
+#endif
 #include "tools/fitmark-batch/Batch.h"
 
 namespace batch {
@@ -175,6 +178,62 @@ TEST_F(BookCommandTest, AWrongCommandLineGivesTheUsage) {
     EXPECT_EQ(Run({"--help"}), kExitSuccess);
     EXPECT_NE(out_.str().find("fitmark-batch book COMMAND"), std::string::npos);
 }
+
+#ifdef FITMARK_BATCH_REPORT
+// The progress report through the program: the first and latest dates unless others are chosen.
+TEST_F(BookCommandTest, TheProgressReportComparesTheChosenDates) {
+    ImportBoth();
+    const std::string pdf = work_.Folder() + "progress.pdf";
+    const auto report = [&](const std::vector<std::string>& options) {
+        std::vector<std::string> arguments = {"book", "report", Book(), pdf};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        EXPECT_EQ(test_support::RunProgram(FITMARK_BATCH_PROGRAM, arguments, work_.Folder(), work_.Folder() + "out.txt",
+                                           work_.Folder() + "errors.txt"),
+                  kExitSuccess);
+        EXPECT_EQ(charts_test::ReadFile(work_.Folder() + "out.txt"), "");
+        EXPECT_EQ(charts_test::ReadFile(work_.Folder() + "errors.txt"), "");
+        return report_test::PdfText(pdf);
+    };
+    const std::string whole = report({});
+    EXPECT_NE(whole.find("Class book: class.fitbook"), std::string::npos) << whole;
+    EXPECT_NE(whole.find("Compared: 2026-01-12 and 2026-04-13"), std::string::npos);
+    EXPECT_NE(whole.find("John (Male)"), std::string::npos);
+    EXPECT_NE(whole.find("=Eve (Female)"), std::string::npos);
+    EXPECT_NE(whole.find("Who is due"), std::string::npos);
+    EXPECT_NE(report({"--from", "2026-04-13", "--to", "2026-04-13"}).find("Compared: 2026-04-13 and 2026-04-13"),
+              std::string::npos);
+    EXPECT_NE(report({"--to", "2026-01-12"}).find("Compared: 2026-01-12 and 2026-01-12"), std::string::npos);
+}
+
+TEST_F(BookCommandTest, AProgressReportThatCannotBeMadeSaysWhy) {
+    ImportBoth();
+    const std::string pdf = work_.Folder() + "progress.pdf";
+    struct Case {
+        std::vector<std::string> Options;
+        std::string Error;
+    };
+    const std::vector<Case> cases = {
+        {{"--from", "2026-02-01"}, "fitmark-batch: The class book " + Book() + " has no test date 2026-02-01.\n"},
+        {{"--from", "2026-04-13", "--to", "2026-01-12"},
+         "fitmark-batch: The first test date compared (2026-04-13) comes after the second (2026-01-12).\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {"book", "report", Book(), pdf};
+        arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
+        EXPECT_EQ(Run(arguments), kExitProblems);
+        EXPECT_EQ(err_.str(), c.Error);
+        EXPECT_FALSE(fs::exists(pdf));
+    }
+    EXPECT_EQ(Run({"book", "report", Book(), pdf, "--to", "2026-13-01"}), kExitUsage);
+    EXPECT_EQ(err_.str(), "fitmark-batch: the test date \"2026-13-01\" is not a calendar day as YYYY-MM-DD\n");
+    const std::string missing = work_.Folder() + "missing.fitbook";
+    EXPECT_EQ(Run({"book", "report", missing, pdf}), kExitProblems);
+    EXPECT_EQ(err_.str(), "fitmark-batch: There is no class book " + missing + ".\n");
+    const std::string unwritable = work_.Folder() + "missing/progress.pdf";
+    EXPECT_EQ(Run({"book", "report", Book(), unwritable}), kExitProblems);
+    EXPECT_TRUE(err_.str().starts_with("fitmark-batch: cannot write the report " + unwritable + ": ")) << err_.str();
+}
+#endif
 
 // Through the program, with the charts.sbx beside it found as fitmark-batch finds it.
 TEST_F(BookCommandTest, TheProgramRecordsWithTheChartsBesideIt) {

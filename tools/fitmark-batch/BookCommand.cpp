@@ -192,10 +192,10 @@ int Report(const BookArguments& read, std::ostream& err) {
     const std::string& pdfPath = read.Operands[1];
     const std::optional<classbook::ClassBook> book = OpenBook(read.Operands[0], false, err);
     if (!book) return kExitProblems;
-    const std::unique_ptr<QGuiApplication> application = OffscreenApplication();
     classbook::Result<classbook::BookProgress> progress =
         classbook::ReadProgress(*book, from, to, report::FromQDate(QDate::currentDate()));
     if (const auto* error = std::get_if<classbook::BookError>(&progress)) return Failure(err, error->Message);
+    const std::unique_ptr<QGuiApplication> application = OffscreenApplication();
     const report::ProgressReport progressReport{
         std::move(std::get<classbook::BookProgress>(progress)),
         platform::FromProgramText(platform::PathText(platform::NativePath(book->Path()).filename()))};
