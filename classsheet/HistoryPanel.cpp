@@ -57,7 +57,7 @@ HistoryPanel::HistoryPanel(QWidget* parent) : QWidget(parent) {
     plot_ = new DatePlotView(this);
     plot_->setObjectName(QStringLiteral("plotHistory"));
     plot_->setAccessibleName(tr("Total and points over the test dates"));
-    layout->addWidget(plot_, 1);
+    layout->addWidget(plot_, 2);
     ShowNothing(tr("History: the sheet shows a roster, not a class book."));
 }
 
@@ -82,7 +82,7 @@ void HistoryPanel::ShowEntries(const std::vector<classbook::HistoryEntry>& histo
     for (int row = 0; row < int(history.size()); ++row) {
         const classbook::HistoryEntry& entry = history[std::size_t(row)];
         tblHistory_->setItem(row, kDate,
-                             Item(QString::fromStdString(classbook::DateText(entry.Result.Day)), Qt::AlignLeft));
+                             Item(QString::fromStdString(classbook::DateText(entry.Result.Day)), Qt::AlignLeft | Qt::AlignVCenter));
         for (int kind = 0; kind < charts::kTestKindCount; ++kind)
             tblHistory_->setItem(row, kSitUps + kind, Item(TestCell(entry, std::size_t(kind))));
         tblHistory_->setItem(row, kTotal, Item(QString::number(entry.Result.Total)));
