@@ -26,8 +26,8 @@ Result<Date> ChosenDate(const ClassBook& book, const std::vector<DateFigures>& d
                         const DateFigures& fallback) {
     if (!asked) return fallback.Day;
     if (std::ranges::none_of(dates, [&](const DateFigures& date) { return date.Day == *asked; }))
-        return Refused(ErrorKind::NoSuchDate, "The class book " + book.Path() + " has no test date " +
-                                                  DateText(*asked) + ".");
+        return Refused(ErrorKind::NoSuchDate,
+                       "The class book " + book.Path() + " has no test date " + DateText(*asked) + ".");
     return *asked;
 }
 
@@ -38,8 +38,7 @@ std::optional<std::int64_t> CadetProgress::TotalChange() const {
     return To->Total - From->Total;
 }
 
-Result<BookProgress> ReadProgress(const ClassBook& book, std::optional<Date> from, std::optional<Date> to,
-                                  Date today) {
+Result<BookProgress> ReadProgress(const ClassBook& book, std::optional<Date> from, std::optional<Date> to, Date today) {
     std::optional<BookError> error;
     BookProgress progress;
     progress.Today = today;
@@ -87,7 +86,8 @@ std::vector<CadetProgress> MostImproved(const std::vector<CadetProgress>& cadets
     std::ranges::copy_if(cadets, std::back_inserter(improved),
                          [](const CadetProgress& cadet) { return cadet.TotalChange().value_or(0) > 0; });
     // The cadets come by name, so a stable sort keeps equal rises by name.
-    std::ranges::stable_sort(improved, std::greater<>(), [](const CadetProgress& cadet) { return *cadet.TotalChange(); });
+    std::ranges::stable_sort(improved, std::greater<>(),
+                             [](const CadetProgress& cadet) { return *cadet.TotalChange(); });
     if (improved.size() > count) improved.resize(count);
     return improved;
 }

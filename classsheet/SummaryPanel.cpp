@@ -105,7 +105,8 @@ void SummaryPanel::BuildTrend(QVBoxLayout& layout) {
     tblTrend_->setAccessibleName(tr("Class trend"));
     tblTrend_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblTrend_->verticalHeader()->hide();
-    tblTrend_->setHorizontalHeaderLabels({tr("Date"), tr("Class size"), tr("Passed"), tr("Pass rate"), tr("Mean total")});
+    tblTrend_->setHorizontalHeaderLabels(
+        {tr("Date"), tr("Class size"), tr("Passed"), tr("Pass rate"), tr("Mean total")});
     trendLayout->addWidget(tblTrend_);
     plotTrend_ = new DatePlotView(trend_);
     plotTrend_->setObjectName(QStringLiteral("plotTrend"));

@@ -10,9 +10,8 @@ namespace {
 const QColor kTotalColour = QColor(21, 101, 192);
 const QColor kPassMarkColour = QColor(160, 0, 0);
 // One colour a test, in TestKind order, told apart on screen and on paper.
-const std::array<QColor, charts::kTestKindCount> kTestColours = {QColor(230, 81, 0), QColor(106, 27, 154),
-                                                                 QColor(0, 131, 143), QColor(46, 125, 50),
-                                                                 QColor(93, 64, 55)};
+const std::array<QColor, charts::kTestKindCount> kTestColours = {
+    QColor(230, 81, 0), QColor(106, 27, 154), QColor(0, 131, 143), QColor(46, 125, 50), QColor(93, 64, 55)};
 
 std::vector<QDate> DaysOf(const std::vector<classbook::HistoryEntry>& history) {
     std::vector<QDate> days;
@@ -53,8 +52,8 @@ DatePlot CadetPointsPlot(const std::vector<classbook::HistoryEntry>& history) {
     DatePlot plot{DaysOf(history), {}, std::nullopt, {}};
     const charts::Gender gender = history.empty() ? charts::Gender::Male : history.front().Result.Cadet.CadetGender;
     for (int kind = 0; kind < charts::kTestKindCount; ++kind) {
-        PlotSeries test{QLatin1String(charts::TestCaption(charts::TestKind(kind), gender)),
-                        kTestColours[std::size_t(kind)], {}};
+        PlotSeries test{
+            QLatin1String(charts::TestCaption(charts::TestKind(kind), gender)), kTestColours[std::size_t(kind)], {}};
         for (const classbook::HistoryEntry& entry : history)
             test.Values.push_back(double(entry.Result.Points[std::size_t(kind)]));
         plot.Series.push_back(std::move(test));

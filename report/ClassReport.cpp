@@ -347,9 +347,8 @@ RenderOutcome RenderClassReport(QPagedPaintDevice& device, const ClassReport& re
 
 RenderOutcome WriteClassReportPdf(const QString& path, const ClassReport& report, const QLocale& locale, QString& error,
                                   const ReportProgress& progress) {
-    return WriteReportPdf(path, QStringLiteral("Class Report"), locale, error, [&](QPagedPaintDevice& device) {
-        return RenderClassReport(device, report, progress);
-    });
+    return WriteReportPdf(path, QStringLiteral("Class Report"), locale, error,
+                          [&](QPagedPaintDevice& device) { return RenderClassReport(device, report, progress); });
 }
 
 }  // namespace report

@@ -60,9 +60,7 @@ class ProgressGeometry {
     const QSizeF& Size() const { return size_; }
     double ContentHeight() const { return size_.height() - kFooterHeight; }
     double BlockHeight() const { return (kCadetBlockLines + 0.5) * LineHeight(kBodySize); }
-    int BlocksPerPage() const {
-        return std::max(1, int((ContentHeight() - LineHeight(kHeadingSize)) / BlockHeight()));
-    }
+    int BlocksPerPage() const { return std::max(1, int((ContentHeight() - LineHeight(kHeadingSize)) / BlockHeight())); }
     int DueRowsPerPage() const {
         return std::max(1, int((ContentHeight() - LineHeight(kHeadingSize)) / LineHeight(kBodySize)) - 2);
     }
@@ -165,8 +163,8 @@ class ProgressPainter {
         Line(y, QStringLiteral("Class trend"), kHeadingSize, true);
         const std::vector<DateTrend> trend = TrendOf(book_.Dates);
         Row(y, kTrendColumns,
-            {QStringLiteral("Date"), QStringLiteral("Class size"), QStringLiteral("Passed"), QStringLiteral("Pass rate"),
-             QStringLiteral("Mean total"), QStringLiteral("Pass mark")},
+            {QStringLiteral("Date"), QStringLiteral("Class size"), QStringLiteral("Passed"),
+             QStringLiteral("Pass rate"), QStringLiteral("Mean total"), QStringLiteral("Pass mark")},
             true);
         Rule(y);
         const std::size_t shown = std::min<std::size_t>(trend.size(), kTrendRowsShown);
@@ -190,15 +188,15 @@ class ProgressPainter {
 
     void PaintMostImproved(double& y) {
         Line(y, QStringLiteral("Most improved (total points)"), kHeadingSize, true);
-        const std::vector<classbook::CadetProgress> improved = classbook::MostImproved(book_.Cadets, kMostImprovedShown);
+        const std::vector<classbook::CadetProgress> improved =
+            classbook::MostImproved(book_.Cadets, kMostImprovedShown);
         if (improved.empty()) {
             Line(y, QStringLiteral("No cadet's total rose from %1 to %2.").arg(DayText(book_.From), DayText(book_.To)),
                  kBodySize);
             return;
         }
         Row(y, kImprovedColumns,
-            {QStringLiteral("Name"), DayText(book_.From), DayText(book_.To), QStringLiteral("Change")},
-            true);
+            {QStringLiteral("Name"), DayText(book_.From), DayText(book_.To), QStringLiteral("Change")}, true);
         Rule(y);
         for (const classbook::CadetProgress& cadet : improved)
             Row(y, kImprovedColumns,
@@ -303,9 +301,8 @@ RenderOutcome RenderProgressReport(QPagedPaintDevice& device, const ProgressRepo
 
 RenderOutcome WriteProgressReportPdf(const QString& path, const ProgressReport& report, const QLocale& locale,
                                      QString& error, const ReportProgress& progress) {
-    return WriteReportPdf(path, QStringLiteral("Progress Report"), locale, error, [&](QPagedPaintDevice& device) {
-        return RenderProgressReport(device, report, progress);
-    });
+    return WriteReportPdf(path, QStringLiteral("Progress Report"), locale, error,
+                          [&](QPagedPaintDevice& device) { return RenderProgressReport(device, report, progress); });
 }
 
 }  // namespace report

@@ -19,8 +19,8 @@ inline constexpr std::size_t kMostImprovedShown = 5;
 
 struct ProgressReport {
     classbook::BookProgress Progress;
-    QString BookName;         // the book's file name, on the class page
-    QString ClassName = {};   // the class or unit; left out when empty
+    QString BookName;        // the book's file name, on the class page
+    QString ClassName = {};  // the class or unit; left out when empty
 };
 
 // A change of points as the report and the history give it: "+20", "-5", "0".

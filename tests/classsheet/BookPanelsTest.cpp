@@ -127,8 +127,9 @@ TEST_F(BookPanelsTest, HistoryShowsEachDateTheChangesAndThePlotOfTheCurrentCadet
     // A man's second test is the pull-ups; a fall shows as a negative change.
     panel.ShowCadet(&book_, IdOf("Bob Burr"));
     EXPECT_EQ(table->horizontalHeaderItem(HistoryPanel::kPullUps)->text(), "Pull-ups");
-    EXPECT_EQ(RowText(*table, 1), "2026-04-13|50 (90 pts, -30)|9 (90 pts, -30)|40 (90 pts, -30)|1:55 (90 pts, -30)|"
-                                  "6'6 (90 pts, -30)|450|-150|No");
+    EXPECT_EQ(RowText(*table, 1),
+              "2026-04-13|50 (90 pts, -30)|9 (90 pts, -30)|40 (90 pts, -30)|1:55 (90 pts, -30)|"
+              "6'6 (90 pts, -30)|450|-150|No");
 
     // The book changed: shown again, the history follows it.
     Import("2026-04-13", {Typed("Bob Burr", Gender::Male, 130, {"60", "14", "55", "1:40", "7'2"})}, true);
@@ -177,7 +178,8 @@ TEST_F(BookPanelsTest, DueListsEveryCadetsLastPassFiltersAndChangesThePeriod) {
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     months->stepDown();
     EXPECT_EQ(months->value(), 12);
-    EXPECT_TRUE(caption->text().startsWith("The period was not changed: The class book ")) << caption->text().toStdString();
+    EXPECT_TRUE(caption->text().startsWith("The period was not changed: The class book "))
+        << caption->text().toStdString();
     EXPECT_TRUE(caption->text().contains("is being changed elsewhere")) << caption->text().toStdString();
     EXPECT_EQ(changed.count(), 1);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -195,8 +197,7 @@ TEST_F(BookPanelsTest, TheSummaryShowsTheClassTrendOnlyForABook) {
     panel.ShowTrend(report::TrendOf(Value(book_.Dates())));
     EXPECT_TRUE(trend->isVisible());
     EXPECT_EQ(Headers(*table), QStringList({"Date", "Class size", "Passed", "Pass rate", "Mean total"}));
-    EXPECT_EQ(RowsShown(*table),
-              QStringList({"2026-01-12|3|1|33.3%|416.7", "2026-04-13|4|2|50%|450.0"}));
+    EXPECT_EQ(RowsShown(*table), QStringList({"2026-01-12|3|1|33.3%|416.7", "2026-04-13|4|2|50%|450.0"}));
     ASSERT_EQ(plot->Plots().size(), 2u);
     EXPECT_EQ(plot->Plots()[0].Series[0].Name, "Pass rate");
     EXPECT_EQ(plot->Plots()[0].Series[0].Values.size(), 2u);
