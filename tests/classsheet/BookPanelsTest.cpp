@@ -2,7 +2,12 @@
 // due, and the class's trend in the summary.
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -15,6 +20,8 @@
 #include "classsheet/DatePlotView.h"
 #include "classsheet/DuePanel.h"
 #include "classsheet/HistoryPanel.h"
+#include "classsheet/ProgressDialog.h"
+#include "classsheet/SheetDialogs.h"
 #include "classsheet/SummaryPanel.h"
 #include "report/BookPlots.h"
 #include "report/ReportPages.h"
@@ -209,6 +216,39 @@ TEST_F(BookPanelsTest, TheSummaryShowsTheClassTrendOnlyForABook) {
     panel.HideTrend();
     EXPECT_FALSE(trend->isVisible());
     EXPECT_EQ(table->rowCount(), 0);
+}
+
+// The progress report's dates: the first and latest unless others were chosen before; OK only in date order.
+TEST(ProgressDialogTest, OffersTheBooksDatesInOrder) {
+    const std::vector<QDate> dates = {QDate(2026, 1, 12), QDate(2026, 4, 13), QDate(2026, 7, 13)};
+    std::function<void(QDialog&)> choose;
+    SetDialogRunner([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), "dlgProgress");
+        EXPECT_EQ(dialog.windowTitle(), "Progress Report");
+        choose(dialog);
+        return dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled() ? QDialog::Accepted
+                                                                                                : QDialog::Rejected;
+    });
+    choose = [](QDialog& dialog) {
+        EXPECT_EQ(Child<QComboBox>(dialog, "cboFrom")->currentText(), "2026-01-12");
+        EXPECT_EQ(Child<QComboBox>(dialog, "cboTo")->currentText(), "2026-07-13");
+        EXPECT_FALSE(Child<QLabel>(dialog, "lblProgressNote")->isVisibleTo(&dialog));
+        Child<QLineEdit>(dialog, "txtClassName")->setText(QStringLiteral(" Alpha Flight "));
+    };
+    const std::optional<ProgressChoices> first = AskProgressChoices(nullptr, dates, {});
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->From, dates[0]);
+    EXPECT_EQ(first->To, dates[2]);
+    EXPECT_EQ(first->ClassName, "Alpha Flight");
+
+    choose = [](QDialog& dialog) {
+        EXPECT_EQ(Child<QComboBox>(dialog, "cboFrom")->currentText(), "2026-04-13");
+        EXPECT_EQ(Child<QLineEdit>(dialog, "txtClassName")->text(), "Alpha Flight");
+        Child<QComboBox>(dialog, "cboTo")->setCurrentIndex(0);
+        EXPECT_TRUE(Child<QLabel>(dialog, "lblProgressNote")->isVisibleTo(&dialog));
+    };
+    EXPECT_FALSE(AskProgressChoices(nullptr, dates, {dates[1], QDate(2025, 1, 1), QStringLiteral("Alpha Flight")}));
+    SetDialogRunner({});
 }
 
 }  // namespace
