@@ -68,9 +68,10 @@ DuePanel::DuePanel(QWidget* parent, Today today) : QWidget(parent), today_(today
     ShowBook(nullptr);
 }
 
-void DuePanel::ShowBook(classbook::ClassBook* book) {
+void DuePanel::ShowBook(classbook::ClassBook* book, bool mayChange) {
     book_ = book;
-    spnDueMonths_->setEnabled(book != nullptr);
+    mayChange_ = mayChange;
+    spnDueMonths_->setEnabled(book != nullptr && mayChange);
     chkDueOnly_->setEnabled(book != nullptr);
     tblDue_->setRowCount(0);
     if (book == nullptr) {
@@ -90,13 +91,13 @@ void DuePanel::ShowBook(classbook::ClassBook* book) {
 }
 
 void DuePanel::ChangeDueMonths(int months) {
-    if (book_ == nullptr) return;
+    if (book_ == nullptr || !mayChange_) return;
     if (const std::optional<classbook::BookError> error = book_->SetDueMonths(months)) {
-        ShowBook(book_);  // the period as the book still has it
+        ShowBook(book_, mayChange_);  // the period as the book still has it
         ShowProblem(tr("The period was not changed: %1").arg(platform::FromProgramText(error->Message)));
         return;
     }
-    ShowBook(book_);
+    ShowBook(book_, mayChange_);
     emit DueMonthsChanged(months);
 }
 

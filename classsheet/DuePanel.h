@@ -26,9 +26,9 @@ class DuePanel : public QWidget {
 
     explicit DuePanel(QWidget* parent = nullptr, Today today = {});
 
-    // The book's due list; nothing without a book. The book is read again on every call, so the window calls it
-    // after each change as well.
-    void ShowBook(classbook::ClassBook* book);
+    // The book's due list; nothing without a book. The period can be changed unless the book is open read-only.
+    // The book is read again on every call, so the window calls it after each change as well.
+    void ShowBook(classbook::ClassBook* book, bool mayChange = true);
 
   signals:
     // The book's period was changed here.
@@ -42,6 +42,7 @@ class DuePanel : public QWidget {
 
     Today today_;
     classbook::ClassBook* book_ = nullptr;
+    bool mayChange_ = false;
     QSpinBox* spnDueMonths_ = nullptr;
     QCheckBox* chkDueOnly_ = nullptr;
     QLabel* lblDue_ = nullptr;

@@ -191,6 +191,11 @@ TEST_F(BookPanelsTest, DueListsEveryCadetsLastPassFiltersAndChangesThePeriod) {
     EXPECT_EQ(changed.count(), 1);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
+
+    // A book open read-only shows its period without offering to change it.
+    panel.ShowBook(&book_, false);
+    EXPECT_FALSE(months->isEnabled());
+    EXPECT_EQ(caption->text(), "A pass is good for 12 months: on 2026-08-01, 1 of 4 cadets are due.");
 }
 
 TEST_F(BookPanelsTest, TheSummaryShowsTheClassTrendOnlyForABook) {
