@@ -43,11 +43,11 @@ DuePanel::DuePanel(QWidget* parent, Today today) : QWidget(parent), today_(today
     spnDueMonths_->setAccessibleName(tr("A pass is good for"));
     // The book is changed once the number is complete, not at each digit typed.
     spnDueMonths_->setKeyboardTracking(false);
-    period->addRow(tr("A pass is good for:"), spnDueMonths_);
+    period->addRow(tr("A pass is &good for:"), spnDueMonths_);
     layout->addLayout(period);
     connect(spnDueMonths_, &QSpinBox::valueChanged, this, &DuePanel::ChangeDueMonths);
 
-    chkDueOnly_ = new QCheckBox(tr("Show only those due"), this);
+    chkDueOnly_ = new QCheckBox(tr("Show only those d&ue"), this);
     chkDueOnly_->setObjectName(QStringLiteral("chkDueOnly"));
     layout->addWidget(chkDueOnly_);
     connect(chkDueOnly_, &QCheckBox::toggled, this, &DuePanel::ApplyFilter);

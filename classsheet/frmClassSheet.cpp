@@ -71,8 +71,8 @@ std::vector<std::vector<QString>> TabSeparatedRows(const QString& text) {
 // Shows how far a report has got, page by page; the user's Cancel breaks it off.
 class ReportProgressDialog {
   public:
-    explicit ReportProgressDialog(QWidget* parent)
-        : dialog_(QObject::tr("Rendering the class report..."), QObject::tr("Cancel"), 0, 1, parent) {
+    ReportProgressDialog(QWidget* parent, const QString& what)
+        : dialog_(QObject::tr("Rendering the %1...").arg(what), QObject::tr("Cancel"), 0, 1, parent) {
         dialog_.setObjectName(QStringLiteral("dlgReportProgress"));
         dialog_.setWindowTitle(Title());
         dialog_.setWindowModality(Qt::WindowModal);
@@ -130,6 +130,7 @@ frmClassSheet::frmClassSheet(const roster::ScoringCharts& charts, QWidget* paren
     connect(model_, &ClassSheetModel::ScoresChanged, summaryTimer_, qOverload<>(&QTimer::start));
     connect(&undoStack_, &QUndoStack::cleanChanged, this, &frmClassSheet::ShowRosterFile);
     RefreshSummary();
+    ShowBookPanels();
 }
 
 frmClassSheet::~frmClassSheet() {
@@ -151,7 +152,7 @@ void frmClassSheet::BuildTable() {
     summary_ = new SummaryPanel(this);
     auto* splitter = new QSplitter(this);
     splitter->addWidget(table_);
-    splitter->addWidget(summary_);
+    splitter->addWidget(BuildSidePanels());
     splitter->setStretchFactor(0, 1);
     setCentralWidget(splitter);
     connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -283,6 +284,7 @@ void frmClassSheet::BuildActions() {
     // One Escape closes a menu and leaves the menu bar too, back to the table.
     for (QMenu* menu : {&file, &edit, &view}) menu->installEventFilter(this);
     BuildBookActions();
+    BuildProgressActions();
 }
 
 bool frmClassSheet::eventFilter(QObject* watched, QEvent* event) {
@@ -641,24 +643,9 @@ std::vector<int> frmClassSheet::AllCadetsInShownOrder() const {
 void frmClassSheet::Print() {
     const std::optional<report::ClassReport> classReport = ReportOfSheet();
     if (!classReport) return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(report::PageSizeForLocale(QLocale())));
-    QPrintDialog dialog(&printer, this);
-    dialog.setObjectName(QStringLiteral("dlgPrint"));
-    if (RunDialog(dialog) != QDialog::Accepted) return;
-    ReportProgressDialog progress(this);
-    switch (report::RenderClassReport(printer, *classReport, progress.Callback())) {
-        case report::RenderOutcome::Finished:
-            statusBar()->showMessage(tr("The class report went to the printer."));
-            break;
-        case report::RenderOutcome::Cancelled:
-            printer.abort();
-            statusBar()->showMessage(tr("Printing was cancelled."));
-            break;
-        case report::RenderOutcome::Failed:
-            Fail(tr("Cannot Print"), tr("The class report cannot be printed on %1.").arg(printer.printerName()));
-            break;
-    }
+    PrintReport(tr("class report"), [&](QPagedPaintDevice& device, const report::ReportProgress& progress) {
+        return report::RenderClassReport(device, *classReport, progress);
+    });
 }
 
 void frmClassSheet::ExportPdf() {
@@ -666,21 +653,50 @@ void frmClassSheet::ExportPdf() {
     if (!classReport) return;
     const QString suggested =
         rosterPath_.isEmpty() ? tr("class-report.pdf") : QFileInfo(rosterPath_).completeBaseName() + tr("-report.pdf");
-    const auto path = AskSaveFile(this, tr("Export Report as PDF"), suggested, QString::fromLatin1(kPdfFilter),
-                                  QStringLiteral("pdf"));
-    if (!path) return;
-    ReportProgressDialog progress(this);
-    QString error;
-    switch (report::WriteClassReportPdf(*path, *classReport, QLocale(), error, progress.Callback())) {
+    ExportReportPdf(tr("class report"), tr("Export Report as PDF"), tr("Class Report"), suggested,
+                    [&](QPagedPaintDevice& device, const report::ReportProgress& progress) {
+                        return report::RenderClassReport(device, *classReport, progress);
+                    });
+}
+
+void frmClassSheet::PrintReport(const QString& what, const RenderReport& render) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(report::PageSizeForLocale(QLocale())));
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("dlgPrint"));
+    if (RunDialog(dialog) != QDialog::Accepted) return;
+    ReportProgressDialog progress(this, what);
+    switch (render(printer, progress.Callback())) {
         case report::RenderOutcome::Finished:
-            statusBar()->showMessage(tr("Wrote the class report to %1.").arg(QDir::toNativeSeparators(*path)));
+            statusBar()->showMessage(tr("The %1 went to the printer.").arg(what));
+            break;
+        case report::RenderOutcome::Cancelled:
+            printer.abort();
+            statusBar()->showMessage(tr("Printing was cancelled."));
+            break;
+        case report::RenderOutcome::Failed:
+            Fail(tr("Cannot Print"), tr("The %1 cannot be printed on %2.").arg(what, printer.printerName()));
+            break;
+    }
+}
+
+void frmClassSheet::ExportReportPdf(const QString& what, const QString& dialogTitle, const QString& pdfTitle,
+                                    const QString& suggested, const RenderReport& render) {
+    const auto path = AskSaveFile(this, dialogTitle, suggested, QString::fromLatin1(kPdfFilter), QStringLiteral("pdf"));
+    if (!path) return;
+    ReportProgressDialog progress(this, what);
+    QString error;
+    switch (report::WriteReportPdf(*path, pdfTitle, QLocale(), error,
+                                   [&](QPagedPaintDevice& device) { return render(device, progress.Callback()); })) {
+        case report::RenderOutcome::Finished:
+            statusBar()->showMessage(tr("Wrote the %1 to %2.").arg(what, QDir::toNativeSeparators(*path)));
             break;
         case report::RenderOutcome::Cancelled:
             statusBar()->showMessage(tr("The report was cancelled; nothing was written."));
             break;
         case report::RenderOutcome::Failed:
             Fail(tr("Cannot Export"),
-                 tr("The class report cannot be written to %1.\n%2").arg(QDir::toNativeSeparators(*path), error));
+                 tr("The %1 cannot be written to %2.\n%3").arg(what, QDir::toNativeSeparators(*path), error));
             break;
     }
 }

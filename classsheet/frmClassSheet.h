@@ -7,12 +7,15 @@
 #include <QMainWindow>
 #include <QUndoStack>
 
+#include <functional>
 #include <optional>
 
 #include "classbook/ClassBook.h"
+#include "classsheet/ProgressDialog.h"
 #include "classsheet/RosterFile.h"
 #include "classsheet/SheetDialogs.h"
 #include "report/ClassReport.h"
+#include "report/ProgressReport.h"
 #include "roster/ScoringCharts.h"
 
 class QAction;
@@ -20,6 +23,8 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPagedPaintDevice;
+class QTabWidget;
 class QTimer;
 class QToolBar;
 
@@ -31,6 +36,8 @@ class DateRecorder;
 class RosterGuard;
 class SheetTableView;
 class SummaryPanel;
+class HistoryPanel;
+class DuePanel;
 
 class frmClassSheet : public QMainWindow {
     Q_OBJECT
@@ -85,6 +92,13 @@ class frmClassSheet : public QMainWindow {
     void ExportScored();
     void Print();
     void ExportPdf();
+    // A report painted onto a device (a printer or a PDF file), telling its progress.
+    using RenderReport = std::function<report::RenderOutcome(QPagedPaintDevice&, const report::ReportProgress&)>;
+    // The report (`what` names it in messages: "class report") on the printer the user picks, or in the PDF file the
+    // user names (suggested first); how it went in the status bar or a message.
+    void PrintReport(const QString& what, const RenderReport& render);
+    void ExportReportPdf(const QString& what, const QString& dialogTitle, const QString& pdfTitle,
+                         const QString& suggested, const RenderReport& render);
     // The report of every cadet who scores; nothing when there is none (the user has been told).
     std::optional<report::ClassReport> ReportOfSheet();
     void TellLeftOut(const std::vector<int>& rows, const QString& where);
@@ -141,6 +155,18 @@ class frmClassSheet : public QMainWindow {
     void CurrentRowChanged(int row);
     bool FailOnBook(const QString& title, const std::optional<classbook::BookError>& error);
 
+    // The class book's panels and its progress report (frmClassSheetViews.cpp).
+    // The summary and, with a book open, the history and who is due, as tabs beside the table.
+    QWidget* BuildSidePanels();
+    void BuildProgressActions();
+    // The history of the current cadet at once; the class trend and who is due once a burst of changes is over.
+    void ShowBookPanels();
+    void RefreshBookFigures();
+    void PrintProgress();
+    void ExportProgressPdf();
+    // The progress report of the two dates the user picks; nothing after a cancel or a message.
+    std::optional<report::ProgressReport> ProgressReportOfBook();
+
     const roster::ScoringCharts& charts_;
     QUndoStack undoStack_;
     ClassSheetModel* model_ = nullptr;
@@ -164,9 +190,15 @@ class frmClassSheet : public QMainWindow {
     QMenu* bookMenu_ = nullptr;
     QToolBar* dateBar_ = nullptr;
     QComboBox* cboDate_ = nullptr;
-    int recordedIndex_ = 0;   // the undo stack's index the book holds
+    int recordedIndex_ = 0;    // the undo stack's index the book holds
     bool takingBack_ = false;  // a refused step is being taken back: nothing of it reaches the book
     int currentRow_ = -1;
+
+    QTabWidget* tabSide_ = nullptr;
+    HistoryPanel* history_ = nullptr;
+    DuePanel* due_ = nullptr;
+    QTimer* bookFiguresTimer_ = nullptr;
+    ProgressChoices progressChoices_;
 };
 
 }  // namespace classsheet

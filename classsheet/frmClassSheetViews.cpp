@@ -1,0 +1,132 @@
+// The class sheet's window with a class book open, beside the table: the current cadet's history, the class's
+// trend in the summary and who is due; and the book's progress report, printed or written as a PDF file.
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "classbook/Progress.h"
+#include "classsheet/DuePanel.h"
+#include "classsheet/HistoryPanel.h"
+#include "classsheet/SummaryPanel.h"
+#include "classsheet/frmClassSheet.h"
+#include "platform/gui/ProgramText.h"
+#include "report/BookPlots.h"
+
+namespace classsheet {
+namespace {
+
+// The trend and the due list read every date and cadet of the book: read once the cursor has come to rest.
+constexpr int kBookFiguresDelayMs = 250;
+
+}  // namespace
+
+QWidget* frmClassSheet::BuildSidePanels() {
+    tabSide_ = new QTabWidget(this);
+    tabSide_->setObjectName(QStringLiteral("tabSide"));
+    tabSide_->setAccessibleName(tr("Beside the table"));
+    tabSide_->tabBar()->setAccessibleName(tr("Summary, history and who is due"));
+    tabSide_->addTab(summary_, tr("Summary"));
+    history_ = new HistoryPanel(tabSide_);
+    tabSide_->addTab(history_, tr("History"));
+    due_ = new DuePanel(tabSide_);
+    tabSide_->addTab(due_, tr("Who is due"));
+
+    bookFiguresTimer_ = new QTimer(this);
+    bookFiguresTimer_->setSingleShot(true);
+    bookFiguresTimer_->setInterval(kBookFiguresDelayMs);
+    connect(bookFiguresTimer_, &QTimer::timeout, this, &frmClassSheet::RefreshBookFigures);
+    connect(this, &frmClassSheet::BookChanged, this, &frmClassSheet::ShowBookPanels);
+    return tabSide_;
+}
+
+void frmClassSheet::BuildProgressActions() {
+    bookMenu_->addSeparator();
+    connect(AddAction(*bookMenu_, "actPrintProgress", tr("&Print Progress Report…"), {}), &QAction::triggered, this,
+            &frmClassSheet::PrintProgress);
+    connect(AddAction(*bookMenu_, "actExportProgress", tr("Export Progress Report as P&DF…"), {}), &QAction::triggered,
+            this, &frmClassSheet::ExportProgressPdf);
+}
+
+void frmClassSheet::ShowBookPanels() {
+    const bool open = book_.has_value();
+    tabSide_->setTabVisible(tabSide_->indexOf(history_), open);
+    tabSide_->setTabVisible(tabSide_->indexOf(due_), open);
+    findChild<QAction*>(QStringLiteral("actPrintProgress"))->setEnabled(open);
+    findChild<QAction*>(QStringLiteral("actExportProgress"))->setEnabled(open);
+    history_->ShowCadet(Book(), CurrentCadet());
+    if (!open) {
+        // A roster has no trend or due list: nothing of a book is left showing.
+        bookFiguresTimer_->stop();
+        RefreshBookFigures();
+        return;
+    }
+    bookFiguresTimer_->start();
+}
+
+void frmClassSheet::RefreshBookFigures() {
+    due_->ShowBook(book_ ? &*book_ : nullptr, !bookReadOnly_);
+    if (!book_) return summary_->HideTrend();
+    const classbook::Result<std::vector<classbook::DateFigures>> dates = book_->Dates();
+    if (const auto* error = std::get_if<classbook::BookError>(&dates)) {
+        summary_->HideTrend();
+        statusBar()->showMessage(
+            tr("The class trend cannot be read: %1").arg(platform::FromProgramText(error->Message)));
+        return;
+    }
+    summary_->ShowTrend(report::TrendOf(std::get<std::vector<classbook::DateFigures>>(dates)));
+}
+
+std::optional<report::ProgressReport> frmClassSheet::ProgressReportOfBook() {
+    if (!book_) return std::nullopt;
+    const classbook::Result<std::vector<classbook::DateFigures>> figures = book_->Dates();
+    if (const auto* error = std::get_if<classbook::BookError>(&figures)) {
+        Fail(tr("No Report"), platform::FromProgramText(error->Message));
+        return std::nullopt;
+    }
+    std::vector<QDate> dates;
+    for (const classbook::DateFigures& date : std::get<std::vector<classbook::DateFigures>>(figures))
+        dates.push_back(report::ToQDate(date.Day));
+    if (dates.empty()) {
+        Fail(tr("No Report"), tr("The class book has no test dates yet, so there is no progress to report."));
+        return std::nullopt;
+    }
+    if (progressChoices_.ClassName.isEmpty()) progressChoices_.ClassName = reportChoices_.ClassName;
+    const std::optional<ProgressChoices> choices = AskProgressChoices(this, dates, progressChoices_);
+    if (!choices) return std::nullopt;
+    progressChoices_ = *choices;
+    classbook::Result<classbook::BookProgress> progress =
+        classbook::ReadProgress(*book_, report::FromQDate(choices->From), report::FromQDate(choices->To),
+                                report::FromQDate(QDate::currentDate()));
+    if (const auto* error = std::get_if<classbook::BookError>(&progress)) {
+        Fail(tr("No Report"), platform::FromProgramText(error->Message));
+        return std::nullopt;
+    }
+    return report::ProgressReport{std::move(std::get<classbook::BookProgress>(progress)),
+                                  QFileInfo(platform::FromProgramText(book_->Path())).fileName(), choices->ClassName};
+}
+
+void frmClassSheet::PrintProgress() {
+    const std::optional<report::ProgressReport> progressReport = ProgressReportOfBook();
+    if (!progressReport) return;
+    PrintReport(tr("progress report"), [&](QPagedPaintDevice& device, const report::ReportProgress& progress) {
+        return report::RenderProgressReport(device, *progressReport, progress);
+    });
+}
+
+void frmClassSheet::ExportProgressPdf() {
+    const std::optional<report::ProgressReport> progressReport = ProgressReportOfBook();
+    if (!progressReport) return;
+    const QString suggested =
+        QFileInfo(platform::FromProgramText(book_->Path())).completeBaseName() + tr("-progress.pdf");
+    ExportReportPdf(tr("progress report"), tr("Export Progress Report as PDF"), tr("Progress Report"), suggested,
+                    [&](QPagedPaintDevice& device, const report::ReportProgress& progress) {
+                        return report::RenderProgressReport(device, *progressReport, progress);
+                    });
+}
+
+}  // namespace classsheet
