@@ -289,10 +289,6 @@ QString ChangeText(std::int64_t change) {
     return change > 0 ? QStringLiteral("+%1").arg(change) : QString::number(change);
 }
 
-int ProgressReportPageCount(const ProgressReport& report, const QSizeF& printableSize) {
-    return ProgressGeometry(printableSize).PageCount(report.Progress);
-}
-
 RenderOutcome RenderProgressReport(QPagedPaintDevice& device, const ProgressReport& report,
                                    const ReportProgress& progress) {
     return RenderOnDevice(

@@ -6,7 +6,6 @@
 
 #include <QLocale>
 #include <QPagedPaintDevice>
-#include <QSizeF>
 #include <QString>
 
 #include "classbook/Progress.h"
@@ -25,9 +24,6 @@ struct ProgressReport {
 
 // A change of points as the report and the history give it: "+20", "-5", "0".
 QString ChangeText(std::int64_t change);
-
-// The pages the report takes on a page whose printable area is this size, in points.
-int ProgressReportPageCount(const ProgressReport& report, const QSizeF& printableSize);
 
 // Renders the report onto the device, which stands at its first, empty page; Failed when the device cannot be
 // painted on.
