@@ -107,6 +107,14 @@ TEST_F(SheetViewsTest, HistoryTrendAndWhoIsDueFollowTheBook) {
     window_->findChild<QComboBox*>(QStringLiteral("cboDate"))->setCurrentIndex(0);
     GoTo(1, kName);
     EXPECT_EQ(Label("lblHistory"), "History of Bob Burr");
+
+    // A roster opened in the book's place: nothing of the book is left beside the table.
+    ASSERT_TRUE(window_->OpenRoster(WriteFile(QStringLiteral("class.csv"), kRoster)));
+    EXPECT_FALSE(TabShown("history"));
+    EXPECT_FALSE(TabShown("due"));
+    EXPECT_FALSE(window_->findChild<QWidget*>(QStringLiteral("trend"))->isVisibleTo(window_.get()));
+    EXPECT_EQ(Table("tblDue").rowCount(), 0);
+    EXPECT_EQ(Label("lblHistory"), "History: the sheet shows a roster, not a class book.");
 }
 
 TEST_F(SheetViewsTest, TheProgressReportIsExportedAndPrintedForTheDatesChosen) {
