@@ -198,6 +198,7 @@ class frmClassSheet : public QMainWindow {
     HistoryPanel* history_ = nullptr;
     DuePanel* due_ = nullptr;
     QTimer* bookFiguresTimer_ = nullptr;
+    bool dueStale_ = false;  // the book changed while the due list was not shown
     ProgressChoices progressChoices_;
 };
 

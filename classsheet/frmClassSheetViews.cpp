@@ -20,7 +20,8 @@
 namespace classsheet {
 namespace {
 
-// The trend and the due list read every date and cadet of the book: read once the cursor has come to rest.
+// The trend and the due list read every date and cadet of the book (a fifth of a second for 10,000 cadets over
+// eight dates): read once the cursor has come to rest, and the due list only while its tab is shown.
 constexpr int kBookFiguresDelayMs = 250;
 
 }  // namespace
@@ -41,6 +42,9 @@ QWidget* frmClassSheet::BuildSidePanels() {
     bookFiguresTimer_->setInterval(kBookFiguresDelayMs);
     connect(bookFiguresTimer_, &QTimer::timeout, this, &frmClassSheet::RefreshBookFigures);
     connect(this, &frmClassSheet::BookChanged, this, &frmClassSheet::ShowBookPanels);
+    connect(tabSide_, &QTabWidget::currentChanged, this, [this] {
+        if (dueStale_ && tabSide_->currentWidget() == due_) RefreshBookFigures();
+    });
     return tabSide_;
 }
 
@@ -69,7 +73,8 @@ void frmClassSheet::ShowBookPanels() {
 }
 
 void frmClassSheet::RefreshBookFigures() {
-    due_->ShowBook(book_ ? &*book_ : nullptr, !bookReadOnly_);
+    dueStale_ = book_ && tabSide_->currentWidget() != due_;
+    if (!dueStale_) due_->ShowBook(book_ ? &*book_ : nullptr, !bookReadOnly_);
     if (!book_) return summary_->HideTrend();
     const classbook::Result<std::vector<classbook::DateFigures>> dates = book_->Dates();
     if (const auto* error = std::get_if<classbook::BookError>(&dates)) {

@@ -80,8 +80,11 @@ TEST_F(SheetViewsTest, HistoryTrendAndWhoIsDueFollowTheBook) {
     QTRY_COMPARE(Table("tblTrend").rowCount(), 2);
     EXPECT_TRUE(window_->findChild<QWidget*>(QStringLiteral("trend"))->isVisibleTo(window_.get()));
     EXPECT_EQ(Text("tblTrend", 1, SummaryPanel::kTrendClassSize), "3");
+    // The due list is read when its tab is shown.
+    Tabs().setCurrentWidget(window_->findChild<QWidget*>(QStringLiteral("due")));
     EXPECT_EQ(Table("tblDue").rowCount(), 3);
     EXPECT_EQ(Text("tblDue", 2, DuePanel::kName), "Cy Cole");
+    Tabs().setCurrentIndex(0);
 
     // Another cadet chosen: the history is theirs.
     GoTo(1, kSitUps);
