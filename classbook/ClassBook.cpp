@@ -771,6 +771,19 @@ Result<std::vector<Date>> ClassBook::Days() const {
     }
 }
 
+Result<charts::ChartList> ClassBook::DateEdition(Date day) const {
+    try {
+        Statement edition(db_, "SELECT created_by, designed_for, revision, pass_mark FROM test_date WHERE day = ?");
+        edition.Bind(1, DateText(day));
+        if (!edition.Step())
+            return Error(ErrorKind::NoSuchDate, "The class book " + path_ + " has no test date " + DateText(day) + ".");
+        return charts::ChartList{edition.Text(0), edition.Text(1), edition.Text(2),
+                                 static_cast<std::int32_t>(edition.Integer(3))};
+    } catch (const SqliteFailure& failure) {
+        return ErrorOf(failure.Code, failure.What);
+    }
+}
+
 Result<std::vector<DateRow>> ClassBook::DateRows(Date day) const {
     try {
         const std::optional<std::int64_t> dateId = DateId(db_, day);

@@ -217,6 +217,8 @@ class ClassBook {
 
     // The test days in date order, without their figures (a chooser of dates reads only these).
     Result<std::vector<Date>> Days() const;
+    // The chart edition that scored the date.
+    Result<charts::ChartList> DateEdition(Date day) const;
     // Every row of the date in the sheet's order: the results, and the rows that do not score yet.
     Result<std::vector<DateRow>> DateRows(Date day) const;
     // The cadet of the row at the position, if the row is one.

@@ -141,6 +141,7 @@ class frmClassSheet : public QMainWindow {
     // The book's dates in the chooser, with `day` chosen (the latest when none), and that date shown.
     void FillDates(std::optional<classbook::Date> day);
     void ShowDate(int chooserIndex);
+    QString OtherEditionNote(classbook::Date day) const;
     void ShowBookState();
     // Each undo step (done, undone or redone) reaches the book as one change; one the book refuses is taken back.
     void RecordStep(int index);
@@ -186,6 +187,8 @@ class frmClassSheet : public QMainWindow {
     std::optional<classbook::ClassBook> book_;
     std::optional<classbook::Date> bookDate_;
     bool bookReadOnly_ = false;
+    // Set while the shown date was scored by another chart edition than the charts in use: why it is read-only.
+    QString otherEdition_;
     DateRecorder* recorder_ = nullptr;
     QMenu* bookMenu_ = nullptr;
     QToolBar* dateBar_ = nullptr;

@@ -118,7 +118,7 @@ bool frmClassSheet::OpenBook(const QString& path) {
     FillDates(std::nullopt);
     if (unwritable)
         statusBar()->showMessage(tr("%1 It is open read-only.").arg(Text(unwritable->Message)));
-    else
+    else if (otherEdition_.isEmpty())
         statusBar()->showMessage(tr("Opened the class book %1: %n test date(s).", nullptr, cboDate_->count())
                                      .arg(QFileInfo(path).fileName()));
     return true;
@@ -129,6 +129,7 @@ void frmClassSheet::CloseBook() {
     book_.reset();
     bookDate_.reset();
     bookReadOnly_ = false;
+    otherEdition_.clear();
     {
         const QSignalBlocker quiet(cboDate_);
         cboDate_->clear();
@@ -156,8 +157,23 @@ void frmClassSheet::FillDates(std::optional<classbook::Date> day) {
     ShowDate(chosen);
 }
 
+// A date keeps the points its own chart edition gave. Changing a row of a date scored by another edition would
+// score that row by the charts in use and mix two editions in one date, so such a date is only shown.
+QString frmClassSheet::OtherEditionNote(classbook::Date day) const {
+    const classbook::Result<charts::ChartList> edition = book_->DateEdition(day);
+    const auto* kept = std::get_if<charts::ChartList>(&edition);
+    const charts::ChartList& inUse = charts_.List();
+    if (!kept || (kept->CreatedBy == inUse.CreatedBy && kept->DesignedFor == inUse.DesignedFor &&
+                  kept->Revision == inUse.Revision && kept->MinimumPoints == inUse.MinimumPoints))
+        return {};
+    return tr("The test date %1 was scored by the chart edition \"%2\", not by the charts in use (\"%3\"): it is "
+              "shown read-only, with points by the charts in use; the book keeps the points of that day.")
+        .arg(DayText(day), Text(kept->Revision), Text(inUse.Revision));
+}
+
 void frmClassSheet::ShowDate(int chooserIndex) {
     bookDate_.reset();
+    otherEdition_.clear();
     Roster roster;
     if (chooserIndex >= 0) {
         const classbook::Date day = classbook::ParseDate(platform::ToProgramText(cboDate_->itemText(chooserIndex)))
@@ -169,6 +185,7 @@ void frmClassSheet::ShowDate(int chooserIndex) {
             bookDate_ = day;
             for (const classbook::DateRow& row : std::get<std::vector<classbook::DateRow>>(rows))
                 roster.push_back(CellsOf(row.Texts));
+            otherEdition_ = OtherEditionNote(day);
         }
     }
     model_->SetRoster(roster);
@@ -176,6 +193,7 @@ void frmClassSheet::ShowDate(int chooserIndex) {
     filter_->Resort();
     table_->setCurrentIndex(filter_->index(0, kName));
     ShowBookState();
+    if (!otherEdition_.isEmpty()) statusBar()->showMessage(otherEdition_);
     emit BookChanged();
 }
 
@@ -193,7 +211,7 @@ void frmClassSheet::ShowBookState() {
     // A book keeps every edit at once; a roster's Save and Save As do not apply to it.
     enable("actSave", !open);
     enable("actSaveAs", !open);
-    model_->SetReadOnly(open && (!writable || !bookDate_));
+    model_->SetReadOnly(open && (!writable || !bookDate_ || !otherEdition_.isEmpty()));
     ShowRosterFile();
 }
 
@@ -224,6 +242,8 @@ void frmClassSheet::RecordStep(int index) {
                       .arg(QDir::toNativeSeparators(Text(book_->Path())));
     } else if (!bookDate_) {
         refusal = tr("The class book has no test date yet: add one with New test date… first.");
+    } else if (!otherEdition_.isEmpty()) {
+        refusal = otherEdition_;
     } else {
         classbook::Result<std::vector<classbook::Renaming>> outcome = book_->ChangeDateRows(*bookDate_, changes);
         if (const auto error = ErrorIn(outcome))

@@ -1,6 +1,6 @@
 // The class sheet with a class book open: the test dates chosen, a new date, every edit and undo in the book on
 // disk at once (read back through a second connection), a roster imported as a date with an ambiguous row asked,
-// a date exported as a roster, and a book another program is changing opened read-only.
+// a date exported as a roster, and a book another program is changing, or a date of another chart edition, only shown.
 
 #include <QClipboard>
 #include <QComboBox>
@@ -45,7 +45,8 @@ class SheetBookTest : public SheetWindowTest {
         return path;
     }
 
-    void Record(classbook::ClassBook& book, const char* day, const QByteArray& csv) {
+    void Record(classbook::ClassBook& book, const char* day, const QByteArray& csv,
+                const charts::ChartList& edition = SampleCharts().List()) {
         const auto read = ReadRosterFile(WriteFile(QStringLiteral("date.csv"), csv), {});
         ASSERT_TRUE(read && std::holds_alternative<OpenedRoster>(*read));
         std::vector<roster::ScoredCadet> cadets;
@@ -61,7 +62,7 @@ class SheetBookTest : public SheetWindowTest {
             for (const auto& cadet : cadets) entries.push_back(cadet.Entry);
             return entries;
         }());
-        const auto imported = book.ImportDate(*classbook::ParseDate(day), SampleCharts().List(), cadets,
+        const auto imported = book.ImportDate(*classbook::ParseDate(day), edition, cadets,
                                               std::get<classbook::CadetMatches>(matches).Cadets, false);
         ASSERT_TRUE(std::holds_alternative<classbook::ImportSummary>(imported))
             << std::get<classbook::BookError>(imported).Message;
@@ -257,6 +258,34 @@ TEST_F(SheetBookTest, ABookAnotherProgramIsChangingOpensReadOnly) {
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(OnDisk(path, kSecond).first(), QStringLiteral("Carlos Mendez:40"));
+}
+
+TEST_F(SheetBookTest, ADateOfAnotherChartEditionIsOnlyShown) {
+    const QString path = folder_.filePath(QStringLiteral("class.fitbook"));
+    {
+        classbook::ClassBook book = OpenOnDisk(path, true);
+        charts::ChartList older = SampleCharts().List();
+        older.Revision = "Revision 0";
+        Record(book, kFirst, kFourCadets, older);
+        Record(book, kSecond, kSecondDate);
+    }
+    ASSERT_TRUE(window_->OpenRoster(path));
+    EXPECT_TRUE(window_->Model().flags(window_->Model().index(0, kSitUps)) & Qt::ItemIsEditable)
+        << "the latest date is of the charts in use";
+
+    Dates()->setCurrentIndex(0);
+    EXPECT_TRUE(Status().contains(QStringLiteral("chart edition \"Revision 0\""))) << Status().toStdString();
+    EXPECT_FALSE(window_->Model().flags(window_->Model().index(0, kSitUps)) & Qt::ItemIsEditable);
+    const QStringList before = OnDisk(path, kFirst);
+    GoTo(0, kSitUps);
+    QApplication::clipboard()->setText(QStringLiteral("99"));
+    Trigger("actPaste");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !seams_.Messages.empty(); }));
+    EXPECT_TRUE(seams_.Messages.front().text.contains(QStringLiteral("read-only")));
+    EXPECT_EQ(OnDisk(path, kFirst), before);
+
+    Dates()->setCurrentIndex(1);
+    EXPECT_TRUE(window_->Model().flags(window_->Model().index(0, kSitUps)) & Qt::ItemIsEditable);
 }
 
 }  // namespace
