@@ -13,7 +13,10 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <signal.h>
+#endif
 
 namespace {
 
@@ -78,11 +81,10 @@ struct PortableFitmark {
     QTemporaryDir folder;
 };
 
+// The end signals' cases. Windows ends a program by closing its windows, and offscreen windows are none of the
+// system's: there the walk of Fitmark under the windows platform (tests/windows/walks.sh) ends it so.
+#ifndef _WIN32
 TEST(ProgramTest, EndSignalClosesFitmarkAndRemovesTheWorkspace) {
-#ifdef _WIN32
-    GTEST_SKIP() << "Windows ends a program by closing its windows, and offscreen windows are no system windows: "
-                    "the walk of Fitmark under the windows platform (tests/windows/walks.sh) ends it so";
-#endif
     const PortableFitmark portable;
     QProcess fitmark;
     fitmark.setProcessEnvironment(Environment(true));
@@ -101,10 +103,6 @@ TEST(ProgramTest, EndSignalClosesFitmarkAndRemovesTheWorkspace) {
 // A second Fitmark is refused while its message is up; whichever end signal then ends it, it ends with the refused
 // start's status and leaves the first one's workspace as it was, and the first still ends cleanly.
 TEST(ProgramTest, RefusedSecondCopyEndedByASignalLeavesTheFirstOnesWorkspace) {
-#ifdef _WIN32
-    GTEST_SKIP() << "Windows ends a program by closing its windows, and offscreen windows are no system windows: "
-                    "the walk of Fitmark under the windows platform (tests/windows/walks.sh) ends it so";
-#endif
     const PortableFitmark portable;
     QProcess first;
     first.setProcessEnvironment(Environment(true));
@@ -142,10 +140,6 @@ TEST(ProgramTest, RefusedSecondCopyEndedByASignalLeavesTheFirstOnesWorkspace) {
 // A failed start ends with its own status: here the archive is empty ("Corrupt File"), and an end signal ends the
 // message.
 TEST(ProgramTest, FailedStartEndsWithAStatusOfItsOwnAndLeavesNoWorkspace) {
-#ifdef _WIN32
-    GTEST_SKIP() << "Windows ends a program by closing its windows, and offscreen windows are no system windows: "
-                    "the walk of Fitmark under the windows platform (tests/windows/walks.sh) ends it so";
-#endif
     const PortableFitmark portable;
     QFile archive(portable.folder.path() + "/charts.sbx");
     ASSERT_TRUE(archive.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -158,6 +152,8 @@ TEST(ProgramTest, FailedStartEndsWithAStatusOfItsOwnAndLeavesNoWorkspace) {
     EXPECT_EQ(fitmark.Process().exitCode(), 1);
     EXPECT_FALSE(QDir(portable.Workspace()).exists());
 }
+
+#endif
 
 struct Answer {
     int ExitCode = -1;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/Paths.h"
 #include "platform/SystemLibrary.h"
@@ -14,8 +15,9 @@
 namespace report_test {
 
 #ifdef _WIN32
-// The Windows tests run under Wine, where poppler's tools are Unix programs: cmd's "start /wait /unix" runs them,
-// given the file's Unix path, which Wine's kernel32 gives.
+// The Windows tests run under Wine, where poppler's tools are Unix programs. Wine's ntdll starts a Unix program
+// with its arguments as given, with no command line to quote: a shell that runs the tool on the file's Unix path
+// (which Wine's kernel32 gives) with its output going to a file beside it.
 inline std::string UnixPath(const std::string& path) {
     using Convert = char* (*)(const wchar_t*);
     const auto convert = platform::FindSystemFunction<Convert>("kernel32.dll", "wine_get_unix_file_name");
@@ -29,13 +31,21 @@ inline std::string UnixPath(const std::string& path) {
 
 inline std::string PdfToolOutput(const std::string& tool, const std::vector<std::string>& arguments,
                                  const std::string& pdf) {
-    std::string command = "start /wait /unix /usr/bin/" + tool;
-    for (const std::string& argument : arguments) command += " " + argument;
-    command += " \"" + UnixPath(pdf) + "\"";
-    if (tool == "pdftotext") command += " -";
+    using Spawn = LONG (*)(char* const*, int);
+    const auto spawn = platform::FindSystemFunction<Spawn>("ntdll.dll", "__wine_unix_spawnvp");
     const std::string output = pdf + "." + tool + ".txt";
-    command += " >" + test_support::QuotedPath(output) + " 2>" + test_support::QuotedPath(output + ".err");
-    std::system(("\"" + command + "\"").c_str());
+    const std::string unixPdf = UnixPath(pdf), unixOutput = UnixPath(output);
+    if (spawn == nullptr || unixPdf.empty() || unixOutput.empty()) return "";
+    std::vector<std::string> command = {"/bin/sh", "-c", "out=$1; shift; exec \"$@\" >\"$out\" 2>\"$out.err\"",
+                                        "sh", unixOutput, "/usr/bin/" + tool};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    command.push_back(unixPdf);
+    if (tool == "pdftotext") command.push_back("-");
+    std::vector<char*> argv;
+    for (std::string& argument : command) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    // Waits for the tool; anything but a clean end (0) is a failure.
+    if (spawn(argv.data(), 1) != 0) return "";
     return charts_test::ReadFile(output);
 }
 #else
