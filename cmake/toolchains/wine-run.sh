@@ -26,6 +26,13 @@ if [ -n "${FITMARK_WINE_DLL_DIRS:-}" ]; then
     export WINEPATH="${WINEPATH#;}"
 fi
 
+# Wine keeps the caller's QT_ variables from Windows programs, as they would be meant for the host's Qt, and passes
+# a variable named with WINE before them on without it: the Qt settings given for the Windows program (the platform,
+# the font folder, plugins) go on so.
+for name in $(env | sed -n 's/^\(QT_[A-Za-z0-9_]*\)=.*/\1/p'); do
+    eval "export WINE$name=\"\${$name}\""
+done
+
 # Starting a persistent wineserver succeeds only when none is running for the prefix; then the session is booted
 # before any program runs. One starter at a time: tests start side by side. The session must not hold the lock.
 mkdir -p "$WINEPREFIX"

@@ -1,3 +1,5 @@
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 #include "AdderTestSupport.h"
@@ -71,7 +73,8 @@ TEST_F(BatchAdd, OneFileIntoANewArchive) {
 
 TEST_F(BatchAdd, AFolderWithoutSeparatorGetsOne) {
     folder.write("run.dat", "run");
-    AddSelectedFiles(Archive(), folder.path().toStdString(), {"run.dat", "gone.dat"});
+    // As the browse window hands it over, in the system's own separators.
+    AddSelectedFiles(Archive(), QDir::toNativeSeparators(folder.path()).toStdString(), {"run.dat", "gone.dat"});
     EXPECT_EQ(recorder.texts(), (std::vector<QString>{"Unable to open input file " +
                                                           QString::fromStdString(folder.withSeparator()) + "gone.dat!",
                                                       "Successfully added 2 files!"}));

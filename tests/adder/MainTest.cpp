@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -32,6 +33,12 @@ namespace {
 using test::Find;
 
 constexpr int kTableWidth = 6912;
+
+#ifdef STOWBOX_TOOL
+// The build's path of the tool made whole while the current folder is still the build's: on Windows a path from a
+// cross-build has no drive, and the runs below move the current folder to another drive's.
+const QString kStowboxTool = QFileInfo(QStringLiteral(STOWBOX_TOOL)).absoluteFilePath();
+#endif
 
 // The browse window once Main has shown it.
 frmAddBrowse* ShownBrowseWindow() {
@@ -233,7 +240,7 @@ TEST_F(StowaddRun, ANewArchiveGetsTheFilesPickedInTheBrowseWindow) {
 
 #ifdef STOWBOX_TOOL
     QProcess list;
-    list.start(STOWBOX_TOOL, {"list", archive});
+    list.start(kStowboxTool, {"list", archive});
     ASSERT_TRUE(list.waitForFinished());
     EXPECT_EQ(list.exitCode(), 0) << list.readAllStandardError().toStdString();
     const QStringList lines = QString::fromUtf8(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);

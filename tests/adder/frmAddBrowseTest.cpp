@@ -1,5 +1,6 @@
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
@@ -242,7 +243,7 @@ TEST_F(BrowseWindowWithSpaces, SelectedNamesWithSpacesStandQuotedAndAreHandedOve
 
 TEST_F(BrowseWindowWithSpaces, TypedQuotedNamesAndFullPathsAreHandedOverWithTheirFolder) {
     const std::string inFolder = folder.withSeparator();
-    const std::string sub = platform::WithTrailingSeparator(folder.file("sub").toStdString());
+    const std::string sub = platform::WithTrailingSeparator(QDir::toNativeSeparators(folder.file("sub")).toStdString());
     const struct {
         std::string typed;
         std::vector<std::string> names;

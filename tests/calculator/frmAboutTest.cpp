@@ -1,9 +1,18 @@
 #include "calculator/frmAbout.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+#endif
 
 #include "WindowTestSupport.h"
 #include "calculator/frmMain.h"
@@ -97,6 +106,61 @@ TEST_F(AboutTest, WithoutASystemInformationProgramTheMessageShowsAndTheWindowSta
     EXPECT_EQ(seams.Messages[0].icon, platform::MessageIcon::None);
 }
 
+#ifdef _WIN32
+// Names the system information tool where Windows keeps it in the registry, for one test, and puts back what was
+// there.
+class SystemInfoToolNamed {
+  public:
+    explicit SystemInfoToolNamed(const std::string& path) {
+        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", 0, nullptr, 0,
+                            KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key_, nullptr) != ERROR_SUCCESS) {
+            key_ = nullptr;
+            return;
+        }
+        DWORD size = 0;
+        if (RegQueryValueExA(key_, kValue, nullptr, &oldType_, nullptr, &size) == ERROR_SUCCESS) {
+            old_.emplace(size, BYTE{0});
+            RegQueryValueExA(key_, kValue, nullptr, &oldType_, old_->data(), &size);
+        }
+        written_ = RegSetValueExA(key_, kValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                                  static_cast<DWORD>(path.size() + 1)) == ERROR_SUCCESS;
+    }
+    ~SystemInfoToolNamed() {
+        if (key_ == nullptr) return;
+        if (old_) {
+            RegSetValueExA(key_, kValue, 0, oldType_, old_->data(), static_cast<DWORD>(old_->size()));
+        } else {
+            RegDeleteValueA(key_, kValue);
+        }
+        RegCloseKey(key_);
+    }
+    SystemInfoToolNamed(const SystemInfoToolNamed&) = delete;
+    SystemInfoToolNamed& operator=(const SystemInfoToolNamed&) = delete;
+
+    bool Written() const { return written_; }
+
+  private:
+    static constexpr char kValue[] = "PATH";
+    HKEY key_ = nullptr;
+    DWORD oldType_ = REG_SZ;
+    std::optional<std::vector<BYTE>> old_;
+    bool written_ = false;
+};
+
+// On Windows the registry names the tool; no PATH is searched.
+TEST_F(AboutTest, StartsTheSystemInformationToolThatTheRegistryNames) {
+    QTemporaryDir tools;
+    const QString program = tools.path() + "/msinfo32.exe";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SYSTEM_INFO_STAND_IN), program));
+    const SystemInfoToolNamed named(QDir::toNativeSeparators(program).toStdString());
+    if (!named.Written()) GTEST_SKIP() << "naming the tool in HKEY_LOCAL_MACHINE needs an administrator";
+
+    WhileModal([&] { Find<QPushButton>(window, "cmdAbout")->click(); },
+               [&](QWidget& about) { Find<QPushButton>(about, "cmdSysInfo")->click(); });
+    EXPECT_TRUE(seams.Messages.empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(program + ".started"); }, 30000));
+}
+#else
 TEST_F(AboutTest, StartsTheFirstSystemInformationProgramOnThePath) {
     QTemporaryDir tools;
     const QString marker = tools.path() + "/started";
@@ -113,6 +177,7 @@ TEST_F(AboutTest, StartsTheFirstSystemInformationProgramOnThePath) {
     EXPECT_TRUE(seams.Messages.empty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 30000));
 }
+#endif
 
 }  // namespace
 }  // namespace calculator::test
