@@ -82,6 +82,10 @@ QFont Font(int points, bool bold) {
     font.setBold(bold);
     // No ligatures: a name's "fi" stays two letters when the text is selected or searched.
     font.setStyleStrategy(QFont::PreferNoShaping);
+    // The letters stand at the widths of the font's design, not widths fitted to a screen's pixels (which the
+    // Windows font engines do by default): at a point a pixel, fitted widths open gaps that a reader of the PDF
+    // takes for spaces inside words.
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "platform/Paths.h"
+#include "platform/gui/ProgramText.h"
 #include "report/ClassReport.h"
 #include "report/Plots.h"
 #include "roster/ClassSummary.h"
 #include "roster/ScoringCharts.h"
+#include "tests/ProgramText.h"
 #include "tests/charts/ChartFixtures.h"
 #include "tests/report/PdfText.h"
 
@@ -30,7 +32,8 @@ ClassReport SampleClass(int size) {
     for (int i = 0; i < size; ++i) {
         roster::Cadet cadet;
         const char* const special[] = {"Zoë Ångström", "=Formula Name", "Fifi Griffin"};  // a ligature's letters
-        cadet.Name = i >= 1 && i <= 3 ? special[i - 1] : "Cadet" + std::to_string(i) + " Rowe";
+        cadet.Name =
+            test_support::ProgramText(i >= 1 && i <= 3 ? special[i - 1] : "Cadet" + std::to_string(i) + " Rowe");
         cadet.Results.CadetGender = i % 3 == 0 ? charts::Gender::Female : charts::Gender::Male;
         const double level = (i * 37 % 100) / 100.0;  // spread over the range, not in order
         cadet.Results.Values = {20 + 50 * level, 2 + 30 * level, 10 + 50 * level, 150 - 50 * level, 55 + 35 * level};
@@ -64,10 +67,11 @@ TEST_F(ClassReportTest, EveryCadetsNameAndTotalAndThePassedLineReadBackAsText) {
     for (const roster::ScoredCadet& cadet : report.Cadets) {
         passed += cadet.Score.Passed;
         const std::string total = "Total points: " + std::to_string(cadet.Score.Total);
-        // The scorecard: the name as the heading, its total below it.
-        const std::size_t name = text.find(cadet.Entry.Name + "\n");
-        ASSERT_NE(name, std::string::npos) << cadet.Entry.Name;
-        EXPECT_NE(text.find(total, name), std::string::npos) << cadet.Entry.Name;
+        // The scorecard: the name as the heading, its total below it. The text read back is UTF-8.
+        const std::string heading = platform::FromProgramText(cadet.Entry.Name).toStdString();
+        const std::size_t name = text.find(heading + "\n");
+        ASSERT_NE(name, std::string::npos) << heading;
+        EXPECT_NE(text.find(total, name), std::string::npos) << heading;
     }
     ASSERT_GT(passed, 0);
     ASSERT_LT(passed, 40);

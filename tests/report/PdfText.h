@@ -36,8 +36,9 @@ inline std::string PdfToolOutput(const std::string& tool, const std::vector<std:
     const std::string output = pdf + "." + tool + ".txt";
     const std::string unixPdf = UnixPath(pdf), unixOutput = UnixPath(output);
     if (spawn == nullptr || unixPdf.empty() || unixOutput.empty()) return "";
-    std::vector<std::string> command = {"/bin/sh", "-c", "out=$1; shift; exec \"$@\" >\"$out\" 2>\"$out.err\"",
-                                        "sh", unixOutput, "/usr/bin/" + tool};
+    // The shell runs the tool with its output and errors going into the file that its first argument names.
+    const std::string script = "out=$1; shift; exec \"$@\" >\"$out\" 2>\"$out.err\"";
+    std::vector<std::string> command = {"/bin/sh", "-c", script, "sh", unixOutput, "/usr/bin/" + tool};
     command.insert(command.end(), arguments.begin(), arguments.end());
     command.push_back(unixPdf);
     if (tool == "pdftotext") command.push_back("-");
