@@ -28,5 +28,7 @@ ctest --test-dir "$root/build-asan" --output-on-failure -j2
 # read-only and used by an unprivileged user (tests/install/).
 package=$("$root/scripts/package.sh")
 "$root/tests/install/installed-package.sh" "$package" "$root/build/tests/install/plugins/generic/libdrivefitmark.so"
-# The Windows installer that scripts/package.sh made beside it, installed and uninstalled silently under Wine.
-"$root/tests/windows/installer.sh" "$(ls "$root"/build-package/fitmark-*-win64-setup.exe)"
+# The Windows downloads that scripts/package.sh made beside it, under Wine: the installer installed and uninstalled
+# silently, the portable zip run from where it is unpacked.
+"$root/tests/windows/installer.sh" "$(ls "$root"/build-package/fitmark-*-win64-setup.exe)" \
+    "$(ls "$root"/build-package/fitmark-*-win64.zip)" "$root/build-win64/tests/install/plugins/generic/libdrivefitmark.dll"

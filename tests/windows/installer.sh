@@ -1,21 +1,33 @@
 #!/usr/bin/env bash
-# The Windows installer as a user meets it, under wine64 in a new Wine prefix of its own: installed silently (/S)
-# for all users (the default for an administrator, which Wine's user is) and then for the current user only
-# (/CurrentUser); each time the Start-menu entries, the .sbx file type and the entry in the list of installed programs
-# are checked, every program is started from the install folder (with no other folder on the Windows PATH, so the
-# libraries it brings must be enough), and the uninstaller run silently must leave the prefix's files and registry as
-# they were before.
+# The Windows downloads as a user meets them, under wine64 in a new Wine prefix of their own.
 #
-#   tests/windows/installer.sh SETUP.exe
+# The installer: installed silently (/S) for all users (the default for an administrator, which Wine's user is) and
+# then for the current user only (/CurrentUser); each time the Start-menu entries, the .sbx file type and the entry
+# in the list of installed programs are checked, every program is started from the install folder (with no other
+# folder on the Windows PATH, so the libraries it brings must be enough), and the uninstaller run silently must leave
+# the prefix's files and registry as they were before. Installed for all users, in Program Files, which a standard
+# user cannot write, Fitmark grades a cadet as fitmark-batch does, with its workspace in the user's temporary folder.
+#
+# The portable zip: unpacked into a folder of its own (a USB stick, say), it holds the programs, the tools, the
+# charts, the sample roster and Qt's plugins; every program starts from there with nothing else on the Windows
+# PATH, and Fitmark grades the cadet there and leaves no workspace behind.
+#
+#   tests/windows/installer.sh SETUP.exe ZIP DRIVER_PLUGIN
+#
+# DRIVER_PLUGIN is build-win64/tests/install/plugins/generic/libdrivefitmark.dll (tests/install/DriveFitmark.cpp),
+# which Qt loads into the unchanged Fitmark to grade the cadet.
 set -euo pipefail
 setup=$(realpath "$1")
+zip=$(realpath "$2")
+plugin=$(realpath "$3")
 root=$(cd "$(dirname "$0")/../.." && pwd)
 version=$(sed -n 's/^project(Fitmark VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+qt=$("$root/scripts/qt-windows.sh" | tail -n 1)
 
 prefix=$(mktemp -d /tmp/fitmark-setup-XXXXXX)
 wineserver=/usr/lib/wine/wineserver
 [ -x "$wineserver" ] || wineserver=wineserver
-trap 'WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true; rm -rf "$prefix"' EXIT
+trap 'chmod -R u+w "$prefix"; WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true; rm -rf "$prefix"' EXIT
 windows() { sh "$root/cmake/toolchains/wine-run.sh" "$prefix" "$@"; }
 fail() {
     echo "FAILED: $*" >&2
@@ -27,6 +39,48 @@ registry_default() { windows reg query "$1" /ve 2>/dev/null | tr -d '\r' | sed -
 # The files of the prefix, without those that Wine itself changes as it runs.
 prefix_files() {
     (cd "$prefix/drive_c" && find . -path ./windows -prune -o -path '*/Temp' -prune -o -print | sort)
+}
+
+# Every program of the Windows folder (a Windows path) answers --version from there.
+check_programs_start() {
+    local program answer
+    for program in fitmark stowadd fitmark-class stowbox fitmark-batch; do
+        answer=$(windows "$1\\$program.exe" --version | tr -d '\r')
+        echo "$program.exe --version: $answer"
+        [ "$answer" = "$program $version" ] || fail "$program.exe did not start from $1"
+    done
+}
+
+# Fitmark of the Windows folder grades one cadet as the folder's fitmark-batch does, and ends through its clean-up.
+# Qt loads the driver, the Qt Test library it needs and the offscreen platform from a folder of the prefix that
+# goes afterwards. With --read-only the folder is made read-only for the run, and when this runs as root, Fitmark
+# runs without root's right to write it all the same.
+check_fitmark_grades() {
+    local read_only=false
+    [ "$1" != --read-only ] || { read_only=true; shift; }
+    local folder=$1 unix_folder plugins=$prefix/drive_c/driver-plugins cadet=F,10,2,5,200,40
+    unix_folder=$(windows winepath -u "$folder" | tr -d '\r')
+    mkdir -p "$plugins/generic" "$plugins/platforms"
+    cp "$plugin" "$qt/bin/Qt6Test.dll" "$plugins/generic/"
+    cp "$qt/plugins/platforms/qoffscreen.dll" "$plugins/platforms/"
+    printf 'name,gender,situps,pullups,pushups,run,jump\r\ncadet,%s\r\n' "$cadet" >"$prefix/drive_c/roster.csv"
+    local batch fitmark standard_user=()
+    batch=$(windows "$folder\\fitmark-batch.exe" "$folder\\charts.sbx" 'C:\roster.csv' | tail -n 1 | tr -d '\r' |
+        cut -d, -f3-)
+    echo "fitmark-batch: $batch"
+    if $read_only; then
+        chmod -R a-w "$unix_folder"
+        [ "$(id -u)" -ne 0 ] || standard_user=(setpriv --bounding-set=-dac_override)
+    fi
+    fitmark=$(env QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH='C:\driver-plugins' QT_QPA_GENERIC_PLUGINS=drivefitmark \
+        FITMARK_DRIVE_CADET=$cadet timeout 120 "${standard_user[@]}" \
+        sh "$root/cmake/toolchains/wine-run.sh" "$prefix" "$folder\\fitmark.exe" | tr -d '\r') ||
+        fail "fitmark ended with an error"
+    chmod -R u+w "$unix_folder"
+    rm -rf "$plugins" "$prefix/drive_c/roster.csv"
+    echo "fitmark:       $fitmark"
+    [ "$fitmark" = "$batch" ] || fail "Fitmark's results are not fitmark-batch's"
+    [ -z "$(find "$unix_folder" -name tempchart)" ] || fail "the workspace stayed in $folder"
 }
 
 windows wineboot
@@ -60,11 +114,15 @@ for mode in AllUsers CurrentUser; do
         test -f "$menu/$entry.lnk" || fail "no Start-menu entry $entry"
     done
 
-    for program in fitmark stowadd fitmark-class stowbox fitmark-batch; do
-        answer=$(windows "$folder\\$program.exe" --version | tr -d '\r')
-        echo "$program.exe --version: $answer"
-        [ "$answer" = "$program $version" ] || fail "$program.exe did not start from the install folder"
-    done
+    check_programs_start "$folder"
+    if [ "$mode" = AllUsers ]; then
+        # The private work folder in the user's temporary folder stays; the workspace in it goes with Fitmark's end.
+        temporary=$(windows winepath -u "$(windows cmd /c echo %TEMP% | tr -d '\r')" | tr -d '\r')
+        rm -rf "$temporary/fitmark"
+        check_fitmark_grades --read-only "$folder"
+        [ -d "$temporary/fitmark" ] || fail "no work folder in the user's temporary folder"
+        echo "the workspace was in the user's temporary folder, and went with Fitmark's end"
+    fi
 
     # The uninstaller copies itself away to delete its own file, so it ends before its work is done.
     eval "set -- $uninstall"
@@ -81,3 +139,20 @@ for mode in AllUsers CurrentUser; do
         fail "the entry in the installed programs stayed"
     echo "uninstalled silently, nothing left behind"
 done
+
+echo "== The portable zip, unpacked into a folder of its own"
+portable='C:\USB stick\Fitmark'
+unix_portable="$prefix/drive_c/USB stick/Fitmark"
+mkdir -p "$unix_portable"
+unzip -q "$zip" -d "$unix_portable.unzip"
+mv "$unix_portable.unzip"/*/* "$unix_portable/"
+rm -r "$unix_portable.unzip"
+for file in fitmark.exe stowadd.exe fitmark-class.exe stowbox.exe fitmark-batch.exe charts.sbx sample-roster.csv \
+    LICENSE.txt Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6PrintSupport.dll platforms/qwindows.dll \
+    styles/qwindowsvistastyle.dll; do
+    test -f "$unix_portable/$file" || fail "the zip has no $file"
+done
+check_programs_start "$portable"
+check_fitmark_grades "$portable"
+echo "the portable folder runs from where it was unpacked"
+
