@@ -41,12 +41,15 @@ test -f "$stage/platforms/qwindows.dll"
 # Every library that a program or library of the folder loads and that is not the system's, found where the
 # Windows Qt and the compiler keep theirs.
 library_folders=("$qt/bin" "$(dirname "$("$triple-g++-posix" -print-file-name=libstdc++-6.dll)")" "/usr/$triple/lib")
+# Prints nothing, and succeeds, for a library of the system.
 find_library() {
-    local folder
+    local folder found
     for folder in "${library_folders[@]}"; do
-        local found
         found=$(find "$folder" -maxdepth 1 -iname "$1" -print -quit 2>/dev/null)
-        [ -n "$found" ] && { echo "$found"; return; }
+        if [ -n "$found" ]; then
+            echo "$found"
+            return
+        fi
     done
 }
 pending=("$stage"/*.exe "$stage"/*/*.dll)

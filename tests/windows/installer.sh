@@ -28,7 +28,12 @@ prefix=$(mktemp -d /tmp/fitmark-setup-XXXXXX)
 wineserver=/usr/lib/wine/wineserver
 [ -x "$wineserver" ] || wineserver=wineserver
 trap 'chmod -R u+w "$prefix"; WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true; rm -rf "$prefix"' EXIT
-windows() { sh "$root/cmake/toolchains/wine-run.sh" "$prefix" "$@"; }
+# A folder that a standard user cannot write, as Program Files, is made read-only here. When this runs as root,
+# every Windows program and Wine's server, which makes the programs' files, run without root's right to write it
+# all the same (CAP_DAC_OVERRIDE).
+as_standard_user=()
+[ "$(id -u)" -ne 0 ] || as_standard_user=(setpriv --bounding-set=-dac_override)
+windows() { "${as_standard_user[@]}" sh "$root/cmake/toolchains/wine-run.sh" "$prefix" "$@"; }
 fail() {
     echo "FAILED: $*" >&2
     exit 1
@@ -52,30 +57,30 @@ check_programs_start() {
 }
 
 # Fitmark of the Windows folder grades one cadet as the folder's fitmark-batch does, and ends through its clean-up.
-# Qt loads the driver, the Qt Test library it needs and the offscreen platform from a folder of the prefix that
-# goes afterwards. With --read-only the folder is made read-only for the run, and when this runs as root, Fitmark
-# runs without root's right to write it all the same.
+# Qt loads the driver and the offscreen platform from a folder of the prefix that goes afterwards, and the Qt Test
+# library that the driver needs comes from there through the Windows PATH. With --read-only, the folder is made
+# read-only for the run.
 check_fitmark_grades() {
     local read_only=false
     [ "$1" != --read-only ] || { read_only=true; shift; }
     local folder=$1 unix_folder plugins=$prefix/drive_c/driver-plugins cadet=F,10,2,5,200,40
     unix_folder=$(windows winepath -u "$folder" | tr -d '\r')
-    mkdir -p "$plugins/generic" "$plugins/platforms"
-    cp "$plugin" "$qt/bin/Qt6Test.dll" "$plugins/generic/"
+    mkdir -p "$plugins/generic" "$plugins/platforms" "$plugins/libraries"
+    cp "$plugin" "$plugins/generic/"
     cp "$qt/plugins/platforms/qoffscreen.dll" "$plugins/platforms/"
+    cp "$qt/bin/Qt6Test.dll" "$plugins/libraries/"
     printf 'name,gender,situps,pullups,pushups,run,jump\r\ncadet,%s\r\n' "$cadet" >"$prefix/drive_c/roster.csv"
-    local batch fitmark standard_user=()
+    local batch fitmark
     batch=$(windows "$folder\\fitmark-batch.exe" "$folder\\charts.sbx" 'C:\roster.csv' | tail -n 1 | tr -d '\r' |
         cut -d, -f3-)
     echo "fitmark-batch: $batch"
-    if $read_only; then
-        chmod -R a-w "$unix_folder"
-        [ "$(id -u)" -ne 0 ] || standard_user=(setpriv --bounding-set=-dac_override)
-    fi
-    fitmark=$(env QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH='C:\driver-plugins' QT_QPA_GENERIC_PLUGINS=drivefitmark \
-        FITMARK_DRIVE_CADET=$cadet timeout 120 "${standard_user[@]}" \
-        sh "$root/cmake/toolchains/wine-run.sh" "$prefix" "$folder\\fitmark.exe" | tr -d '\r') ||
-        fail "fitmark ended with an error"
+    ! $read_only || chmod -R a-w "$unix_folder"
+    fitmark=$(
+        export QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH='C:\driver-plugins' QT_QPA_GENERIC_PLUGINS=drivefitmark \
+            WINEPATH='C:\driver-plugins\libraries' FITMARK_DRIVE_CADET=$cadet
+        timeout 120 "${as_standard_user[@]}" sh "$root/cmake/toolchains/wine-run.sh" "$prefix" "$folder\\fitmark.exe" |
+            tr -d '\r'
+    ) || fail "fitmark ended with an error"
     chmod -R u+w "$unix_folder"
     rm -rf "$plugins" "$prefix/drive_c/roster.csv"
     echo "fitmark:       $fitmark"
