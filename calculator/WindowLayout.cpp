@@ -1,9 +1,11 @@
 #include "calculator/WindowLayout.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
+#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
@@ -11,6 +13,7 @@
 #include "calculator/Artwork.h"
 #include "charts/NumberText.h"
 #include "platform/gui/Twips.h"
+#include "platform/gui/WindowPlacement.h"
 
 namespace calculator {
 
@@ -40,6 +43,12 @@ void UseProgramLook() {
     // the window class on X11 (StartupWMClass in the entry).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.fitmark.Fitmark"));
     QApplication::setFont(LayoutFont(QApplication::font()));
+}
+
+void OpenCentred(QDialog& window) {
+    platform::CenterOnScreen(window);
+    QTimer::singleShot(0, &window, &QWidget::activateWindow);
+    window.exec();
 }
 
 void PlaceAt(QWidget& control, int left, int top, int width, int height) {

@@ -12,6 +12,7 @@
 
 #include "charts/DisplayConstants.h"
 
+class QDialog;
 class QFrame;
 class QLabel;
 class QWidget;
@@ -31,6 +32,10 @@ void UseLayoutFont(QWidget& window);
 // lays its text out in the application's font before it takes its window's, so without this Fitmark would load
 // a second font family that it never shows.
 void UseProgramLook();
+
+// Runs a dialog window modally, centred on the screen, and makes it the active window once it is shown: Windows
+// shows a tool window without activating it, which would leave the keys with the window it disables.
+void OpenCentred(QDialog& window);
 
 // Places a control at a rectangle of its parent's client area given in twips.
 void PlaceAt(QWidget& control, int left, int top, int width, int height);

@@ -11,7 +11,6 @@
 #include "platform/SystemInfo.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ProgramText.h"
-#include "platform/gui/WindowPlacement.h"
 
 namespace calculator {
 
@@ -140,8 +139,7 @@ void frmAbout::StartSysInfo() {
 }
 
 void frmAbout::Open() {
-    platform::CenterOnScreen(*this);
-    exec();
+    OpenCentred(*this);
 }
 
 }  // namespace calculator

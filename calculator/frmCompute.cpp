@@ -12,7 +12,6 @@
 #include "calculator/frmMain.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/Twips.h"
-#include "platform/gui/WindowPlacement.h"
 
 namespace calculator {
 
@@ -141,8 +140,7 @@ void frmCompute::Open() {
                               platform::MessageIcon::Warning);
         return;
     }
-    platform::CenterOnScreen(*this);
-    exec();
+    OpenCentred(*this);
 }
 
 void frmCompute::Back() {

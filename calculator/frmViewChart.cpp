@@ -15,7 +15,6 @@
 #include "charts/NumberText.h"
 #include "platform/gui/ProgramText.h"
 #include "platform/gui/Twips.h"
-#include "platform/gui/WindowPlacement.h"
 
 namespace calculator {
 
@@ -143,8 +142,7 @@ void frmViewChart::OnSelection(int index) {
 }
 
 void frmViewChart::Open() {
-    platform::CenterOnScreen(*this);
-    exec();
+    OpenCentred(*this);
 }
 
 // The drop-down reaches the right edge and the text box fills the rest; the minimum size keeps

@@ -4,7 +4,8 @@
 # (moc, rcc, uic), which only works while the target's version is the host's, so the version is read from the
 # host package.
 #
-#   scripts/qt-windows.sh [win64|win32]   build when the cache is missing, then print its path
+#   scripts/qt-windows.sh [win64|win32]            build when the cache is missing, then print its path
+#   scripts/qt-windows.sh [win64|win32] --cached   print the path when the cache is complete, else fail; no build
 #
 # FITMARK_CACHE names the cache root (default ~/.cache/fitmark). The folder is keyed by Qt's version and a hash
 # of this script's configuration, so a changed configuration builds anew beside the old one.
@@ -39,6 +40,11 @@ config=(
 key=$(printf '%s\n' "$version" "${config[@]}" | sha256sum | cut -c1-12)
 cache=${FITMARK_CACHE:-$HOME/.cache/fitmark}
 prefix=$cache/qt-$qt_version-$arch-$key
+if [ "${2:-}" = --cached ]; then
+    [ -f "$prefix/.complete" ] || exit 1
+    echo "$prefix"
+    exit 0
+fi
 # One build at a time: a second copy waits for the first one's and then finds the cache.
 mkdir -p "$cache"
 exec 9>"$prefix.lock"

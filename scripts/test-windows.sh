@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Proves the Windows build: installs what is missing, cross-builds everything for 64-bit Windows (build-win64, the
 # Qt programs against Qt built for Windows once, scripts/qt-windows.sh) and the libraries and command-line tools for
-# 32-bit Windows (build-win32, compiled and linked only) with scripts/windows-build.sh, runs the 64-bit test suites
-# under wine64 (the window tests with the offscreen platform), checks that stowbox writes the same archive bytes on
-# Windows as on Linux and that each reads the other's, and walks the three windowed programs with the real windows
-# platform on a screenless X server (tests/windows/walks.sh).
+# 32-bit Windows (build-win32; its Qt programs too when the 32-bit Qt is built) with scripts/windows-build.sh, runs
+# the 64-bit test suites under wine64 (the window tests with the offscreen platform), checks that stowbox writes the
+# same archive bytes on Windows as on Linux and that each reads the other's, and walks the three windowed programs
+# with the real windows platform on a screenless X server (tests/windows/walks.sh). When Wine's 32-bit half is
+# installed (scripts/wine32.sh), the 32-bit build's suites and walks run under it too.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 win64=$root/build-win64
@@ -74,3 +75,15 @@ echo "each extracts and lists the other's archive"
 
 echo "== The windowed programs walked under the windows platform"
 "$root/tests/windows/walks.sh" "$win64"
+
+# The 32-bit build has an emulator, and so a Wine prefix, only when Wine's 32-bit half is installed.
+win32=$root/build-win32
+if grep -q '^FITMARK_WINEPREFIX:' "$win32/CMakeCache.txt" 2>/dev/null; then
+    echo "== 32-bit Windows test suite under Wine's 32-bit half"
+    sh "$toolchains/wine-run.sh" "$win32/wineprefix" wineboot
+    ctest --test-dir "$win32" --output-on-failure -j2 --repeat until-pass:2
+    if [ -f "$win32/bin/fitmark.exe" ]; then
+        echo "== The 32-bit windowed programs walked under the windows platform"
+        "$root/tests/windows/walks.sh" "$win32"
+    fi
+fi

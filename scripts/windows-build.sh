@@ -3,8 +3,10 @@
 #
 #   scripts/windows-build.sh          64-bit Windows in build-win64, everything: the libraries, the command-line
 #                                     tools, the Qt programs (against Qt built by scripts/qt-windows.sh, cached) and
-#                                     every test; then 32-bit Windows in build-win32 without the Qt programs. Both
-#                                     compile SQLite in (scripts/sqlite-amalgamation.sh, cached) for the class book
+#                                     every test; then 32-bit Windows in build-win32, with the Qt programs when the
+#                                     32-bit Qt is built (scripts/qt-windows.sh win32, which this does not start).
+#                                     Both compile SQLite in for the class book (scripts/sqlite-amalgamation.sh,
+#                                     cached)
 #   scripts/windows-build.sh win64    the 64-bit build only
 #
 # Both builds are Release builds with warnings as errors, GoogleTest built for Windows once per build folder.
@@ -23,7 +25,8 @@ packages=(
     binutils-mingw-w64-x86-64   # objdump reads which libraries a program loads, for the downloads
     nsis                        # makensis builds the installer
     zip unzip                   # the portable download
-    xvfb x11-apps netpbm        # the walks: an X server without a screen, and pictures of it (xwd, xwdtopnm)
+    xvfb                        # the walks: an X server without a screen
+    fonts-wine                  # the walks: Wine's Tahoma and Marlett (the caption buttons) for the Wine prefix
 )
 "$root/scripts/deps.sh" "${packages[@]}" >&2
 
@@ -51,6 +54,11 @@ build_windows() {
 echo "== Windows x86_64 build, with the Qt programs (Qt: $qt)" >&2
 build_windows "$root/build-win64" "$toolchains/mingw-w64-x86_64.cmake" -DFITMARK_GUI=ON -DCMAKE_PREFIX_PATH="$qt"
 if [ "${1:-}" != win64 ]; then
-    echo "== Windows i686 build (compiled and linked only)" >&2
-    build_windows "$root/build-win32" "$toolchains/mingw-w64-i686.cmake" -DFITMARK_GUI=OFF
+    if qt32=$("$root/scripts/qt-windows.sh" win32 --cached); then
+        echo "== Windows i686 build, with the Qt programs (Qt: $qt32)" >&2
+        build_windows "$root/build-win32" "$toolchains/mingw-w64-i686.cmake" -DFITMARK_GUI=ON -DCMAKE_PREFIX_PATH="$qt32"
+    else
+        echo "== Windows i686 build, without the Qt programs (no 32-bit Qt: scripts/qt-windows.sh win32 builds it)" >&2
+        build_windows "$root/build-win32" "$toolchains/mingw-w64-i686.cmake" -DFITMARK_GUI=OFF
+    fi
 fi

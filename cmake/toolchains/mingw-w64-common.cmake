@@ -33,3 +33,23 @@ set(FITMARK_GUI OFF CACHE BOOL "Build the Qt programs (Fitmark, Stowadd, the cla
 set(QT_HOST_PATH /usr CACHE PATH "The host Qt whose tools build the Windows Qt programs")
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "The host Qt's CMake packages")
 list(APPEND CMAKE_FIND_ROOT_PATH ${CMAKE_PREFIX_PATH})
+
+# Windows programs run here under Wine, which CTest, test discovery and build-time steps use as the emulator, with a
+# private Wine prefix in the build folder: 64-bit ones always, 32-bit ones when Wine's 32-bit half (its loader
+# /usr/lib/wine/wine, Debian's wine32:i386) is installed.
+if(FITMARK_MINGW_TRIPLE STREQUAL "x86_64-w64-mingw32" OR EXISTS /usr/lib/wine/wine)
+    set(FITMARK_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix CACHE PATH "The Wine prefix that runs this build's programs")
+    # The Qt programs find Qt's libraries through the Windows PATH (wine-run.sh; Qt finds its plugins beside them),
+    # and the offscreen platform of the window tests finds fonts only in a folder it is given: the build fills fonts/
+    # with the Liberation and DejaVu faces (cmake/WindowsPrograms.cmake).
+    # Windows takes "/" in these paths as well as "\", which a shell would eat.
+    set(FITMARK_FONT_FOLDER ${CMAKE_BINARY_DIR}/fonts CACHE PATH "The fonts of the offscreen window tests")
+    set(FITMARK_WINE_ENVIRONMENT FITMARK_MINGW_TRIPLE=${FITMARK_MINGW_TRIPLE} "QT_QPA_FONTDIR=Z:${FITMARK_FONT_FOLDER}")
+    foreach(prefix IN LISTS CMAKE_PREFIX_PATH)
+        if(EXISTS ${prefix}/bin/Qt6Core.dll)
+            list(APPEND FITMARK_WINE_ENVIRONMENT "FITMARK_WINE_DLL_DIRS=${prefix}/bin")
+        endif()
+    endforeach()
+    set(CMAKE_CROSSCOMPILING_EMULATOR
+        /usr/bin/env ${FITMARK_WINE_ENVIRONMENT} /bin/sh ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${FITMARK_WINEPREFIX})
+endif()

@@ -1,6 +1,7 @@
 #!/bin/sh
-# The emulator of the 64-bit Windows build: wine-run.sh PREFIX PROGRAM.exe [ARGUMENT...] runs one Windows program
-# under wine64 in the build's private Wine prefix.
+# The emulator of the Windows builds: wine-run.sh PREFIX PROGRAM.exe [ARGUMENT...] runs one Windows program under
+# Wine in the build's private Wine prefix. wine64 runs 32-bit programs too, through Wine's 32-bit half when that is
+# installed.
 #
 # Wine starts its background services with the first program of a session, and they keep that program's output
 # open after it ends, so a caller that reads the output to its end (CTest, test discovery) would wait for them.
@@ -16,11 +17,13 @@ wineserver=/usr/lib/wine/wineserver
 persist_seconds=30
 
 # The folders of the libraries that a program loads (FITMARK_WINE_DLL_DIRS, separated by ":"; the Windows Qt's bin
-# folder), with the compiler's runtime libraries that those load in turn, go on the Windows PATH.
+# folder), with the runtime libraries that those load in turn from the compiler of FITMARK_MINGW_TRIPLE (64-bit
+# unless named), go on the Windows PATH.
 if [ -n "${FITMARK_WINE_DLL_DIRS:-}" ]; then
-    runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+    triple=${FITMARK_MINGW_TRIPLE:-x86_64-w64-mingw32}
+    runtime=$(dirname "$("$triple-g++-posix" -print-file-name=libstdc++-6.dll)")
     WINEPATH=""
-    for folder in $(echo "$FITMARK_WINE_DLL_DIRS:$runtime:/usr/x86_64-w64-mingw32/lib" | tr ':' ' '); do
+    for folder in $(echo "$FITMARK_WINE_DLL_DIRS:$runtime:/usr/$triple/lib" | tr ':' ' '); do
         WINEPATH="$WINEPATH;Z:$folder"
     done
     export WINEPATH="${WINEPATH#;}"

@@ -2,20 +2,24 @@
 // loads it into the unchanged program when QT_QPA_GENERIC_PLUGINS names it (drivewindows) and QT_PLUGIN_PATH holds
 // its folder (generic/). What it does follows the program it is loaded into:
 //
-// - fitmark: types the cadet FITMARK_WALK_CADET ("GENDER,SITUPS,PULLUPS,PUSHUPS,RUN,JUMP"), presses Compute, prints
-//   the results window's "SITUPS,PULLUPS,PUSHUPS,RUN,JUMP,TOTAL,PASSED,DISTANCE" and presses Exit;
+// - fitmark: opens About and closes it with OK, opens View Chart and closes it, types the cadet FITMARK_WALK_CADET
+//   ("GENDER,SITUPS,PULLUPS,PUSHUPS,RUN,JUMP"), presses Compute, prints the results window's
+//   "SITUPS,PULLUPS,PUSHUPS,RUN,JUMP,TOTAL,PASSED,DISTANCE" and presses Exit;
 // - stowadd: types FITMARK_WALK_ARCHIVE into the save dialog, picks the files FITMARK_WALK_FILES ("A;B") in the
 //   browse window and presses OK;
-// - fitmark-class: exports the report of the roster it was opened on as FITMARK_WALK_REPORT and closes.
+// - fitmark-class: exports the report of the roster it was opened on as FITMARK_WALK_REPORT, for the class named
+//   FITMARK_WALK_CLASS, and closes.
 //
-// Every message box is printed as "message: TITLE: TEXT" and answered with its default button. Each window is
-// pictured once it has settled, as the system draws it with its frame, into FITMARK_WALK_SHOTS/PROGRAM-WINDOW.png.
-// The file dialogs are the toolkit's own, whose fields can be typed in.
+// Every message box is printed as "message: TITLE: TEXT" and answered with its default button; whatever keeps the
+// walk from going as a user's would (a control not found, a window shown without being made active) is printed
+// as "walk fault: WHAT". Each window is pictured once it has settled, as the system draws it with its frame, into
+// FITMARK_WALK_SHOTS/PROGRAM-WINDOW.png. The file dialogs are the toolkit's own, whose fields can be typed in.
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -31,7 +35,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstddef>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -44,10 +50,15 @@ void Print(const QString& line) {
     std::fflush(stdout);
 }
 
+// What keeps the walk from going as a user's would; walks.sh fails on any such line.
+void Fault(const QString& what) {
+    Print(QStringLiteral("walk fault: ") + what);
+}
+
 template <typename Widget>
 Widget* Find(const QWidget& window, const char* name) {
     auto* widget = window.findChild<Widget*>(QLatin1String(name));
-    if (widget == nullptr) Print(QStringLiteral("missing: %1").arg(QLatin1String(name)));
+    if (widget == nullptr) Fault(QStringLiteral("missing: %1").arg(QLatin1String(name)));
     return widget;
 }
 
@@ -68,6 +79,11 @@ void TypeFileName(QDialog& dialog, const QString& name) {
     QTimer::singleShot(0, field, [field] { QTest::keyClick(field, Qt::Key_Return); });
 }
 
+// Closes a window as its close box does, after the current event.
+void CloseLater(QWidget& window) {
+    QTimer::singleShot(0, &window, [&window] { window.close(); });
+}
+
 class Walk : public QObject {
   public:
     explicit Walk(QObject* parent) : QObject(parent), program_(QCoreApplication::applicationName()) {
@@ -77,7 +93,8 @@ class Walk : public QObject {
     }
 
   private:
-    // The window in front, once it has settled; each one is pictured once, then acted on once.
+    // The window in front, once it has settled, is pictured and acted on; a window is acted on once, unless its
+    // action asks to be run again when the window comes back in front.
     void Poll() {
         QWidget* window = QApplication::activeModalWidget();
         if (window == nullptr) window = QApplication::activeWindow();
@@ -105,23 +122,29 @@ class Walk : public QObject {
         if (qobject_cast<const QFileDialog*>(&window) != nullptr) name = QStringLiteral("file-dialog");
         if (name.isEmpty()) name = QStringLiteral("window");
         const QString file = QDir(folder).filePath(program_ + QLatin1Char('-') + name + QStringLiteral(".png"));
-        // The whole screen cut to the window's frame: the frame and caption are the system's drawing.
-        const QRect frame = window.frameGeometry();
+        // The whole screen cut to the window's frame: the frame and caption are the system's drawing. A frame that
+        // runs past the screen's edge (a maximised window's does) is cut there, as nothing can be read beyond it.
+        const QRect frame = window.frameGeometry().intersected(window.screen()->geometry());
         const QPixmap picture = window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-        if (!picture.save(file)) Print(QStringLiteral("picture not saved: %1").arg(file));
+        if (!picture.save(file)) Fault(QStringLiteral("picture not saved: %1").arg(file));
     }
 
     void Act(QWidget& window) {
+        // A window a user meets takes the keys: it is the active one once it is shown.
+        if (!window.isActiveWindow()) Fault(QStringLiteral("not the active window: %1").arg(window.windowTitle()));
         if (auto* box = qobject_cast<QMessageBox*>(&window)) {
             Print(QStringLiteral("message: %1: %2").arg(box->windowTitle(), box->text()));
             ClickLater(box->defaultButton() != nullptr ? box->defaultButton() : box->buttons().value(0));
             return;
         }
         const QString name = window.objectName();
-        if (name == QLatin1String("frmMain")) return EnterCadet(window);
+        if (name == QLatin1String("frmMain")) return WalkMain(window);
+        if (name == QLatin1String("frmAbout")) return ClickLater(Find<QPushButton>(window, "cmdOK"));
+        if (name == QLatin1String("frmViewChart")) return CloseLater(window);
         if (name == QLatin1String("frmCompute")) return ReportResults(window);
         if (name == QLatin1String("frmAddBrowse")) return PickFiles(window);
         if (name == QLatin1String("frmClassSheet")) return ExportReport(window);
+        if (name == QLatin1String("dlgReport")) return ChooseReport(window);
         if (auto* dialog = qobject_cast<QFileDialog*>(&window)) {
             const char* variable =
                 program_ == QLatin1String("stowadd") ? "FITMARK_WALK_ARCHIVE" : "FITMARK_WALK_REPORT";
@@ -138,10 +161,18 @@ class Walk : public QObject {
         });
     }
 
+    // Fitmark's main window opens About, then View Chart, each of which brings it back in front, then grades.
+    void WalkMain(QWidget& main) {
+        const char* buttons[] = {"cmdAbout", "cmdView"};
+        if (mainVisits_ == std::size(buttons)) return EnterCadet(main);
+        acted_.remove(&main);
+        ClickLater(Find<QPushButton>(main, buttons[mainVisits_++]));
+    }
+
     void EnterCadet(QWidget& main) {
         const QStringList cadet = qEnvironmentVariable("FITMARK_WALK_CADET").split(QLatin1Char(','));
         if (cadet.size() != 6)
-            return Print(QStringLiteral("FITMARK_WALK_CADET needs GENDER,SITUPS,PULLUPS,PUSHUPS,RUN,JUMP"));
+            return Fault(QStringLiteral("FITMARK_WALK_CADET needs GENDER,SITUPS,PULLUPS,PUSHUPS,RUN,JUMP"));
         if (auto* gender = Find<QRadioButton>(main, cadet[0] == QLatin1String("F") ? "optGender_1" : "optGender_0"))
             QTest::mouseClick(gender, Qt::LeftButton);
         const char* fields[] = {"txtSitUps", "txtPullUps", "txtPushUps", "txtTotalRun", "txtTotalJump"};
@@ -170,7 +201,7 @@ class Walk : public QObject {
         if (files == nullptr) return;
         for (const QString& name : qEnvironmentVariable("FITMARK_WALK_FILES").split(QLatin1Char(';'))) {
             const auto found = files->findItems(name, Qt::MatchExactly);
-            if (found.size() != 1) return Print(QStringLiteral("missing file: %1").arg(name));
+            if (found.size() != 1) return Fault(QStringLiteral("missing file: %1").arg(name));
             QTest::mouseClick(files->viewport(), Qt::LeftButton, Qt::ControlModifier,
                               files->visualItemRect(found.first()).center());
         }
@@ -178,20 +209,27 @@ class Walk : public QObject {
     }
 
     void ExportReport(QWidget& sheet) {
-        if (exported_) {
-            // Back from the export: the report is written, and the window closes as its close box closes it.
-            QTimer::singleShot(0, &sheet, [&sheet] { sheet.close(); });
-            return;
-        }
+        // Back from the export, the report is written.
+        if (exported_) return CloseLater(sheet);
         exported_ = true;
         acted_.remove(&sheet);
         if (auto* action = Find<QAction>(sheet, "actExportPdf")) QTimer::singleShot(0, action, &QAction::trigger);
+    }
+
+    void ChooseReport(QWidget& dialog) {
+        auto* className = Find<QLineEdit>(dialog, "txtClassName");
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        if (className == nullptr || buttons == nullptr) return;
+        className->setFocus();
+        QTest::keyClicks(className, qEnvironmentVariable("FITMARK_WALK_CLASS"));
+        PictureThenClick(dialog, buttons->button(QDialogButtonBox::Ok));
     }
 
     QString program_;
     QWidget* current_ = nullptr;
     QElapsedTimer shownAt_;
     QSet<QWidget*> acted_;
+    std::size_t mainVisits_ = 0;
     bool exported_ = false;
 };
 

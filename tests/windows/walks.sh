@@ -1,99 +1,155 @@
 #!/usr/bin/env bash
 # The three windowed programs of the 64-bit Windows build walked as a user meets them, with Qt's real windows
 # platform, under wine64 on an X server without a screen (Xvfb), in a Wine virtual desktop so that Wine draws the
-# windows' frames and captions as Windows does, with the Liberation fonts that the layouts are drawn for:
+# windows' frames and captions as Windows does, with the Liberation fonts that Fitmark's layouts are drawn for:
 #
-# - Fitmark started beside charts.sbx, one cadet typed, Compute pressed, the results read and compared with what
-#   fitmark-batch gives for the same cadet, Exit pressed; the workspace is gone afterwards;
+# - Fitmark started beside charts.sbx, About and View Chart opened and closed, one cadet typed, Compute pressed, the
+#   results read and compared with what fitmark-batch gives for the same cadet, Exit pressed; the workspace is gone
+#   afterwards;
 # - Stowadd adding two files to a new archive, which stowbox then lists;
 # - the class sheet opening the sample roster and exporting the class report, which pdftotext reads back.
 #
 # The driver is a Qt plugin (DriveWindows.cpp) loaded into the unchanged programs. Each window is pictured as
-# Windows draws it into SHOTS (default build-win64/walk-shots/).
+# Windows draws it into SHOTS (default BUILD_DIR/walk-shots/). BUILD_DIR is a 64-bit build (build-win64) or a 32-bit
+# one (build-win32, run through Wine's 32-bit half), with the Qt programs.
 #
 #   tests/windows/walks.sh BUILD_DIR [SHOTS]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-build=$(realpath "$1")
-shots=$(realpath -m "${2:-$build/walk-shots}")
-qt=$("$root/scripts/qt-windows.sh" | tail -n 1)
-version=$(sed -n 's/^project(Fitmark VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-
-work=$build/walks
-prefix=$build/walk-prefix
-rm -rf "$work"
-mkdir -p "$work/app" "$work/files" "$shots" "$prefix"
-windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
 fail() {
     echo "FAILED: $*" >&2
     exit 1
 }
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(realpath "$1")
+shots=$(realpath -m "${2:-$build/walk-shots}")
+case $(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$build/CMakeCache.txt") in
+    *i686*) arch=win32 FITMARK_MINGW_TRIPLE=i686-w64-mingw32 ;;
+    *) arch=win64 FITMARK_MINGW_TRIPLE=x86_64-w64-mingw32 ;;
+esac
+export FITMARK_MINGW_TRIPLE # wine-run.sh puts that compiler's runtime libraries on the Windows PATH
+qt=$("$root/scripts/qt-windows.sh" "$arch" --cached) || fail "no Qt for Windows ($arch): scripts/qt-windows.sh $arch"
+version=$(sed -n 's/^project(Fitmark VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+# How long one program may take for its walk, the first start of a new Wine session included.
+walk_seconds=180
+# A screen of today's usual size, on which the class sheet's window fits whole.
+screen=1920x1080
 
-# An X server of its own, on the first free display from :90.
+# The programs run from C:\Fitmark, as from an unzipped download, on files in C:\Grading; Wine's messages go to
+# BUILD_DIR/walks/.
+prefix=$build/walk-prefix
+logs=$build/walks
+app=$prefix/drive_c/Fitmark
+files=$prefix/drive_c/Grading
+rm -rf "$logs" "$app" "$files"
+mkdir -p "$logs" "$shots" "$prefix"
+# A path as Windows names it: on C: inside the prefix, else on Z:, Wine's drive for the whole Unix tree.
+windows_path() {
+    local path=$1
+    case $path in
+        "$prefix/drive_c/"*) path=C:/${path#"$prefix/drive_c/"} ;;
+        *) path=Z:$path ;;
+    esac
+    echo "${path//\//\\}"
+}
+started=$SECONDS
+
+# An X server of its own, on the first free display from :90. On every way out, the Wine session (all its
+# programs) ends first, then the X server; both are waited for.
 display=90
 while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb ":$display" -screen 0 "${screen}x24" -nolisten tcp >"$logs/xvfb.log" 2>&1 &
 xvfb=$!
 wineserver=/usr/lib/wine/wineserver
 [ -x "$wineserver" ] || wineserver=wineserver
-trap 'WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true' EXIT
+end_session() {
+    WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true
+    WINEPREFIX=$prefix "$wineserver" -w 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+}
+trap end_session EXIT
 for _ in $(seq 100); do
     [ -e "/tmp/.X11-unix/X$display" ] && break
     sleep 0.1
 done
+[ -e "/tmp/.X11-unix/X$display" ] || fail "the X server did not start: $(cat "$logs/xvfb.log")"
 export DISPLAY=:$display
 
-# The Wine session: every window in one virtual desktop of the X server's size, and the Liberation fonts.
+# The Wine prefix: every window in one virtual desktop of the screen's size. The font folder gets Wine's own fonts
+# (Tahoma, the system's dialog face, and Marlett, which draws the caption buttons), which Debian's Wine does not
+# find in its data folder by itself, and the Liberation fonts, which stand in for the Windows fonts of the same
+# widths. The session that set this up ends, so that the walks' session starts with it.
 windows() { sh "$root/cmake/toolchains/wine-run.sh" "$prefix" "$@"; }
 windows wineboot
-cp /usr/share/fonts/truetype/liberation2/*.ttf "$prefix/drive_c/windows/Fonts/"
+cp /usr/share/fonts/truetype/liberation2/*.ttf /usr/share/wine/fonts/*.ttf "$prefix/drive_c/windows/Fonts/"
 windows reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
-windows reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null
+windows reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$screen" /f >/dev/null
+for font in "Arial=Liberation Sans" "Times New Roman=Liberation Serif" "Courier New=Liberation Mono"; do
+    windows reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${font%%=*}" /d "${font#*=}" /f >/dev/null
+done
+WINEPREFIX=$prefix "$wineserver" -k
+WINEPREFIX=$prefix "$wineserver" -w
 
-# The programs run from a folder of their own, beside the charts; Qt's libraries come through the Windows PATH and
-# the driver through the plugin path.
-for program in fitmark stowadd fitmark-class stowbox fitmark-batch; do cp "$build/bin/$program.exe" "$work/app/"; done
-cp "$build/bin/charts.sbx" "$work/app/"
+# The programs beside the charts; Qt's libraries come through the Windows PATH and the driver through the plugin
+# path.
+mkdir -p "$app" "$files"
+for program in fitmark stowadd fitmark-class stowbox fitmark-batch; do cp "$build/bin/$program.exe" "$app/"; done
+cp "$build/bin/charts.sbx" "$app/"
 export FITMARK_WINE_DLL_DIRS=$qt/bin QT_PLUGIN_PATH
 QT_PLUGIN_PATH=$(windows_path "$build/tests/windows/plugins")
+# walk PROGRAM [ARGUMENT...]: runs the program under the driver and prints what the driver prints; fails when the
+# program fails, does not finish in time or the driver finds a fault. Wine's own messages go to
+# walks/PROGRAM.log, shown on a failure.
 walk() {
-    local program=$1
+    local program=$1 status=0 output
     shift
-    env QT_QPA_PLATFORM=windows QT_QPA_GENERIC_PLUGINS=drivewindows FITMARK_WALK_SHOTS="$(windows_path "$shots")" \
-        timeout 180 sh "$root/cmake/toolchains/wine-run.sh" "$prefix" "$(windows_path "$work/app/$program.exe")" "$@" |
-        tr -d '\r'
+    output=$(env QT_QPA_PLATFORM=windows QT_QPA_GENERIC_PLUGINS=drivewindows \
+        FITMARK_WALK_SHOTS="$(windows_path "$shots")" timeout "$walk_seconds" \
+        sh "$root/cmake/toolchains/wine-run.sh" "$prefix" "$(windows_path "$app/$program.exe")" "$@" \
+        2>"$logs/$program.log" | tr -d '\r') || status=$?
+    echo "$output"
+    case $status in
+        0) grep -q '^walk fault:' <<<"$output" || return 0 ;;
+        124) echo "$program did not finish within $walk_seconds seconds" >&2 ;;
+        *) echo "$program ended with status $status" >&2 ;;
+    esac
+    grep -v ':fixme:' "$logs/$program.log" | tail -n 20 >&2
+    return 1
 }
 
 echo "== Fitmark grades one cadet"
-cadet=F,10,2,5,200,40
-printf 'name,gender,situps,pullups,pushups,run,jump\r\ncadet,%s\r\n' "$cadet" >"$work/roster.csv"
-batch=$(windows "$(windows_path "$work/app/fitmark-batch.exe")" "$(windows_path "$work/app/charts.sbx")" \
-    "$(windows_path "$work/roster.csv")" | tr -d '\r' | tail -n 1 | cut -d, -f3-)
+cadet=F,39,29,23,135,64
+printf 'name,gender,situps,pullups,pushups,run,jump\r\ncadet,%s\r\n' "$cadet" >"$files/roster.csv"
+batch=$(windows "$(windows_path "$app/fitmark-batch.exe")" "$(windows_path "$app/charts.sbx")" \
+    "$(windows_path "$files/roster.csv")" | tr -d '\r' | tail -n 1 | cut -d, -f3-)
 echo "fitmark-batch: $batch"
-fitmark=$(FITMARK_WALK_CADET=$cadet walk fitmark) || fail "Fitmark ended with an error: $fitmark"
+fitmark=$(FITMARK_WALK_CADET=$cadet walk fitmark) || fail "Fitmark's walk: $fitmark"
 echo "fitmark:       $fitmark"
 [ "$fitmark" = "$batch" ] || fail "Fitmark's results are not fitmark-batch's"
-[ ! -e "$work/app/tempchart" ] || fail "Fitmark left its workspace"
+[ ! -e "$app/tempchart" ] || fail "Fitmark left its workspace"
 
 echo "== Stowadd adds two files to a new archive"
-printf 'first\r\n' >"$work/files/first.txt"
-printf 'second\r\n' >"$work/files/second.txt"
-stowadd=$(cd "$work/files" && FITMARK_WALK_ARCHIVE="$(windows_path "$work/new.sbx")" \
-    FITMARK_WALK_FILES="first.txt;second.txt" walk stowadd) || fail "Stowadd ended with an error: $stowadd"
+printf 'first\r\n' >"$files/first.txt"
+printf 'second\r\n' >"$files/second.txt"
+stowadd=$(cd "$files" && FITMARK_WALK_ARCHIVE="$(windows_path "$files/new.sbx")" \
+    FITMARK_WALK_FILES="first.txt;second.txt" walk stowadd) || fail "Stowadd's walk: $stowadd"
 echo "$stowadd"
-listed=$(windows "$(windows_path "$work/app/stowbox.exe")" list "$(windows_path "$work/new.sbx")" | tr -d '\r')
+listed=$(windows "$(windows_path "$app/stowbox.exe")" list "$(windows_path "$files/new.sbx")" | tr -d '\r')
 echo "$listed"
-grep -q "first.txt" <<<"$listed" && grep -q "second.txt" <<<"$listed" || fail "the archive lacks the files"
+grep -q "^first.txt" <<<"$listed" && grep -q "^second.txt" <<<"$listed" || fail "the archive lacks the files"
 
 echo "== The class sheet exports the sample class's report"
-cp "$root/data/sample-roster.csv" "$work/"
-class=$(FITMARK_WALK_REPORT="$(windows_path "$work/report.pdf")" \
-    walk fitmark-class "$(windows_path "$work/sample-roster.csv")") || fail "the class sheet ended with an error: $class"
-echo "$class"
-test -s "$work/report.pdf" || fail "no report"
-first=$(sed -n '2p' "$work/sample-roster.csv" | cut -d, -f1)
-pdftotext "$work/report.pdf" - | grep -qF "$first" || fail "the report lacks the cadet $first"
-echo "report of $(pdfinfo "$work/report.pdf" | sed -n 's/^Pages: *//p') pages, with $first"
+cp "$root/data/sample-roster.csv" "$files/"
+class_name="Walk Flight"
+class=$(cd "$files" && FITMARK_WALK_REPORT="$(windows_path "$files/report.pdf")" FITMARK_WALK_CLASS=$class_name \
+    walk fitmark-class "$(windows_path "$files/sample-roster.csv")") || fail "the class sheet's walk: $class"
+[ -z "$class" ] || echo "$class"
+test -s "$files/report.pdf" || fail "no report"
+first=$(sed -n '2p' "$files/sample-roster.csv" | cut -d, -f1)
+report=$(pdftotext "$files/report.pdf" -)
+grep -qF "$first" <<<"$report" || fail "the report lacks the cadet $first"
+grep -qF "$class_name" <<<"$report" || fail "the report lacks the class name $class_name"
+echo "report of $(pdfinfo "$files/report.pdf" | sed -n 's/^Pages: *//p') pages, for $class_name, with $first"
 
-echo "Pictures of the walks: $(cd "$shots" && ls)"
-echo "Fitmark $version, Stowadd and the class sheet walked under the windows platform."
+echo "Pictures of the walks in $shots: $(cd "$shots" && ls | tr '\n' ' ')"
+echo "Fitmark $version, Stowadd and the class sheet ($arch) walked under the windows platform in $((SECONDS - started)) s."
