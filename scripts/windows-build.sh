@@ -56,7 +56,9 @@ build_windows "$root/build-win64" "$toolchains/mingw-w64-x86_64.cmake" -DFITMARK
 if [ "${1:-}" != win64 ]; then
     if qt32=$("$root/scripts/qt-windows.sh" win32 --cached); then
         echo "== Windows i686 build, with the Qt programs (Qt: $qt32)" >&2
-        build_windows "$root/build-win32" "$toolchains/mingw-w64-i686.cmake" -DFITMARK_GUI=ON -DCMAKE_PREFIX_PATH="$qt32"
+        # The programs and the walks' driver; the window test suites stay 64-bit only (docs/windows.md says why).
+        build_windows "$root/build-win32" "$toolchains/mingw-w64-i686.cmake" -DFITMARK_GUI=ON -DCMAKE_PREFIX_PATH="$qt32" \
+            -DFITMARK_WINDOW_TESTS=OFF
     else
         echo "== Windows i686 build, without the Qt programs (no 32-bit Qt: scripts/qt-windows.sh win32 builds it)" >&2
         build_windows "$root/build-win32" "$toolchains/mingw-w64-i686.cmake" -DFITMARK_GUI=OFF
