@@ -97,6 +97,10 @@ bool IsBlankRow(const roster::RosterRow& row) {
 
 }  // namespace
 
+BookError NoSuchDate(const std::string& bookPath, Date day) {
+    return Error(ErrorKind::NoSuchDate, "The class book " + bookPath + " has no test date " + DateText(day) + ".");
+}
+
 std::string MatchingName(std::string_view name) {
     std::string folded;
     bool blank = false;
@@ -371,7 +375,7 @@ Result<std::vector<DateResult>> ClassBook::DateResults(Date day) const {
     try {
         const std::optional<std::int64_t> dateId = DateId(db_, day);
         if (!dateId)
-            return Error(ErrorKind::NoSuchDate, "The class book " + path_ + " has no test date " + DateText(day) + ".");
+            return NoSuchDate(path_, day);
         std::vector<DateResult> results;
         Statement rows(db_, std::string("SELECT ") + kResultColumns +
                                 " FROM result r JOIN cadet c ON c.id = r.cadet_id JOIN test_date d ON "
@@ -776,7 +780,7 @@ Result<charts::ChartList> ClassBook::DateEdition(Date day) const {
         Statement edition(db_, "SELECT created_by, designed_for, revision, pass_mark FROM test_date WHERE day = ?");
         edition.Bind(1, DateText(day));
         if (!edition.Step())
-            return Error(ErrorKind::NoSuchDate, "The class book " + path_ + " has no test date " + DateText(day) + ".");
+            return NoSuchDate(path_, day);
         return charts::ChartList{edition.Text(0), edition.Text(1), edition.Text(2),
                                  static_cast<std::int32_t>(edition.Integer(3))};
     } catch (const SqliteFailure& failure) {
@@ -788,7 +792,7 @@ Result<std::vector<DateRow>> ClassBook::DateRows(Date day) const {
     try {
         const std::optional<std::int64_t> dateId = DateId(db_, day);
         if (!dateId)
-            return Error(ErrorKind::NoSuchDate, "The class book " + path_ + " has no test date " + DateText(day) + ".");
+            return NoSuchDate(path_, day);
         std::vector<DateRow> rows;
         Statement all(db_, kDateRowsSql);
         all.Bind(1, *dateId);
@@ -866,7 +870,7 @@ Result<std::vector<Renaming>> ClassBook::ChangeDateRows(Date day, const std::vec
         WriteTransaction transaction(db_);
         const std::optional<std::int64_t> dateId = DateId(db_, day);
         if (!dateId)
-            return Error(ErrorKind::NoSuchDate, "The class book " + path_ + " has no test date " + DateText(day) + ".");
+            return NoSuchDate(path_, day);
         DateRowWriter writer(db_, *dateId, path_);
         for (const RowChange& change : changes) writer.Apply(change);
         transaction.Commit();

@@ -56,6 +56,9 @@ struct BookError {
 template <typename T>
 using Result = std::variant<T, BookError>;
 
+// The refusal of a date the book does not hold.
+BookError NoSuchDate(const std::string& bookPath, Date day);
+
 using CadetId = std::int64_t;
 
 struct BookCadet {

@@ -26,8 +26,7 @@ Result<Date> ChosenDate(const ClassBook& book, const std::vector<DateFigures>& d
                         const DateFigures& fallback) {
     if (!asked) return fallback.Day;
     if (std::ranges::none_of(dates, [&](const DateFigures& date) { return date.Day == *asked; }))
-        return Refused(ErrorKind::NoSuchDate,
-                       "The class book " + book.Path() + " has no test date " + DateText(*asked) + ".");
+        return NoSuchDate(book.Path(), *asked);
     return *asked;
 }
 

@@ -102,20 +102,12 @@ class ReportPainter {
     // The page number, the progress, and the next page unless this was the last; an outcome
     // when the painting ends here.
     std::optional<RenderOutcome> EndPage() {
-        ++pagesDone_;
-        PaintFooter(painter_, page_.Size(), pagesDone_, pageCount_);
-        if (progress_ && !progress_(pagesDone_, pageCount_)) return RenderOutcome::Cancelled;
-        if (pagesDone_ == pageCount_) return RenderOutcome::Finished;
-        if (!device_.newPage()) return RenderOutcome::Failed;
-        return std::nullopt;
+        return page::EndPage(painter_, device_, page_.Size(), pagesDone_, pageCount_, progress_);
     }
 
     // One line of text at the top of the rest of the page, moving y below it.
     void Line(double& y, const QString& text, int size, bool bold = false) {
-        painter_.setFont(Font(size, bold));
-        painter_.setPen(kTextColour);
-        painter_.drawText(QRectF(0, y, page_.Size().width(), LineHeight(size)), Qt::AlignLeft | Qt::AlignVCenter, text);
-        y += LineHeight(size);
+        PaintLine(painter_, y, page_.Size().width(), text, size, bold);
     }
 
     void PaintSummaryPage() {

@@ -108,19 +108,11 @@ class ProgressPainter {
 
   private:
     std::optional<RenderOutcome> EndPage() {
-        ++pagesDone_;
-        PaintFooter(painter_, page_.Size(), pagesDone_, pageCount_);
-        if (progress_ && !progress_(pagesDone_, pageCount_)) return RenderOutcome::Cancelled;
-        if (pagesDone_ == pageCount_) return RenderOutcome::Finished;
-        if (!device_.newPage()) return RenderOutcome::Failed;
-        return std::nullopt;
+        return page::EndPage(painter_, device_, page_.Size(), pagesDone_, pageCount_, progress_);
     }
 
     void Line(double& y, const QString& text, int size, bool bold = false) {
-        painter_.setFont(Font(size, bold));
-        painter_.setPen(kTextColour);
-        painter_.drawText(QRectF(0, y, page_.Size().width(), LineHeight(size)), Qt::AlignLeft | Qt::AlignVCenter, text);
-        y += LineHeight(size);
+        PaintLine(painter_, y, page_.Size().width(), text, size, bold);
     }
 
     // One row of a table, each cell in its column; the cells' colours where given. Moves y below it.

@@ -110,6 +110,23 @@ void PaintFooter(QPainter& painter, const QSizeF& size, int pageNumber, int page
                      QStringLiteral("Page %1 of %2").arg(pageNumber).arg(pageCount));
 }
 
+std::optional<RenderOutcome> EndPage(QPainter& painter, QPagedPaintDevice& device, const QSizeF& size,
+                                     int& pagesDone, int pageCount, const ReportProgress& progress) {
+    ++pagesDone;
+    PaintFooter(painter, size, pagesDone, pageCount);
+    if (progress && !progress(pagesDone, pageCount)) return RenderOutcome::Cancelled;
+    if (pagesDone == pageCount) return RenderOutcome::Finished;
+    if (!device.newPage()) return RenderOutcome::Failed;
+    return std::nullopt;
+}
+
+void PaintLine(QPainter& painter, double& y, double width, const QString& text, int size, bool bold) {
+    painter.setFont(Font(size, bold));
+    painter.setPen(kTextColour);
+    painter.drawText(QRectF(0, y, width, LineHeight(size)), Qt::AlignLeft | Qt::AlignVCenter, text);
+    y += LineHeight(size);
+}
+
 QString Text(const std::string& programText) {
     return platform::FromProgramText(programText).trimmed();
 }
