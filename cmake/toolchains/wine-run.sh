@@ -38,15 +38,16 @@ done
 
 # Starting a persistent wineserver succeeds only when none is running for the prefix; then the session is booted
 # before any program runs. One starter at a time: tests start side by side. The session must not hold the lock.
-# A new prefix is filled by that boot. On a busy machine the boot can time out and leave the prefix without
-# Windows' own libraries, so that no program starts in it; the session is then ended and the boot tried again.
+# A new prefix is filled by that boot, without the programs' library folders on its PATH (the 32-bit compiler's
+# folders there stop Wine's own 32-bit half from booting). A boot that still leaves the prefix without Windows' own
+# libraries (one timed out on a busy machine) is tried again after the session is ended.
 booted() { [ -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ]; }
 mkdir -p "$WINEPREFIX"
 (
     flock 9
     for attempt in 1 2 3; do
         if "$wineserver" -p"$persist_seconds" </dev/null >/dev/null 2>&1 9>&-; then
-            "$wine" wineboot </dev/null >/dev/null 2>&1 9>&- || true
+            WINEPATH="" "$wine" wineboot </dev/null >/dev/null 2>&1 9>&- || true
         fi
         booted && break
         echo "wine-run.sh: the Wine prefix $WINEPREFIX did not boot (try $attempt of 3)" >&2
