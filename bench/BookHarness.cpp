@@ -1,7 +1,7 @@
 // Times the class book's calls, measured by one program:
 //
 //   fitmark-book-harness history BOOK NAME RUNS
-//     opens the book (its integrity check included), then reads the history of the cadet of that name RUNS times;
+//     opens the book (its check on opening included), then reads the history of the cadet of that name RUNS times;
 //     prints the milliseconds of the opening and the median and slowest microseconds of one history.
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The class book at scale: a book of 10,000 cadets over 8 test dates. Recording the eighth date into a copy of the
-# book of seven (`fitmark-batch book import`: the book's integrity check, scoring, matching 10,000 cadets, writing
+# book of seven (`fitmark-batch book import`: the book's check on opening, scoring, matching 10,000 cadets, writing
 # the date, synced) against `fitmark-batch` scoring the same roster to CSV (chart archive unpacking included in
 # both); one cadet's history read from the open book of eight dates; and the class sheet opened on the book's
 # latest date to the first painted table, against the sheet opening the same roster as CSV. Runs alternate their
@@ -67,6 +67,6 @@ echo "book of $rows cadets over $dates dates ($(du -k "$book" | cut -f1) KiB), m
 echo "  book import of the eighth date $(ms "$importTime") ms, fitmark-batch on the roster $(ms "$scoreTime") ms:" \
     "$(ratio "$importTime" "$scoreTime") (goal <= 2)"
 echo "  one cadet's history ($historyDates dates): median $historyUs us, slowest $slowestUs us of 1001 (goal < 5 ms);" \
-    "the book opened with its integrity check in $openMs ms"
+    "the book opened with its check in $openMs ms"
 echo "  the class sheet opened on the book's latest date to the first painted table $(ms "$sheetBook") ms, on the" \
     "same roster as CSV $(ms "$sheetCsv") ms: $(ratio "$sheetBook" "$sheetCsv") (goal <= 1.5)"
