@@ -5,10 +5,12 @@
 # host package.
 #
 #   scripts/qt-windows.sh [win64|win32]            build when the cache is missing, then print its path
-#   scripts/qt-windows.sh [win64|win32] --cached   print the path when the cache is complete, else fail; no build
+#   scripts/qt-windows.sh [win64|win32] --cached   print the path when the cache is complete or a ready build is
+#                                                  taken, else fail; no build
 #
 # FITMARK_CACHE names the cache root (default ~/.cache/fitmark). The folder is keyed by Qt's version and a hash
-# of this script's configuration, so a changed configuration builds anew beside the old one.
+# of this script's configuration, so a changed configuration builds anew beside the old one. A ready build of the
+# same key (FITMARK_QT_READY, default ../shared/cache beside the project) is unpacked instead of building.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -40,11 +42,6 @@ config=(
 key=$(printf '%s\n' "$version" "${config[@]}" | sha256sum | cut -c1-12)
 cache=${FITMARK_CACHE:-$HOME/.cache/fitmark}
 prefix=$cache/qt-$qt_version-$arch-$key
-if [ "${2:-}" = --cached ]; then
-    [ -f "$prefix/.complete" ] || exit 1
-    echo "$prefix"
-    exit 0
-fi
 # One build at a time: a second copy waits for the first one's and then finds the cache.
 mkdir -p "$cache"
 exec 9>"$prefix.lock"
@@ -53,6 +50,37 @@ if [ -f "$prefix/.complete" ]; then
     echo "$prefix"
     exit 0
 fi
+
+# A ready build of this very configuration (same version, arch and key), packed with a checksum beside it, is
+# unpacked instead of building: FITMARK_QT_READY names its folder (default: the team's cache beside the project,
+# ../shared/cache). A missing archive or a checksum that does not hold builds from source as before.
+take_ready_build() {
+    local ready=${FITMARK_QT_READY:-$root/../shared/cache}
+    local name=qt-$qt_version-$arch-$key
+    local archive=$ready/$name.tar.xz
+    [ -f "$archive" ] && [ -f "$archive.sha256" ] || return 1
+    local expected actual
+    expected=$(cut -d' ' -f1 "$archive.sha256")
+    actual=$(sha256sum "$archive" | cut -d' ' -f1)
+    if [ "$expected" != "$actual" ]; then
+        echo "The ready Qt build $archive does not match its checksum; building from source." >&2
+        return 1
+    fi
+    local unpack=$cache/$name.unpack
+    rm -rf "$unpack" "$prefix"
+    mkdir -p "$unpack"
+    tar -xJf "$archive" -C "$unpack" || { rm -rf "$unpack"; return 1; }
+    [ -f "$unpack/$name/.complete" ] || { echo "The ready Qt build $archive is incomplete; building from source." >&2
+        rm -rf "$unpack"; return 1; }
+    mv "$unpack/$name" "$prefix"
+    rmdir "$unpack"
+    echo "Qt $qt_version for Windows ($arch) taken ready from $archive" >&2
+}
+if take_ready_build; then
+    echo "$prefix"
+    exit 0
+fi
+[ "${2:-}" != --cached ] || exit 1
 
 # The source package with Debian's patches, and configured.
 fetch_and_configure() {

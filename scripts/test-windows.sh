@@ -89,4 +89,6 @@ if grep -q '^FITMARK_WINEPREFIX:' "$win32/CMakeCache.txt" 2>/dev/null; then
         echo "== The 32-bit windowed programs walked under the windows platform"
         "$root/tests/windows/walks.sh" "$win32"
     fi
+else
+    echo "== The 32-bit Windows suites are skipped: Wine's 32-bit half is not installed (scripts/wine32.sh adds it)"
 fi
