@@ -1,35 +1,94 @@
 #include "classbook/ClassBook.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
+#include "classbook/DateRowWriter.h"
+#include "classbook/Records.h"
 #include "classbook/Schema.h"
 #include "classbook/Sqlite.h"
 #include "platform/Paths.h"
 #include "platform/WriteTarget.h"
+#include "roster/Roster.h"
 
 namespace classbook {
 namespace {
 
+using records::AllCadets;
+using records::DateId;
+using records::FindCadet;
+using records::GenderOf;
+using records::GenderText;
 using sqlite::SqliteFailure;
 using sqlite::Statement;
 using sqlite::WriteTransaction;
 
 constexpr char kDueMonthsSetting[] = "due_months";
 
-const char* GenderText(charts::Gender gender) {
-    return gender == charts::Gender::Male ? "M" : "F";
-}
-
-charts::Gender GenderOf(const std::string& text) {
-    return text == "M" ? charts::Gender::Male : charts::Gender::Female;
-}
-
 BookError Error(ErrorKind kind, std::string message) {
     return BookError{kind, std::move(message)};
+}
+
+// Whether an operation reads the book or changes it: the two say different things when they fail.
+enum class Access { Read, Change };
+
+BookError ErrorOf(const std::string& path, int code, const std::string& what, Access access) {
+    const bool reading = access == Access::Read;
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            if (reading)
+                return Error(ErrorKind::OpenElsewhere, "The class book " + path +
+                                                           " could not be read: another program was changing it "
+                                                           "for longer than the wait. Try again in a moment.");
+            return Error(ErrorKind::OpenElsewhere, "The class book " + path +
+                                                       " is being changed elsewhere: it can be read, but not "
+                                                       "changed until the other program is done with it.");
+        case SQLITE_CORRUPT:
+            return Error(ErrorKind::Damaged, "The class book " + path + " is damaged (" + what +
+                                                 "): open a copy saved before, or ask for the file to be repaired.");
+        case SQLITE_NOTADB:
+            return Error(ErrorKind::NotABook, path + " is not a class book, or its first page is damaged.");
+        case SQLITE_FULL:
+            return Error(ErrorKind::Failed, "The class book " + path + " was not changed: the disk is full.");
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            if (reading)
+                return Error(ErrorKind::CannotOpen, "The class book " + path +
+                                                        " could not be read: a change a stopped program left "
+                                                        "unfinished must be rolled back first, which needs leave to "
+                                                        "write the book (" +
+                                                        what + ").");
+            return Error(ErrorKind::Failed,
+                         "The class book " + path + " was not changed: it is read-only (" + what + ").");
+        case SQLITE_CANTOPEN:
+            return Error(ErrorKind::CannotOpen, "The class book " + path + " cannot be opened (" + what + ").");
+        default:
+            return Error(ErrorKind::Failed, "The class book " + path + " failed: " + what + ".");
+    }
+}
+
+// Runs one operation of the book: SQLite's failures and the operation's refusals come back as its BookError. A read
+// runs in one read transaction (unless the caller holds one), so that it sees the book as one moment.
+template <typename Body>
+auto Guarded(sqlite3* db, const std::string& path, Access access, Body&& body) -> decltype(body()) {
+    try {
+        if (access == Access::Read) {
+            const sqlite::ReadTransaction reading(db);
+            return body();
+        }
+        return body();
+    } catch (const SqliteFailure& failure) {
+        return ErrorOf(path, failure.Code, failure.What, access);
+    } catch (const BookError& refusal) {
+        return refusal;
+    }
 }
 
 // The columns of a result row as DateResult reads them, after a cadet's id, name and gender and the day.
@@ -51,40 +110,6 @@ DateResult ReadResult(const Statement& row) {
     return result;
 }
 
-// The id of the test date, or nothing.
-std::optional<std::int64_t> DateId(sqlite3* db, Date day) {
-    Statement find(db, "SELECT id FROM test_date WHERE day = ?1");
-    find.Bind(1, DateText(day));
-    if (!find.Step()) return std::nullopt;
-    return find.Integer(0);
-}
-
-std::optional<BookCadet> FindCadet(sqlite3* db, CadetId id) {
-    Statement find(db, "SELECT id, name, gender FROM cadet WHERE id = ?1");
-    find.Bind(1, id);
-    if (!find.Step()) return std::nullopt;
-    return BookCadet{find.Integer(0), find.Text(1), GenderOf(find.Text(2))};
-}
-
-std::vector<BookCadet> AllCadets(sqlite3* db) {
-    std::vector<BookCadet> cadets;
-    Statement all(db, "SELECT id, name, gender FROM cadet ORDER BY name, id");
-    while (all.Step()) cadets.push_back({all.Integer(0), all.Text(1), GenderOf(all.Text(2))});
-    return cadets;
-}
-
-std::string MatchKey(std::string_view name, charts::Gender gender) {
-    return MatchingName(name) + '\n' + GenderText(gender);
-}
-
-// A name the book takes: blanks around it dropped, not empty.
-std::optional<std::string> CadetName(std::string_view name) {
-    const auto first = name.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return std::nullopt;
-    const auto last = name.find_last_not_of(" \t");
-    return std::string(name.substr(first, last - first + 1));
-}
-
 bool IsBlankText(std::string_view text) {
     return text.find_first_not_of(" \t") == std::string_view::npos;
 }
@@ -95,100 +120,195 @@ bool IsBlankRow(const roster::RosterRow& row) {
            std::ranges::all_of(row.Results, [](const std::string& text) { return IsBlankText(text); });
 }
 
+// ---- Knowing a book before SQLite opens it ----
+
+// What the first 100 bytes of an SQLite file say, read as plain bytes.
+constexpr std::size_t kHeaderSize = 100;
+constexpr char kSqliteMagic[] = "SQLite format 3";  // with its terminating zero, the first 16 bytes
+
+std::int32_t BigEndian32(const unsigned char* bytes) {
+    return static_cast<std::int32_t>((std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
+                                     (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]});
+}
+
+BookError NotOurs(const std::string& path, const std::string& why) {
+    return Error(ErrorKind::NotABook,
+                 path + " is not a class book this program wrote (" + why + "). It was left as it was.");
+}
+
+// Why the file is no class book, judged from its header alone; nothing when it is one (or empty, a book being made).
+std::optional<BookError> RefusedHeader(const std::string& path) {
+    std::ifstream file(platform::NativePath(path), std::ios::binary);
+    if (!file) return Error(ErrorKind::CannotOpen, "The class book " + path + " cannot be opened (it cannot be read).");
+    unsigned char header[kHeaderSize] = {};
+    file.read(reinterpret_cast<char*>(header), kHeaderSize);
+    const auto read = static_cast<std::size_t>(file.gcount());
+    if (read == 0) return std::nullopt;
+    if (read < kHeaderSize || !std::equal(std::begin(kSqliteMagic), std::end(kSqliteMagic), header))
+        return Error(ErrorKind::NotABook, path + " is not a class book.");
+    if (BigEndian32(header + 68) != kApplicationId) return Error(ErrorKind::NotABook, path + " is not a class book.");
+    // Bytes 18 and 19 are 2 in a database kept with a write-ahead log, which class books never are.
+    if (header[18] != 1 || header[19] != 1) return NotOurs(path, "it is kept with a write-ahead log");
+    const std::int32_t version = BigEndian32(header + 60);
+    // No program writes a version below 0 (user_version is a signed number).
+    if (version < 0) return NotOurs(path, "its layout version is " + std::to_string(version));
+    if (version > kSchemaVersion)
+        return Error(ErrorKind::Newer, "The class book " + path +
+                                           " was written by a newer version of the program (book version " +
+                                           std::to_string(version) + "; this one reads up to version " +
+                                           std::to_string(kSchemaVersion) + "). Open it with that version.");
+    return std::nullopt;
+}
+
+// Why a file beside the book, which SQLite would apply to it, refuses the opening: a write-ahead log (a class book
+// never has one), or a journal that is not a regular file of the book's owner. A journal of the book's owner is the
+// book's own unfinished change, which SQLite rolls back.
+std::optional<BookError> RefusedSideFiles(const std::string& path) {
+    const std::string wal = path + "-wal";
+    std::error_code error;
+    if (std::filesystem::symlink_status(platform::NativePath(wal), error).type() !=
+        std::filesystem::file_type::not_found)
+        return Error(ErrorKind::CannotOpen, "The class book " + path + " was not opened: a write-ahead log " + wal +
+                                                " lies beside it, which this program never writes. Both were left "
+                                                "as they were; move the log away to open the book.");
+    const std::string journal = path + "-journal";
+    if (const std::optional<std::string> why = platform::RefusedCompanionFile(journal, path))
+        return Error(ErrorKind::CannotOpen, "The class book " + path + " was not opened: the journal " + journal +
+                                                " beside it is not the book's own (" + *why +
+                                                "). Both were left as they were; move the journal away to open the "
+                                                "book.");
+    return std::nullopt;
+}
+
+// Why the file may not be opened as a book at all, before SQLite touches it.
+std::optional<BookError> RefusedFile(const std::string& path, bool exists) {
+    if (const std::optional<std::string> why = platform::RefusedWholeFileTarget(path))
+        return Error(ErrorKind::CannotOpen, "The class book " + path + " was not opened. " + *why + ".");
+    if (exists)
+        if (std::optional<BookError> header = RefusedHeader(path)) return header;
+    return RefusedSideFiles(path);
+}
+
+// SQLite's settings for a file from anywhere: no writes to its own tables of the schema, no function of the
+// schema's that is not harmless, no trigger or view run.
+void Distrust(sqlite3* db) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+}
+
+// The book's connection settings: foreign keys kept, and every change written through before it is reported.
+void Configure(sqlite3* db, const OpenOptions& options) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, static_cast<int>(options.BusyWait.count()));
+    Distrust(db);
+    sqlite::Execute(db, "PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL");
+}
+
+// Checks what SQLite reads of the book: its mark and version (again, now that an unfinished change is rolled back),
+// its layout and every page.
+std::optional<BookError> CheckOpenedBook(sqlite3* db, const std::string& path) {
+    const int version = schema::BookVersion(db);
+    const auto application = static_cast<std::int32_t>(sqlite::QueryInteger(db, "PRAGMA application_id"));
+    const bool empty = sqlite::QueryInteger(db, "SELECT count(*) FROM sqlite_schema") == 0;
+    if (version == 0 && application == 0 && empty) return std::nullopt;
+    if (application != kApplicationId) return Error(ErrorKind::NotABook, path + " is not a class book.");
+    if (version < 0) return NotOurs(path, "its layout version is " + std::to_string(version));
+    if (version > kSchemaVersion)
+        return Error(ErrorKind::Newer, "The class book " + path +
+                                           " was written by a newer version of the program (book version " +
+                                           std::to_string(version) + "; this one reads up to version " +
+                                           std::to_string(kSchemaVersion) + "). Open it with that version.");
+    if (!schema::HoldsLayout(db, version))
+        return NotOurs(path, "it holds tables, indexes or other things a class book of its version does not");
+    // Every page of the file, its cells, its links and the free list, before anything is read or added; the full
+    // integrity_check would also look every row up in each index, which costs more than recording a date
+    // (docs/class-book.md).
+    Statement check(db, "PRAGMA quick_check(1)");
+    const std::string verdict = check.Step() ? check.Text(0) : "no verdict";
+    if (verdict != "ok")
+        return Error(ErrorKind::Damaged, "The class book " + path + " is damaged (" + verdict +
+                                             "): open a copy saved before, or ask for the file to be repaired.");
+    return std::nullopt;
+}
+
+// A copy of the book in memory brought up to this program's layout, for reading a book of an older layout without
+// changing it; the file's connection is closed.
+sqlite3* UpToDateInMemory(sqlite3* file, const OpenOptions& options) {
+    sqlite3* memory = nullptr;
+    sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr);
+    sqlite3_backup* backup = sqlite3_backup_init(memory, "main", file, "main");
+    int code = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(memory);
+    if (backup) {
+        const int finished = sqlite3_backup_finish(backup);
+        if (code == SQLITE_DONE) code = finished;
+    }
+    sqlite3_close_v2(file);
+    if (code != SQLITE_OK) {
+        const std::string what = sqlite3_errstr(code);
+        sqlite3_close_v2(memory);
+        throw SqliteFailure{code, what};
+    }
+    try {
+        Configure(memory, options);
+        schema::Migrate(memory);
+    } catch (const SqliteFailure&) {
+        sqlite3_close_v2(memory);
+        throw;
+    }
+    return memory;
+}
+
 }  // namespace
 
 BookError NoSuchDate(const std::string& bookPath, Date day) {
     return Error(ErrorKind::NoSuchDate, "The class book " + bookPath + " has no test date " + DateText(day) + ".");
 }
 
-std::string MatchingName(std::string_view name) {
-    std::string folded;
-    bool blank = false;
-    for (const char c : name) {
-        if (c == ' ' || c == '\t') {
-            blank = !folded.empty();
-            continue;
-        }
-        if (blank) folded += ' ';
-        blank = false;
-        folded += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    return folded;
-}
-
-BookError ClassBook::ErrorOf(int code, const std::string& what) const {
-    switch (code & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-            return Error(ErrorKind::OpenElsewhere, "The class book " + path_ +
-                                                       " is being changed elsewhere: it can be read, but not "
-                                                       "changed until the other program is done with it.");
-        case SQLITE_CORRUPT:
-            return Error(ErrorKind::Damaged, "The class book " + path_ + " is damaged (" + what +
-                                                 "): open a copy saved before, or ask for the file to be repaired.");
-        case SQLITE_NOTADB:
-            return Error(ErrorKind::NotABook, path_ + " is not a class book, or its first page is damaged.");
-        case SQLITE_FULL:
-            return Error(ErrorKind::Failed, "The class book " + path_ + " was not changed: the disk is full.");
-        case SQLITE_READONLY:
-        case SQLITE_PERM:
-            return Error(ErrorKind::Failed,
-                         "The class book " + path_ + " was not changed: it is read-only (" + what + ").");
-        case SQLITE_CANTOPEN:
-            return Error(ErrorKind::CannotOpen, "The class book " + path_ + " cannot be opened (" + what + ").");
-        default:
-            return Error(ErrorKind::Failed, "The class book " + path_ + " failed: " + what + ".");
-    }
-}
-
 Result<ClassBook> ClassBook::Open(const std::string& path, const OpenOptions& options) {
     std::error_code error;
     const bool exists = std::filesystem::exists(platform::NativePath(path), error);
-    if (!exists && !options.Create) return Error(ErrorKind::CannotOpen, "There is no class book " + path + ".");
+    if (!exists && (!options.Create || options.ReadOnly))
+        return Error(ErrorKind::CannotOpen, "There is no class book " + path + ".");
+    if (std::optional<BookError> refused = RefusedFile(path, exists)) return std::move(*refused);
 
     sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (options.Create ? SQLITE_OPEN_CREATE : 0);
+    const int flags = SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE);
     const int opened = sqlite3_open_v2(sqlite::FileName(path).c_str(), &db, flags, nullptr);
     ClassBook book(db, path);
     if (opened != SQLITE_OK)
         return Error(ErrorKind::CannotOpen, "The class book " + path + " cannot be opened (" +
                                                 (db ? sqlite3_errmsg(db) : sqlite3_errstr(opened)) + ").");
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, static_cast<int>(options.BusyWait.count()));
-    try {
-        // The rollback journal: the book file alone is whole after every change (see docs/class-book.md).
-        sqlite::Execute(db, "PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL");
+    const Access access = options.ReadOnly ? Access::Read : Access::Change;
+    return Guarded(db, path, Access::Change, [&]() -> Result<ClassBook> {
+        Configure(db, options);
         {
+            // The rollback journal: the book file alone is whole after every change (see docs/class-book.md).
             Statement mode(db, "PRAGMA journal_mode = DELETE");
             mode.Step();
         }
-        const int version = schema::BookVersion(db);
-        const auto application = static_cast<std::int32_t>(sqlite::QueryInteger(db, "PRAGMA application_id"));
-        const bool empty = sqlite::QueryInteger(db, "SELECT count(*) FROM sqlite_schema") == 0;
-        if (application != kApplicationId && !(version == 0 && application == 0 && empty))
-            return Error(ErrorKind::NotABook, path + " is not a class book.");
-        if (version > kSchemaVersion)
-            return Error(ErrorKind::Newer, "The class book " + path +
-                                               " was written by a newer version of the program (book version " +
-                                               std::to_string(version) + "; this one reads up to version " +
-                                               std::to_string(kSchemaVersion) + "). Open it with that version.");
-        if (!empty) {
-            // Every page of the file, its cells, its links and the free list, before anything is read or added; the
-            // full integrity_check would also look every row up in each index, which costs more than recording a
-            // date (docs/class-book.md).
-            Statement check(db, "PRAGMA quick_check(1)");
-            const std::string verdict = check.Step() ? check.Text(0) : "no verdict";
-            if (verdict != "ok")
-                return Error(ErrorKind::Damaged, "The class book " + path + " is damaged (" + verdict +
-                                                     "): open a copy saved before, or ask for the file to be "
-                                                     "repaired.");
+        try {
+            if (std::optional<BookError> refused = CheckOpenedBook(db, path)) return std::move(*refused);
+        } catch (const SqliteFailure& failure) {
+            return ErrorOf(path, failure.Code, failure.What, access);
         }
-        schema::Migrate(db);
-    } catch (const SqliteFailure& failure) {
-        return book.ErrorOf(failure.Code, failure.What);
-    }
-    return book;
+        if (!options.ReadOnly) {
+            schema::Migrate(db);
+            return std::move(book);
+        }
+        if (schema::BookVersion(db) < kSchemaVersion) {
+            sqlite3* file = std::exchange(book.db_, nullptr);
+            book.db_ = db = UpToDateInMemory(file, options);
+        }
+        sqlite::Execute(db, "PRAGMA query_only = ON");
+        return std::move(book);
+    });
 }
+
+ClassBook::Snapshot::Snapshot(const ClassBook& book) : reading_(std::make_unique<sqlite::ReadTransaction>(book.db_)) {}
+
+ClassBook::Snapshot::~Snapshot() = default;
 
 ClassBook::ClassBook(ClassBook&& other) noexcept
     : db_(std::exchange(other.db_, nullptr)), path_(std::move(other.path_)) {}
@@ -207,38 +327,31 @@ ClassBook::~ClassBook() {
 }
 
 Result<std::vector<BookCadet>> ClassBook::Cadets() const {
-    try {
-        return AllCadets(db_);
-    } catch (const SqliteFailure& failure) {
-        return ErrorOf(failure.Code, failure.What);
-    }
+    return Guarded(db_, path_, Access::Read, [&]() -> Result<std::vector<BookCadet>> { return AllCadets(db_); });
 }
 
 Result<std::vector<BookCadet>> ClassBook::FindCadets(std::string_view name) const {
-    try {
-        const std::string wanted = MatchingName(name);
+    return Guarded(db_, path_, Access::Read, [&]() -> Result<std::vector<BookCadet>> {
+        const std::string wanted = roster::NameKey(name);
         std::vector<BookCadet> found;
         for (BookCadet& cadet : AllCadets(db_))
-            if (MatchingName(cadet.Name) == wanted) found.push_back(std::move(cadet));
+            if (roster::NameKey(cadet.Name) == wanted) found.push_back(std::move(cadet));
         return found;
-    } catch (const SqliteFailure& failure) {
-        return ErrorOf(failure.Code, failure.What);
-    }
+    });
 }
 
 Result<CadetMatches> ClassBook::MatchCadets(const std::vector<roster::Cadet>& cadets) const {
-    try {
-        std::unordered_map<std::string, std::vector<CadetId>> byKey;
-        for (const BookCadet& cadet : AllCadets(db_))
-            byKey[MatchKey(cadet.Name, cadet.CadetGender)].push_back(cadet.Id);
+    return Guarded(db_, path_, Access::Read, [&]() -> Result<CadetMatches> {
+        const std::unordered_map<std::string, std::vector<CadetId>> byKey = records::CadetsByKey(db_);
         std::unordered_map<std::string, int> rowsWithKey;
-        for (const roster::Cadet& cadet : cadets) ++rowsWithKey[MatchKey(cadet.Name, cadet.Results.CadetGender)];
+        for (const roster::Cadet& cadet : cadets)
+            ++rowsWithKey[records::MatchKey(cadet.Name, cadet.Results.CadetGender)];
 
         CadetMatches matches;
         matches.Cadets.resize(cadets.size());
         for (std::size_t row = 0; row < cadets.size(); ++row) {
             const roster::Cadet& cadet = cadets[row];
-            const std::string key = MatchKey(cadet.Name, cadet.Results.CadetGender);
+            const std::string key = records::MatchKey(cadet.Name, cadet.Results.CadetGender);
             const auto found = byKey.find(key);
             if (found == byKey.end()) continue;  // a new cadet
             if (found->second.size() == 1 && rowsWithKey[key] == 1)
@@ -247,9 +360,7 @@ Result<CadetMatches> ClassBook::MatchCadets(const std::vector<roster::Cadet>& ca
                 matches.Ambiguous.push_back({row, cadet.Name, cadet.Results.CadetGender, found->second});
         }
         return matches;
-    } catch (const SqliteFailure& failure) {
-        return ErrorOf(failure.Code, failure.What);
-    }
+    });
 }
 
 Result<ImportSummary> ClassBook::ImportDate(Date day, const charts::ChartList& edition,
@@ -261,7 +372,7 @@ Result<ImportSummary> ClassBook::ImportDate(Date day, const charts::ChartList& e
         return Error(ErrorKind::Refused, "Nothing was recorded in " + path_ + ": the roster holds no cadets.");
     if (decided.size() != cadets.size())
         return Error(ErrorKind::Refused, "Nothing was recorded in " + path_ + ": every cadet needs a decision.");
-    try {
+    return Guarded(db_, path_, Access::Change, [&]() -> Result<ImportSummary> {
         WriteTransaction transaction(db_);
         ImportSummary summary;
         if (const std::optional<std::int64_t> existing = DateId(db_, day)) {
@@ -272,22 +383,7 @@ Result<ImportSummary> ClassBook::ImportDate(Date day, const charts::ChartList& e
             remove.Bind(1, *existing).Run();
             summary.Replaced = true;
         }
-        Statement addDate(db_,
-                          "INSERT INTO test_date(day, created_by, designed_for, revision, pass_mark) "
-                          "VALUES (?1, ?2, ?3, ?4, ?5)");
-        addDate.Bind(1, dayText)
-            .Bind(2, edition.CreatedBy)
-            .Bind(3, edition.DesignedFor)
-            .Bind(4, edition.Revision)
-            .Bind(5, edition.MinimumPoints)
-            .Run();
-        const std::int64_t dateId = sqlite3_last_insert_rowid(db_);
-
-        Statement addCadet(db_, "INSERT INTO cadet(name, gender) VALUES (?1, ?2)");
-        Statement addResult(db_,
-                            "INSERT INTO result(test_date_id, cadet_id, position, situps, pullups, pushups, run, "
-                            "jump, situps_points, pullups_points, pushups_points, run_points, jump_points, total, "
-                            "passed) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)");
+        records::RowAdder rows(db_, records::AddDate(db_, day, edition));
         // The genders of the book's cadets, read once: a decision names a cadet of the book of the row's gender.
         std::unordered_map<CadetId, charts::Gender> genders;
         for (const BookCadet& known : AllCadets(db_)) genders.emplace(known.Id, known.CadetGender);
@@ -295,7 +391,6 @@ Result<ImportSummary> ClassBook::ImportDate(Date day, const charts::ChartList& e
         for (std::size_t row = 0; row < cadets.size(); ++row) {
             const roster::ScoredCadet& scored = cadets[row];
             const charts::Gender gender = scored.Entry.Results.CadetGender;
-            const std::optional<std::string> name = CadetName(scored.Entry.Name);
             CadetId cadet = 0;
             if (decided[row]) {
                 const auto known = genders.find(*decided[row]);
@@ -305,29 +400,27 @@ Result<ImportSummary> ClassBook::ImportDate(Date day, const charts::ChartList& e
                                                              " is not in the book with that gender.");
                 cadet = known->first;
             } else {
+                const std::optional<std::string> name = records::CadetName(scored.Entry.Name);
                 if (!name)
                     return Error(ErrorKind::Refused,
                                  "Nothing was recorded in " + path_ + ": a cadet of the roster has no name.");
-                addCadet.Bind(1, *name).Bind(2, GenderText(gender)).Run();
-                cadet = sqlite3_last_insert_rowid(db_);
+                cadet = records::AddCadet(db_, *name, gender);
                 ++summary.NewCadets;
             }
             if (!recorded.insert(cadet).second)
                 return Error(ErrorKind::Refused, "Nothing was recorded in " + path_ + ": " + scored.Entry.Name +
                                                      " stands in the roster for a cadet already recorded that day.");
-            addResult.Bind(1, dateId).Bind(2, cadet).Bind(3, static_cast<std::int64_t>(row));
-            for (int i = 0; i < charts::kTestKindCount; ++i) {
-                addResult.Bind(4 + i, scored.Entry.Entered[static_cast<std::size_t>(i)]);
-                addResult.Bind(9 + i, scored.Score.TestPoints[static_cast<std::size_t>(i)]);
-            }
-            addResult.Bind(14, scored.Score.Total).Bind(15, scored.Score.Passed ? 1 : 0).Run();
+            rows.Add({.Position = static_cast<int>(row),
+                      .Cadet = cadet,
+                      .Name = {},
+                      .Gender = {},
+                      .Entered = &scored.Entry.Entered,
+                      .Score = &scored.Score});
         }
         transaction.Commit();
         summary.Recorded = static_cast<int>(cadets.size());
         return summary;
-    } catch (const SqliteFailure& failure) {
-        return ErrorOf(failure.Code, failure.What);
-    }
+    });
 }
 
 Result<ImportSummary> ClassBook::ImportRoster(Date day, const charts::ChartList& edition,
@@ -350,12 +443,14 @@ Result<ImportSummary> ClassBook::ImportRoster(Date day, const charts::ChartList&
 }
 
 Result<std::vector<DateFigures>> ClassBook::Dates() const {
-    try {
+    return Guarded(db_, path_, Access::Read, [&]() -> Result<std::vector<DateFigures>> {
         std::vector<DateFigures> dates;
+        // A date's figures count its results, not the rows kept as typed.
         Statement all(db_,
-                      "SELECT d.day, d.created_by, d.designed_for, d.revision, d.pass_mark, count(r.cadet_id), "
+                      "SELECT d.day, d.created_by, d.designed_for, d.revision, d.pass_mark, count(r.total), "
                       "coalesce(sum(r.passed), 0), coalesce(avg(r.total), 0) FROM test_date d "
-                      "LEFT JOIN result r ON r.test_date_id = d.id GROUP BY d.id ORDER BY d.day");
+                      "LEFT JOIN date_row r ON r.test_date_id = d.id AND r.total IS NOT NULL GROUP BY d.id "
+                      "ORDER BY d.day");
         while (all.Step()) {
             DateFigures figures;
             figures.Day = ParseDate(all.Text(0)).value_or(Date{});
@@ -366,26 +461,22 @@ Result<std::vector<DateFigures>> ClassBook::Dates() const {
             dates.push_back(std::move(figures));
         }
         return dates;
-    } catch (const SqliteFailure& failure) {
-        return ErrorOf(failure.Code, failure.What);
-    }
+    });
 }
 
 Result<std::vector<DateResult>> ClassBook::DateResults(Date day) const {
-    try {
+    return Guarded(db_, path_, Access::Read, [&]() -> Result<std::vector<DateResult>> {
         const std::optional<std::int64_t> dateId = DateId(db_, day);
-        if (!dateId)
-            return NoSuchDate(path_, day);
+        if (!dateId) return NoSuchDate(path_, day);
         std::vector<DateResult> results;
         Statement rows(db_, std::string("SELECT ") + kResultColumns +
-                                " FROM result r JOIN cadet c ON c.id = r.cadet_id JOIN test_date d ON "
-                                "d.id = r.test_date_id WHERE r.test_date_id = ?1 ORDER BY r.position");
+                                " FROM date_row r JOIN cadet c ON c.id = r.cadet_id JOIN test_date d ON "
+                                "d.id = r.test_date_id WHERE r.test_date_id = ?1 AND r.total IS NOT NULL "
+                                "ORDER BY r.position");
         rows.Bind(1, *dateId);
         while (rows.Step()) results.push_back(ReadResult(rows));
         return results;
-    } catch (const SqliteFailure& failure) {
-        return ErrorOf(failure.Code, failure.What);
-    }
+    });
 }
 
 Result<std::vector<roster::RosterRow>> ClassBook::ExportDate(Date day) const {
@@ -398,13 +489,14 @@ Result<std::vector<roster::RosterRow>> ClassBook::ExportDate(Date day) const {
 }
 
 Result<std::vector<HistoryEntry>> ClassBook::History(CadetId cadet) const {
-    try {
+    return Guarded(db_, path_, Access::Read, [&]() -> Result<std::vector<HistoryEntry>> {
         if (!FindCadet(db_, cadet))
             return Error(ErrorKind::NoSuchCadet, "The class book " + path_ + " has no such cadet.");
         std::vector<HistoryEntry> history;
         Statement rows(db_, std::string("SELECT ") + kResultColumns +
-                                " FROM result r JOIN cadet c ON c.id = r.cadet_id JOIN test_date d ON "
-                                "d.id = r.test_date_id WHERE r.cadet_id = ?1 ORDER BY d.day");
+                                " FROM date_row r JOIN cadet c ON c.id = r.cadet_id JOIN test_date d ON "
+                                "d.id = r.test_date_id WHERE r.cadet_id = ?1 AND r.total IS NOT NULL "
+                                "ORDER BY d.day");
         rows.Bind(1, cadet);
         while (rows.Step()) {
             HistoryEntry entry{ReadResult(rows), std::nullopt, std::nullopt};
@@ -418,15 +510,13 @@ Result<std::vector<HistoryEntry>> ClassBook::History(CadetId cadet) const {
             history.push_back(std::move(entry));
         }
         return history;
-    } catch (const SqliteFailure& failure) {
-        return ErrorOf(failure.Code, failure.What);
-    }
+    });
 }
 
 std::optional<BookError> ClassBook::RenameCadet(CadetId cadet, std::string_view name) {
-    const std::optional<std::string> newName = CadetName(name);
+    const std::optional<std::string> newName = records::CadetName(name);
     if (!newName) return Error(ErrorKind::Refused, "A cadet needs a name.");
-    try {
+    return Guarded(db_, path_, Access::Change, [&]() -> std::optional<BookError> {
         WriteTransaction transaction(db_);
         Statement rename(db_, "UPDATE cadet SET name = ?2 WHERE id = ?1");
         rename.Bind(1, cadet).Bind(2, *newName).Run();
@@ -434,14 +524,12 @@ std::optional<BookError> ClassBook::RenameCadet(CadetId cadet, std::string_view 
             return Error(ErrorKind::NoSuchCadet, "The class book " + path_ + " has no such cadet.");
         transaction.Commit();
         return std::nullopt;
-    } catch (const SqliteFailure& failure) {
-        return ErrorOf(failure.Code, failure.What);
-    }
+    });
 }
 
 std::optional<BookError> ClassBook::MergeCadets(CadetId kept, CadetId other) {
     if (kept == other) return Error(ErrorKind::Refused, "A cadet cannot be merged with itself.");
-    try {
+    return Guarded(db_, path_, Access::Change, [&]() -> std::optional<BookError> {
         WriteTransaction transaction(db_);
         const std::optional<BookCadet> keptCadet = FindCadet(db_, kept);
         const std::optional<BookCadet> otherCadet = FindCadet(db_, other);
@@ -452,9 +540,7 @@ std::optional<BookError> ClassBook::MergeCadets(CadetId kept, CadetId other) {
                                                  " were not merged: their genders differ, and so do their charts.");
         // A row the sheet keeps as typed is the cadet's place on its date as much as a result is.
         Statement shared(db_,
-                         "WITH placed AS (SELECT test_date_id, cadet_id FROM result UNION ALL "
-                         "SELECT test_date_id, cadet_id FROM draft_row) "
-                         "SELECT d.day FROM placed a JOIN placed b ON a.test_date_id = b.test_date_id "
+                         "SELECT d.day FROM date_row a JOIN date_row b ON a.test_date_id = b.test_date_id "
                          "JOIN test_date d ON d.id = a.test_date_id WHERE a.cadet_id = ?1 AND b.cadet_id = ?2 "
                          "ORDER BY d.day");
         shared.Bind(1, kept).Bind(2, other);
@@ -464,21 +550,17 @@ std::optional<BookError> ClassBook::MergeCadets(CadetId kept, CadetId other) {
             return Error(ErrorKind::MergeConflict, keptCadet->Name + " and " + otherCadet->Name +
                                                        " were not merged: both have a result on " + days +
                                                        ". Replace that date with the cadet once first.");
-        Statement move(db_, "UPDATE result SET cadet_id = ?1 WHERE cadet_id = ?2");
+        Statement move(db_, "UPDATE date_row SET cadet_id = ?1 WHERE cadet_id = ?2");
         move.Bind(1, kept).Bind(2, other).Run();
-        Statement moveDrafts(db_, "UPDATE draft_row SET cadet_id = ?1 WHERE cadet_id = ?2");
-        moveDrafts.Bind(1, kept).Bind(2, other).Run();
         Statement remove(db_, "DELETE FROM cadet WHERE id = ?1");
         remove.Bind(1, other).Run();
         transaction.Commit();
         return std::nullopt;
-    } catch (const SqliteFailure& failure) {
-        return ErrorOf(failure.Code, failure.What);
-    }
+    });
 }
 
 Result<int> ClassBook::DueMonths() const {
-    try {
+    return Guarded(db_, path_, Access::Read, [&]() -> Result<int> {
         Statement setting(db_, "SELECT value FROM book_setting WHERE name = ?1");
         setting.Bind(1, kDueMonthsSetting);
         if (!setting.Step()) return kDefaultDueMonths;
@@ -489,33 +571,29 @@ Result<int> ClassBook::DueMonths() const {
             months = months * 10 + (c - '0');
         }
         return months >= 1 && months <= kMaxDueMonths ? months : kDefaultDueMonths;
-    } catch (const SqliteFailure& failure) {
-        return ErrorOf(failure.Code, failure.What);
-    }
+    });
 }
 
 std::optional<BookError> ClassBook::SetDueMonths(int months) {
     if (months < 1 || months > kMaxDueMonths)
         return Error(ErrorKind::Refused, "A pass is good for 1 to " + std::to_string(kMaxDueMonths) + " months, not " +
                                              std::to_string(months) + ".");
-    try {
+    return Guarded(db_, path_, Access::Change, [&]() -> std::optional<BookError> {
         WriteTransaction transaction(db_);
         Statement set(db_, "INSERT OR REPLACE INTO book_setting(name, value) VALUES (?1, ?2)");
         set.Bind(1, kDueMonthsSetting).Bind(2, std::to_string(months)).Run();
         transaction.Commit();
         return std::nullopt;
-    } catch (const SqliteFailure& failure) {
-        return ErrorOf(failure.Code, failure.What);
-    }
+    });
 }
 
 Result<std::vector<DueEntry>> ClassBook::DueList(Date today) const {
-    Result<int> months = DueMonths();
-    if (auto* error = std::get_if<BookError>(&months)) return std::move(*error);
-    try {
+    return Guarded(db_, path_, Access::Read, [&]() -> Result<std::vector<DueEntry>> {
+        Result<int> months = DueMonths();
+        if (auto* error = std::get_if<BookError>(&months)) return std::move(*error);
         std::vector<DueEntry> due;
         Statement rows(db_,
-                       "SELECT c.id, c.name, c.gender, (SELECT max(d.day) FROM result r JOIN test_date d ON "
+                       "SELECT c.id, c.name, c.gender, (SELECT max(d.day) FROM date_row r JOIN test_date d ON "
                        "d.id = r.test_date_id WHERE r.cadet_id = c.id AND r.passed = 1) FROM cadet c "
                        "ORDER BY c.name, c.id");
         while (rows.Step()) {
@@ -526,9 +604,7 @@ Result<std::vector<DueEntry>> ClassBook::DueList(Date today) const {
             due.push_back(std::move(entry));
         }
         return due;
-    } catch (const SqliteFailure& failure) {
-        return ErrorOf(failure.Code, failure.What);
-    }
+    });
 }
 
 std::optional<BookError> ClassBook::SaveCopy(const std::string& asked) const {
@@ -572,263 +648,63 @@ std::optional<BookError> ClassBook::SaveCopy(const std::string& asked) const {
 
 // ---- The class sheet's rows of a date ----
 
-namespace {
-
-// The date's rows: its results, then the rows kept as typed (the cadet's name and gender when the row is one).
-constexpr char kDateRowsSql[] =
-    "SELECT r.position, c.id, c.name, c.gender, r.situps, r.pullups, r.pushups, r.run, r.jump FROM result r "
-    "JOIN cadet c ON c.id = r.cadet_id WHERE r.test_date_id = ?1 UNION ALL "
-    "SELECT w.position, c.id, coalesce(c.name, w.name), coalesce(c.gender, w.gender), w.situps, w.pullups, "
-    "w.pushups, w.run, w.jump FROM draft_row w LEFT JOIN cadet c ON c.id = w.cadet_id WHERE w.test_date_id = ?1 "
-    "ORDER BY 1";
-
-// No cadet: the book's cadets are numbered from 1.
-constexpr CadetId kNoCadet = 0;
-
-// Changes the rows of one date inside a change's transaction; a refusal is thrown as a BookError.
-class DateRowWriter {
-  public:
-    DateRowWriter(sqlite3* db, std::int64_t dateId, const std::string& path) : db_(db), dateId_(dateId), path_(path) {}
-
-    void Apply(const RowChange& change) {
-        switch (change.Op) {
-            case RowChange::Kind::Insert:
-                Shift(change.Position, 1);
-                Write(change.Position, change.Texts, change.Score);
-                break;
-            case RowChange::Kind::Remove: {
-                const CadetId old = CadetAt(change.Position);
-                Clear(change.Position);
-                Shift(change.Position + 1, -1);
-                DropIfUnplaced(old);
-                break;
-            }
-            case RowChange::Kind::Write:
-                Write(change.Position, change.Texts, change.Score);
-                break;
-        }
-    }
-
-    std::vector<Renaming> Renamed;
-
-  private:
-    // The cadet of the row at the position; kNoCadet when there is no row there or the row is no cadet.
-    CadetId CadetAt(int position) {
-        Statement find(db_,
-                       "SELECT cadet_id FROM result WHERE test_date_id = ?1 AND position = ?2 UNION ALL "
-                       "SELECT cadet_id FROM draft_row WHERE test_date_id = ?1 AND position = ?2");
-        find.Bind(1, dateId_).Bind(2, std::int64_t{position});
-        return find.Step() && !find.IsNull(0) ? find.Integer(0) : kNoCadet;
-    }
-
-    void Clear(int position) {
-        for (const char* sql : {"DELETE FROM result WHERE test_date_id = ?1 AND position = ?2",
-                                "DELETE FROM draft_row WHERE test_date_id = ?1 AND position = ?2"}) {
-            Statement remove(db_, sql);
-            remove.Bind(1, dateId_).Bind(2, std::int64_t{position}).Run();
-        }
-    }
-
-    // Moves the rows from a position on by `by` places.
-    void Shift(int from, int by) {
-        for (const char* sql : {"UPDATE result SET position = position + ?3 WHERE test_date_id = ?1 AND position >= ?2",
-                                "UPDATE draft_row SET position = position + ?3 WHERE test_date_id = ?1 AND "
-                                "position >= ?2"}) {
-            Statement shift(db_, sql);
-            shift.Bind(1, dateId_).Bind(2, std::int64_t{from}).Bind(3, std::int64_t{by}).Run();
-        }
-    }
-
-    bool OnOtherDates(CadetId cadet) {
-        Statement find(db_,
-                       "SELECT 1 FROM result WHERE cadet_id = ?1 AND test_date_id <> ?2 UNION ALL "
-                       "SELECT 1 FROM draft_row WHERE cadet_id = ?1 AND test_date_id <> ?2 LIMIT 1");
-        find.Bind(1, cadet).Bind(2, dateId_);
-        return find.Step();
-    }
-
-    bool OnThisDate(CadetId cadet) {
-        Statement find(db_,
-                       "SELECT 1 FROM result WHERE cadet_id = ?1 AND test_date_id = ?2 UNION ALL "
-                       "SELECT 1 FROM draft_row WHERE cadet_id = ?1 AND test_date_id = ?2 LIMIT 1");
-        find.Bind(1, cadet).Bind(2, dateId_);
-        return find.Step();
-    }
-
-    void DropIfUnplaced(CadetId cadet) {
-        if (cadet == kNoCadet) return;
-        const std::optional<BookCadet> known = FindCadet(db_, cadet);
-        Statement drop(db_,
-                       "DELETE FROM cadet WHERE id = ?1 AND NOT EXISTS (SELECT 1 FROM result WHERE cadet_id = ?1) "
-                       "AND NOT EXISTS (SELECT 1 FROM draft_row WHERE cadet_id = ?1)");
-        drop.Bind(1, cadet).Run();
-        if (known && sqlite3_changes(db_) > 0) Forget(*known);
-    }
-
-    [[noreturn]] void Refuse(const std::string& why) const {
-        throw Error(ErrorKind::Refused, "The class book " + path_ + " was not changed: " + why);
-    }
-
-    // The book's cadets by name and gender as they match, read once for the change and kept up with it, so that a
-    // paste of many rows does not read every cadet for each.
-    std::unordered_map<std::string, std::vector<CadetId>>& ByKey() {
-        if (!byKey_) {
-            byKey_.emplace();
-            for (const BookCadet& cadet : AllCadets(db_))
-                (*byKey_)[MatchKey(cadet.Name, cadet.CadetGender)].push_back(cadet.Id);
-        }
-        return *byKey_;
-    }
-
-    void Forget(const BookCadet& cadet) {
-        std::erase(ByKey()[MatchKey(cadet.Name, cadet.CadetGender)], cadet.Id);
-    }
-
-    // The cadet a row with this name and gender names, the row's cadet before being `old`.
-    CadetId CadetFor(const std::string& name, charts::Gender gender, CadetId old) {
-        const std::string key = MatchKey(name, gender);
-        const std::string shown = name + " (" + GenderText(gender) + ")";
-        const std::optional<BookCadet> oldCadet = old == kNoCadet ? std::nullopt : FindCadet(db_, old);
-        if (oldCadet && MatchKey(oldCadet->Name, oldCadet->CadetGender) == key) {
-            // The same cadet, perhaps typed another way: the name as now typed is the cadet's.
-            if (oldCadet->Name != name) Rename(*oldCadet, name, gender);
-            return oldCadet->Id;
-        }
-        std::vector<CadetId> others = ByKey()[key];
-        if (others.empty()) {
-            if (oldCadet) {
-                Rename(*oldCadet, name, gender);
-                return oldCadet->Id;
-            }
-            Statement add(db_, "INSERT INTO cadet(name, gender) VALUES (?1, ?2)");
-            add.Bind(1, name).Bind(2, GenderText(gender)).Run();
-            const CadetId added = sqlite3_last_insert_rowid(db_);
-            ByKey()[key].push_back(added);
-            return added;
-        }
-        if (oldCadet && OnOtherDates(oldCadet->Id))
-            Refuse(oldCadet->Name + " cannot be renamed " + shown + ": another cadet of the book is named so.");
-        std::erase_if(others, [this](CadetId cadet) { return OnThisDate(cadet); });
-        if (others.empty()) Refuse(shown + " is on this date already.");
-        if (others.size() > 1) Refuse(shown + " is the name of several cadets of the book.");
-        return others.front();
-    }
-
-    void Rename(const BookCadet& cadet, const std::string& name, charts::Gender gender) {
-        Statement rename(db_, "UPDATE cadet SET name = ?2, gender = ?3 WHERE id = ?1");
-        rename.Bind(1, cadet.Id).Bind(2, name).Bind(3, GenderText(gender)).Run();
-        Forget(cadet);
-        ByKey()[MatchKey(name, gender)].push_back(cadet.Id);
-        Renamed.push_back({cadet.Name + " (" + GenderText(cadet.CadetGender) + ")",
-                           name + " (" + GenderText(gender) + ")"});
-    }
-
-    void Write(int position, const roster::RosterRow& texts, const std::optional<charts::ScoreSummary>& score) {
-        const CadetId oldCadet = CadetAt(position);
-        const std::optional<std::string> name = CadetName(texts.Name);
-        const std::optional<charts::Gender> gender = roster::ParseGender(texts.Gender);
-        const CadetId cadet = name && gender ? CadetFor(*name, *gender, oldCadet) : kNoCadet;
-        Clear(position);
-        if (cadet != kNoCadet && score) {
-            Statement add(db_,
-                          "INSERT INTO result(test_date_id, cadet_id, position, situps, pullups, pushups, run, jump, "
-                          "situps_points, pullups_points, pushups_points, run_points, jump_points, total, passed) "
-                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)");
-            add.Bind(1, dateId_).Bind(2, cadet).Bind(3, std::int64_t{position});
-            for (int i = 0; i < charts::kTestKindCount; ++i) {
-                add.Bind(4 + i, texts.Results[static_cast<std::size_t>(i)]);
-                add.Bind(9 + i, score->TestPoints[static_cast<std::size_t>(i)]);
-            }
-            add.Bind(14, score->Total).Bind(15, score->Passed ? 1 : 0).Run();
-        } else {
-            Statement add(db_,
-                          "INSERT INTO draft_row(test_date_id, position, cadet_id, name, gender, situps, pullups, "
-                          "pushups, run, jump) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
-            add.Bind(1, dateId_).Bind(2, std::int64_t{position});
-            const bool isCadet = cadet != kNoCadet;
-            if (isCadet) add.Bind(3, cadet);
-            // A row that is a cadet shows the cadet's name and gender; only others keep theirs as typed.
-            add.Bind(4, isCadet ? std::string() : texts.Name).Bind(5, isCadet ? std::string() : texts.Gender);
-            for (int i = 0; i < charts::kTestKindCount; ++i)
-                add.Bind(6 + i, texts.Results[static_cast<std::size_t>(i)]);
-            add.Run();
-        }
-        if (oldCadet != cadet) DropIfUnplaced(oldCadet);
-    }
-
-    sqlite3* db_;
-    std::int64_t dateId_;
-    const std::string& path_;
-    std::optional<std::unordered_map<std::string, std::vector<CadetId>>> byKey_;
-};
-
-}  // namespace
-
 Result<std::vector<Date>> ClassBook::Days() const {
-    try {
+    return Guarded(db_, path_, Access::Read, [&]() -> Result<std::vector<Date>> {
         std::vector<Date> days;
         Statement all(db_, "SELECT day FROM test_date ORDER BY day");
         while (all.Step()) days.push_back(ParseDate(all.Text(0)).value_or(Date{}));
         return days;
-    } catch (const SqliteFailure& failure) {
-        return ErrorOf(failure.Code, failure.What);
-    }
+    });
 }
 
 Result<charts::ChartList> ClassBook::DateEdition(Date day) const {
-    try {
+    return Guarded(db_, path_, Access::Read, [&]() -> Result<charts::ChartList> {
         Statement edition(db_, "SELECT created_by, designed_for, revision, pass_mark FROM test_date WHERE day = ?");
         edition.Bind(1, DateText(day));
-        if (!edition.Step())
-            return NoSuchDate(path_, day);
+        if (!edition.Step()) return NoSuchDate(path_, day);
         return charts::ChartList{edition.Text(0), edition.Text(1), edition.Text(2),
                                  static_cast<std::int32_t>(edition.Integer(3))};
-    } catch (const SqliteFailure& failure) {
-        return ErrorOf(failure.Code, failure.What);
-    }
+    });
 }
 
 Result<std::vector<DateRow>> ClassBook::DateRows(Date day) const {
-    try {
+    return Guarded(db_, path_, Access::Read, [&]() -> Result<std::vector<DateRow>> {
         const std::optional<std::int64_t> dateId = DateId(db_, day);
-        if (!dateId)
-            return NoSuchDate(path_, day);
+        if (!dateId) return NoSuchDate(path_, day);
         std::vector<DateRow> rows;
-        Statement all(db_, kDateRowsSql);
+        // A row that is a cadet shows the cadet's name and gender.
+        Statement all(db_,
+                      "SELECT c.id, coalesce(c.name, r.name), coalesce(c.gender, r.gender), r.situps, r.pullups, "
+                      "r.pushups, r.run, r.jump FROM date_row r LEFT JOIN cadet c ON c.id = r.cadet_id "
+                      "WHERE r.test_date_id = ?1 ORDER BY r.position");
         all.Bind(1, *dateId);
         while (all.Step()) {
             DateRow& row = rows.emplace_back();
-            if (!all.IsNull(1)) row.Cadet = all.Integer(1);
-            row.Texts.Name = all.Text(2);
-            row.Texts.Gender = all.Text(3);
+            if (!all.IsNull(0)) row.Cadet = all.Integer(0);
+            row.Texts.Name = all.Text(1);
+            row.Texts.Gender = all.Text(2);
             for (int i = 0; i < charts::kTestKindCount; ++i)
-                row.Texts.Results[static_cast<std::size_t>(i)] = all.Text(4 + i);
+                row.Texts.Results[static_cast<std::size_t>(i)] = all.Text(3 + i);
         }
         return rows;
-    } catch (const SqliteFailure& failure) {
-        return ErrorOf(failure.Code, failure.What);
-    }
+    });
 }
 
 Result<std::optional<CadetId>> ClassBook::CadetAt(Date day, int position) const {
-    try {
+    return Guarded(db_, path_, Access::Read, [&]() -> Result<std::optional<CadetId>> {
         Statement find(db_,
-                       "SELECT r.cadet_id FROM result r JOIN test_date d ON d.id = r.test_date_id "
-                       "WHERE d.day = ?1 AND r.position = ?2 UNION ALL "
-                       "SELECT w.cadet_id FROM draft_row w JOIN test_date d ON d.id = w.test_date_id "
-                       "WHERE d.day = ?1 AND w.position = ?2");
+                       "SELECT r.cadet_id FROM date_row r JOIN test_date d ON d.id = r.test_date_id "
+                       "WHERE d.day = ?1 AND r.position = ?2");
         find.Bind(1, DateText(day)).Bind(2, std::int64_t{position});
         if (!find.Step() || find.IsNull(0)) return std::optional<CadetId>();
         return std::optional<CadetId>(find.Integer(0));
-    } catch (const SqliteFailure& failure) {
-        return ErrorOf(failure.Code, failure.What);
-    }
+    });
 }
 
 std::optional<BookError> ClassBook::StartDate(Date day, const charts::ChartList& edition) {
     const std::string dayText = DateText(day);
     if (!day.ok()) return Error(ErrorKind::Refused, "The test date " + dayText + " is not a calendar day.");
-    try {
+    return Guarded(db_, path_, Access::Change, [&]() -> std::optional<BookError> {
         WriteTransaction transaction(db_);
         if (DateId(db_, day))
             return Error(ErrorKind::DateExists,
@@ -838,57 +714,38 @@ std::optional<BookError> ClassBook::StartDate(Date day, const charts::ChartList&
             if (!find.Step()) return std::nullopt;
             return find.Integer(0);
         }();
-        Statement addDate(db_,
-                          "INSERT INTO test_date(day, created_by, designed_for, revision, pass_mark) "
-                          "VALUES (?1, ?2, ?3, ?4, ?5)");
-        addDate.Bind(1, dayText)
-            .Bind(2, edition.CreatedBy)
-            .Bind(3, edition.DesignedFor)
-            .Bind(4, edition.Revision)
-            .Bind(5, edition.MinimumPoints)
-            .Run();
-        const std::int64_t dateId = sqlite3_last_insert_rowid(db_);
+        const std::int64_t dateId = records::AddDate(db_, day, edition);
         if (latest) {
             // The latest date's cadets in its order, numbered afresh without its rows that are no cadet.
             Statement copy(db_,
-                           "INSERT INTO draft_row(test_date_id, position, cadet_id, name, gender, situps, pullups, "
+                           "INSERT INTO date_row(test_date_id, position, cadet_id, name, gender, situps, pullups, "
                            "pushups, run, jump) SELECT ?1, row_number() OVER (ORDER BY position) - 1, cadet_id, "
-                           "'', '', '', '', '', '', '' FROM (SELECT position, cadet_id FROM result WHERE "
-                           "test_date_id = ?2 UNION ALL SELECT position, cadet_id FROM draft_row WHERE "
-                           "test_date_id = ?2 AND cadet_id IS NOT NULL)");
+                           "'', '', '', '', '', '', '' FROM date_row WHERE test_date_id = ?2 AND cadet_id IS NOT "
+                           "NULL");
             copy.Bind(1, dateId).Bind(2, *latest).Run();
         }
         transaction.Commit();
         return std::nullopt;
-    } catch (const SqliteFailure& failure) {
-        return ErrorOf(failure.Code, failure.What);
-    }
+    });
 }
 
 Result<std::vector<Renaming>> ClassBook::ChangeDateRows(Date day, const std::vector<RowChange>& changes) {
-    try {
+    return Guarded(db_, path_, Access::Change, [&]() -> Result<std::vector<Renaming>> {
         WriteTransaction transaction(db_);
         const std::optional<std::int64_t> dateId = DateId(db_, day);
-        if (!dateId)
-            return NoSuchDate(path_, day);
+        if (!dateId) return NoSuchDate(path_, day);
         DateRowWriter writer(db_, *dateId, path_);
         for (const RowChange& change : changes) writer.Apply(change);
         transaction.Commit();
         return std::move(writer.Renamed);
-    } catch (const SqliteFailure& failure) {
-        return ErrorOf(failure.Code, failure.What);
-    } catch (const BookError& refusal) {
-        return refusal;
-    }
+    });
 }
 
 std::optional<BookError> ClassBook::CheckWritable() {
-    try {
+    return Guarded(db_, path_, Access::Change, [&]() -> std::optional<BookError> {
         const WriteTransaction probe(db_);
         return std::nullopt;
-    } catch (const SqliteFailure& failure) {
-        return ErrorOf(failure.Code, failure.What);
-    }
+    });
 }
 
 }  // namespace classbook

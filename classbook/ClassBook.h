@@ -6,13 +6,13 @@
 //
 // Every change is one transaction: it happens whole or not at all, a kill included. A book is opened with its
 // integrity checked; a book being changed by another program can still be read, and a change waits a moment for
-// the other writer, then is refused.
-
-#include <sqlite3.h>
+// the other writer, then is refused. A book comes from anywhere (a stick, a shared folder, another PC), so nothing in
+// it or beside it is trusted before it is known to be a class book of this program's layout.
 
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -23,11 +23,17 @@
 #include "classbook/BookDate.h"
 #include "roster/Roster.h"
 
+struct sqlite3;
+
 namespace classbook {
+
+namespace sqlite {
+class ReadTransaction;
+}
 
 inline constexpr char kBookExtension[] = ".fitbook";
 // The book's layout as this program writes it (PRAGMA user_version); older books are brought up to it on opening.
-inline constexpr int kSchemaVersion = 2;
+inline constexpr int kSchemaVersion = 3;
 // Marks an SQLite file as a class book (PRAGMA application_id): "FTBK".
 inline constexpr std::int32_t kApplicationId = 0x4654424B;
 inline constexpr int kDefaultDueMonths = 6;
@@ -154,17 +160,33 @@ struct Renaming {
 struct OpenOptions {
     bool Create = false;                       // create the book when the file is missing
     std::chrono::milliseconds BusyWait{3000};  // how long a change waits for another writer
+    // Only to be read: the file is never changed, except that SQLite rolls back a change a stopped program left
+    // unfinished when the user may write the book. A book of an older layout is brought up to date in memory, and
+    // a book the user may not write is read all the same; every change is refused.
+    bool ReadOnly = false;
 };
-
-// Names compare as the book matches them: blanks around and repeated blanks inside dropped, letters A to Z in any
-// case.
-std::string MatchingName(std::string_view name);
 
 class ClassBook {
   public:
     // Opens the book (creating it when asked and missing), checks its integrity and brings an older layout up to
-    // date.
+    // date. Before SQLite opens the file, its header must be a class book's (or the file empty), its path must not
+    // be another user's link in a shared folder, and no write-ahead log, nor a journal that is not the book's
+    // owner's, may lie beside it; SQLite then opens it defensively, and its tables and indexes must be exactly the
+    // layout's. Whatever is refused is left as it was, the file and what lies beside it.
     static Result<ClassBook> Open(const std::string& path, const OpenOptions& options = {});
+
+    // Holds the book still for several reads: while it lives, every read sees the book as one moment, another
+    // program's change waiting until it ends. Only for reads.
+    class Snapshot {
+      public:
+        explicit Snapshot(const ClassBook& book);
+        ~Snapshot();
+        Snapshot(const Snapshot&) = delete;
+        Snapshot& operator=(const Snapshot&) = delete;
+
+      private:
+        std::unique_ptr<sqlite::ReadTransaction> reading_;
+    };
 
     ClassBook(ClassBook&& other) noexcept;
     ClassBook& operator=(ClassBook&& other) noexcept;
@@ -174,7 +196,7 @@ class ClassBook {
 
     // Every cadet, by name.
     Result<std::vector<BookCadet>> Cadets() const;
-    // The cadets whose name matches (see MatchingName).
+    // The cadets whose name matches (roster::NameKey).
     Result<std::vector<BookCadet>> FindCadets(std::string_view name) const;
 
     // How the roster's cadets (name and gender) match the book's. Rows whose name and gender no cadet has are new
@@ -241,10 +263,9 @@ class ClassBook {
     std::optional<BookError> CheckWritable();
 
   private:
-    ClassBook(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
-    BookError ErrorOf(int code, const std::string& what) const;
+    ClassBook(::sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
 
-    sqlite3* db_ = nullptr;
+    ::sqlite3* db_ = nullptr;
     std::string path_;
 };
 

@@ -38,6 +38,8 @@ std::optional<std::int64_t> CadetProgress::TotalChange() const {
 }
 
 Result<BookProgress> ReadProgress(const ClassBook& book, std::optional<Date> from, std::optional<Date> to, Date today) {
+    // Every figure of the report from one moment of the book, while another program may be changing it.
+    const ClassBook::Snapshot snapshot(book);
     std::optional<BookError> error;
     BookProgress progress;
     progress.Today = today;

@@ -12,6 +12,10 @@ namespace classbook::schema {
 // The book's version as written in it.
 int BookVersion(sqlite3* db);
 
+// Whether the book's tables, indexes, their columns and keys are exactly those this program's steps make for the
+// version, with no trigger, view or other object beside them.
+bool HoldsLayout(sqlite3* db, int version);
+
 // Runs every step from the book's version to the program's.
 void Migrate(sqlite3* db);
 

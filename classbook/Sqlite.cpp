@@ -1,5 +1,7 @@
 #include "classbook/Sqlite.h"
 
+#include <filesystem>
+
 #include "platform/Paths.h"
 
 namespace classbook::sqlite {
@@ -10,7 +12,11 @@ void Check(sqlite3* db, int code) {
 }
 
 std::string FileName(const std::string& path) {
-    const std::u8string name = platform::NativePath(path).u8string();
+    std::error_code error;
+    const std::filesystem::path native = platform::NativePath(path);
+    std::filesystem::path whole = std::filesystem::absolute(native, error);
+    if (error) whole = std::filesystem::path(".") / native;
+    const std::u8string name = whole.u8string();
     return std::string(name.begin(), name.end());
 }
 
@@ -87,6 +93,15 @@ WriteTransaction::~WriteTransaction() {
 void WriteTransaction::Commit() {
     Execute(db_, "COMMIT");
     open_ = false;
+}
+
+ReadTransaction::ReadTransaction(sqlite3* db) : db_(db) {
+    // BEGIN fails only inside a transaction, which the check keeps out of.
+    began_ = sqlite3_get_autocommit(db_) != 0 && sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+ReadTransaction::~ReadTransaction() {
+    if (began_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
 }
 
 }  // namespace classbook::sqlite

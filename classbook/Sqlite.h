@@ -20,7 +20,8 @@ struct SqliteFailure {
 // Throws SqliteFailure for a result code other than SQLITE_OK, SQLITE_ROW and SQLITE_DONE.
 void Check(sqlite3* db, int code);
 
-// A file's name as SQLite takes it: in UTF-8, where program text on Windows is in the ANSI code page.
+// A file's name as SQLite takes it: in UTF-8, where program text on Windows is in the ANSI code page, and whole
+// from the root, so that a name starting "file:" is a file's name and never read as a URI.
 std::string FileName(const std::string& path);
 
 // Runs SQL without results (one or more statements).
@@ -68,6 +69,19 @@ class WriteTransaction {
   private:
     sqlite3* db_;
     bool open_ = true;
+};
+
+// A read transaction when none is open: the reads inside it see the book as one moment. It ends with the object.
+class ReadTransaction {
+  public:
+    explicit ReadTransaction(sqlite3* db);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+  private:
+    sqlite3* db_;
+    bool began_ = false;
 };
 
 }  // namespace classbook::sqlite

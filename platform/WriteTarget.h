@@ -24,4 +24,11 @@ std::optional<std::string> RefusedWholeFileTarget(const std::string& path);
 // path, or, when it is a symbolic link, where its links lead (a missing target too), so that the link stays a link.
 std::string WholeFileTargetName(const std::string& path);
 
+// Why a file that a database would take as part of another (a journal beside it, `companion`) must not be taken,
+// as a sentence for the user; nothing when there is no such file, or when it is a regular file of the same owner as
+// `companion` (followed through its links). Refused: a link, anything that is not a regular file, and a file of
+// another user, which in a shared folder may have been put there to change the other one. On Windows only what is
+// not a regular file is refused: its files have no owner the program compares.
+std::optional<std::string> RefusedCompanionFile(const std::string& path, const std::string& companion);
+
 }  // namespace platform

@@ -37,4 +37,12 @@ std::optional<std::string> RefusedWholeFileTarget(const std::string& path) {
     return std::nullopt;
 }
 
+std::optional<std::string> RefusedCompanionFile(const std::string& path, const std::string&) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+        return "It is not a regular file";
+    return std::nullopt;
+}
+
 }  // namespace platform

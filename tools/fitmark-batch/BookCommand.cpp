@@ -91,8 +91,14 @@ std::optional<classbook::Date> DateOption(const std::string& text, std::ostream&
     return day;
 }
 
-std::optional<classbook::ClassBook> OpenBook(const std::string& path, bool create, std::ostream& err) {
-    classbook::Result<classbook::ClassBook> book = classbook::ClassBook::Open(path, {.Create = create});
+// The book to change (made when missing), or only to read: a reading command never changes the file, and reads a
+// book the user may not write.
+enum class BookUse { Change, Read };
+
+std::optional<classbook::ClassBook> OpenBook(const std::string& path, BookUse use, std::ostream& err) {
+    const bool change = use == BookUse::Change;
+    classbook::Result<classbook::ClassBook> book =
+        classbook::ClassBook::Open(path, {.Create = change, .ReadOnly = !change});
     if (auto* error = std::get_if<classbook::BookError>(&book)) {
         Failure(err, error->Message);
         return std::nullopt;
@@ -114,7 +120,7 @@ int Import(const BookArguments& read, std::ostream& out, std::ostream& err) {
     if (!scored->AllScored)
         return Failure(err, "nothing was recorded in " + bookPath + ": the rows above could not be read");
 
-    std::optional<classbook::ClassBook> book = OpenBook(bookPath, true, err);
+    std::optional<classbook::ClassBook> book = OpenBook(bookPath, BookUse::Change, err);
     if (!book) return kExitProblems;
     const classbook::Result<classbook::ImportSummary> imported =
         book->ImportRoster(*day, scored->Charts.List(), scored->Cadets, read.Replace);
@@ -129,7 +135,7 @@ int Import(const BookArguments& read, std::ostream& out, std::ostream& err) {
 
 int Dates(const BookArguments& read, std::ostream& out, std::ostream& err) {
     if (read.Operands.size() != 1 || read.Date || read.Cadet || read.Replace) return Usage(err);
-    const std::optional<classbook::ClassBook> book = OpenBook(read.Operands[0], false, err);
+    const std::optional<classbook::ClassBook> book = OpenBook(read.Operands[0], BookUse::Read, err);
     if (!book) return kExitProblems;
     const classbook::Result<std::vector<classbook::DateFigures>> dates = book->Dates();
     if (const auto* error = std::get_if<classbook::BookError>(&dates)) return Failure(err, error->Message);
@@ -157,8 +163,10 @@ std::string HistoryRecord(const classbook::DateResult& result) {
 
 int History(const BookArguments& read, std::ostream& out, std::ostream& err) {
     if (read.Operands.size() != 1 || read.Date || read.Replace) return Usage(err);
-    const std::optional<classbook::ClassBook> book = OpenBook(read.Operands[0], false, err);
+    const std::optional<classbook::ClassBook> book = OpenBook(read.Operands[0], BookUse::Read, err);
     if (!book) return kExitProblems;
+    // The cadets and each one's dates as one moment of the book, while another program may be recording a date.
+    const classbook::ClassBook::Snapshot snapshot(*book);
     classbook::Result<std::vector<classbook::BookCadet>> cadets =
         read.Cadet ? book->FindCadets(*read.Cadet) : book->Cadets();
     if (const auto* error = std::get_if<classbook::BookError>(&cadets)) return Failure(err, error->Message);
@@ -190,7 +198,7 @@ int Report(const BookArguments& read, std::ostream& err) {
     std::optional<classbook::Date> to;
     if (!ReadDateOption(read.From, from, err) || !ReadDateOption(read.To, to, err)) return kExitUsage;
     const std::string& pdfPath = read.Operands[1];
-    const std::optional<classbook::ClassBook> book = OpenBook(read.Operands[0], false, err);
+    const std::optional<classbook::ClassBook> book = OpenBook(read.Operands[0], BookUse::Read, err);
     if (!book) return kExitProblems;
     classbook::Result<classbook::BookProgress> progress =
         classbook::ReadProgress(*book, from, to, report::FromQDate(QDate::currentDate()));
@@ -211,7 +219,7 @@ int Export(const BookArguments& read, std::ostream& out, std::ostream& err) {
     if (read.Operands.size() != 1 || !read.Date || read.Cadet || read.Replace) return Usage(err);
     const std::optional<classbook::Date> day = DateOption(*read.Date, err);
     if (!day) return kExitUsage;
-    const std::optional<classbook::ClassBook> book = OpenBook(read.Operands[0], false, err);
+    const std::optional<classbook::ClassBook> book = OpenBook(read.Operands[0], BookUse::Read, err);
     if (!book) return kExitProblems;
     const classbook::Result<std::vector<roster::RosterRow>> rows = book->ExportDate(*day);
     if (const auto* error = std::get_if<classbook::BookError>(&rows)) return Failure(err, error->Message);
