@@ -79,7 +79,8 @@ CREATE INDEX draft_row_by_cadet ON draft_row(cadet_id);
 // and a cadet at most once a date. A row that is a result carries its points, total and verdict; any other row
 // has none. A row that names a cadet shows the cadet's name and gender and keeps none of its own. The rows of
 // both earlier tables move in, numbered afresh in their order (a result before a row kept as typed at the same
-// place); a second row of one cadet on a date keeps the cadet's name and gender as typed instead of the cadet.
+// place, rows kept as typed at one place in the order they were added); a second row of one cadet on a date keeps
+// the cadet's name and gender as typed instead of the cadet.
 constexpr std::string_view kVersion3 = R"sql(
 CREATE TABLE date_row(
     test_date_id INTEGER NOT NULL REFERENCES test_date(id) ON DELETE CASCADE,
@@ -108,17 +109,17 @@ CREATE TABLE date_row(
 ) WITHOUT ROWID;
 CREATE UNIQUE INDEX date_row_by_cadet ON date_row(cadet_id, test_date_id);
 WITH merged AS (
-    SELECT test_date_id, position, 0 AS draft, cadet_id, '' AS name, '' AS gender, situps, pullups, pushups, run,
+    SELECT test_date_id, position, 0 AS draft, 0 AS entered, cadet_id, '' AS name, '' AS gender, situps, pullups, pushups, run,
            jump, situps_points, pullups_points, pushups_points, run_points, jump_points, total, passed
     FROM result
     UNION ALL
-    SELECT w.test_date_id, w.position, 1, w.cadet_id, coalesce(c.name, w.name), coalesce(c.gender, w.gender),
+    SELECT w.test_date_id, w.position, 1, w.rowid, w.cadet_id, coalesce(c.name, w.name), coalesce(c.gender, w.gender),
            w.situps, w.pullups, w.pushups, w.run, w.jump, NULL, NULL, NULL, NULL, NULL, NULL, NULL
     FROM draft_row w LEFT JOIN cadet c ON c.id = w.cadet_id),
 numbered AS (
-    SELECT *, row_number() OVER (PARTITION BY test_date_id ORDER BY position, draft) - 1 AS place,
+    SELECT *, row_number() OVER (PARTITION BY test_date_id ORDER BY position, draft, entered) - 1 AS place,
            cadet_id IS NOT NULL AND
-               row_number() OVER (PARTITION BY test_date_id, cadet_id ORDER BY draft, position) > 1 AS repeated
+               row_number() OVER (PARTITION BY test_date_id, cadet_id ORDER BY draft, position, entered) > 1 AS repeated
     FROM merged)
 INSERT INTO date_row(test_date_id, position, cadet_id, name, gender, situps, pullups, pushups, run, jump,
                      situps_points, pullups_points, pushups_points, run_points, jump_points, total, passed)

@@ -52,6 +52,25 @@ INSERT INTO result VALUES (1, 1, 0, '40', '25', '25', '2:15', '64', 100, 100, 10
 PRAGMA user_version = 1;
 )sql";
 
+// The second layout as the second program wrote it: the first one's tables and the rows of a date that do not
+// score yet in a table of their own. Nothing stopped two rows sharing a place or a cadet standing twice on a date;
+// this book has both.
+constexpr char kVersion2Rows[] = R"sql(
+CREATE TABLE draft_row(test_date_id INTEGER NOT NULL REFERENCES test_date(id) ON DELETE CASCADE,
+    position INTEGER NOT NULL, cadet_id INTEGER REFERENCES cadet(id), name TEXT NOT NULL, gender TEXT NOT NULL,
+    situps TEXT NOT NULL, pullups TEXT NOT NULL, pushups TEXT NOT NULL, run TEXT NOT NULL, jump TEXT NOT NULL);
+CREATE INDEX draft_row_by_date ON draft_row(test_date_id, position);
+CREATE INDEX draft_row_by_cadet ON draft_row(cadet_id);
+INSERT INTO cadet VALUES (2, 'Bob', 'M');
+INSERT INTO result VALUES (1, 2, 2, '10', '2', '3', '3:00', '40', 50, 60, 70, 80, 90, 350, 0);
+INSERT INTO draft_row VALUES (1, 1, NULL, 'Typed only', 'x', '41', '', '', '', '');
+INSERT INTO draft_row VALUES (1, 1, 1, '', '', '', '', '', '', '');
+INSERT INTO test_date VALUES (2, '2025-10-01', 'Made by hand', 'For the first program', 'Rev A', 500);
+INSERT INTO draft_row VALUES (2, 0, 2, '', '', '', '', '', '', '');
+INSERT INTO draft_row VALUES (2, 1, 1, '', '', '7', '', '', '', '');
+PRAGMA user_version = 2;
+)sql";
+
 // Runs SQL on the file through SQLite itself, beside the book's own code.
 void RunSql(const std::string& path, const char* sql) {
     sqlite3* db = nullptr;
@@ -88,6 +107,50 @@ TEST_F(BookFileTest, OpensAFirstVersionBookAsItWasWritten) {
     ASSERT_TRUE(std::holds_alternative<ImportSummary>(
         book.ImportRoster(Day("2026-03-01"), kEdition, {Woman("ann", 110)}, false)));
     EXPECT_EQ(Value(book.History(1)).back().TotalChange, 50);
+}
+
+// Every row of every date as text: the cadet (or "-"), the name and gender shown, the results as typed.
+std::string RowsText(const ClassBook& book) {
+    std::string text;
+    for (const Date day : Value(book.Days()))
+        for (const DateRow& row : Value(book.DateRows(day))) {
+            text += DateText(day) + " " + (row.Cadet ? std::to_string(*row.Cadet) : "-") + " " + row.Texts.Name +
+                    " " + row.Texts.Gender;
+            for (const std::string& result : row.Texts.Results) text += "," + result;
+            text += "\n";
+        }
+    return text;
+}
+
+// A second-version book moves into the one table of rows in its order, a result before a row kept as typed at the
+// same place; the cadet's second row on a date keeps the cadet's name as typed.
+TEST_F(BookFileTest, OpensASecondVersionBookWithItsRowsInOrder) {
+    RunSql(BookPath(), (std::string(kVersion1Book) + kVersion2Rows).c_str());
+    const std::string expected =
+        "2025-09-01 1 Ann F,40,25,25,2:15,64\n"
+        "2025-09-01 - Typed only x,41,,,,\n"
+        "2025-09-01 - Ann F,,,,,\n"
+        "2025-09-01 2 Bob M,10,2,3,3:00,40\n"
+        "2025-10-01 2 Bob M,,,,,\n"
+        "2025-10-01 1 Ann F,,7,,,\n";
+    {
+        // Read without changing the file: brought up to date in memory.
+        const std::string file = charts_test::ReadFile(BookPath());
+        const ClassBook reader = classbook_test::OpenBook(BookPath(), {.ReadOnly = true});
+        EXPECT_EQ(RowsText(reader), expected);
+        EXPECT_EQ(charts_test::ReadFile(BookPath()), file);
+    }
+    ClassBook book = classbook_test::OpenBook(BookPath(), {});
+    EXPECT_EQ(RowsText(book), expected);
+    EXPECT_EQ(DatesText(book), "2025-09-01:2/1 2025-10-01:0/0 ");
+    EXPECT_EQ(Value(book.History(2)).front().Result.Total, 350);
+    // The one table keeps one row a place and a cadet once a date.
+    ASSERT_TRUE(std::holds_alternative<std::vector<Renaming>>(book.ChangeDateRows(
+        Day("2025-10-01"), {{RowChange::Kind::Insert, 0, {"Cy", "M", {}}, std::nullopt}})));
+    EXPECT_EQ(Value(book.DateRows(Day("2025-10-01"))).size(), 3u);
+    const BookError twice = ErrorOf(book.ChangeDateRows(Day("2025-10-01"),
+                                                        {{RowChange::Kind::Write, 0, {"Bob", "M", {}}, std::nullopt}}));
+    EXPECT_NE(twice.Message.find("is on this date already"), std::string::npos) << twice.Message;
 }
 
 TEST_F(BookFileTest, ANewBookCarriesItsVersionAndNoJournalAfterAChange) {
@@ -157,10 +220,10 @@ TEST_F(BookFileTest, RefusesWhatItCannotTrust) {
         {"a newer book",
          [&] {
              charts_test::WriteFile(copy, original);
-             RunSql(copy, "PRAGMA user_version = 3");
+             RunSql(copy, "PRAGMA user_version = 4");
          },
          ErrorKind::Newer,
-         "was written by a newer version of the program (book version 3; this one reads up to version 2)"},
+         "was written by a newer version of the program (book version 4; this one reads up to version 3)"},
         {"a negative version",
          [&] {
              charts_test::WriteFile(copy, original);
