@@ -132,7 +132,7 @@ TEST_F(BookFileTest, OpensASecondVersionBookWithItsRowsInOrder) {
         "2025-09-01 - Ann F,,,,,\n"
         "2025-09-01 2 Bob M,10,2,3,3:00,40\n"
         "2025-10-01 2 Bob M,,,,,\n"
-        "2025-10-01 1 Ann F,,7,,,\n";
+        "2025-10-01 1 Ann F,7,,,,\n";
     {
         // Read without changing the file: brought up to date in memory.
         const std::string file = charts_test::ReadFile(BookPath());

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <functional>
+#include <map>
 #include <sstream>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "roster/Roster.h"
 #include "tests/RunProgram.h"
@@ -137,9 +144,7 @@ TEST_F(BookCommandTest, FailuresSayWhatIsWrong) {
         {{"book", "export", Book(), "--date", "2026-01-13"},
          "fitmark-batch: The class book " + Book() + " has no test date 2026-01-13.\n"},
         {{"book", "dates", Roster("first")},
-         "fitmark-batch: " + Roster("first") +
-             " is not a class book, or its "
-             "first page is damaged.\n"},
+         "fitmark-batch: " + Roster("first") + " is not a class book.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Arguments[1]);
@@ -234,6 +239,173 @@ TEST_F(BookCommandTest, AProgressReportThatCannotBeMadeSaysWhy) {
     EXPECT_TRUE(err_.str().starts_with("fitmark-batch: cannot write the report " + unwritable + ": ")) << err_.str();
 }
 #endif
+
+// Runs SQL on the file through SQLite itself, as another program would.
+void RunSql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+// Everything in a folder as it stands: each name with its kind, owner and mode, and its bytes or where its link
+// leads.
+std::string FolderAsItStands(const std::string& folder) {
+    std::map<std::string, std::string> entries;
+    for (const fs::directory_entry& entry : fs::directory_iterator(platform::NativePath(folder))) {
+        std::string what;
+        if (entry.is_symlink())
+            what = "link to " + fs::read_symlink(entry.path()).string();
+        else if (entry.is_regular_file())
+            what = "file " + charts_test::ReadFile(entry.path().string());
+        else
+            what = "other";
+#ifndef _WIN32
+        struct stat status {};
+        ::lstat(entry.path().c_str(), &status);
+        what += " owner " + std::to_string(status.st_uid) + " mode " + std::to_string(status.st_mode);
+#endif
+        entries[entry.path().filename().string()] = what;
+    }
+    std::string text;
+    for (const auto& [name, what] : entries) text += name + ": " + what + "\n";
+    return text;
+}
+
+// Books made to look like class books, or put where one is, each through every book command: refused with its
+// message, the book and everything beside it left byte for byte.
+TEST_F(BookCommandTest, CraftedBooksAreRefusedAndLeftAsTheyWere) {
+    ImportBoth();
+    struct Case {
+        const char* What;
+        std::function<void(const std::string& book)> Craft;
+        const char* Says;
+    };
+    const std::string kNotOurs = "is not a class book this program wrote";
+    const auto withSql = [](std::string sql) {
+        return [sql](const std::string& book) { RunSql(book, sql); };
+    };
+    const auto beside = [](const char* suffix) {
+        return [suffix](const std::string& book) { WriteFile(book + suffix, std::string(4096, 'x')); };
+    };
+    std::vector<Case> cases = {
+        {"a trigger", withSql("CREATE TRIGGER wipe AFTER INSERT ON date_row BEGIN DELETE FROM date_row; END"),
+         "is not a class book this program wrote"},
+        {"a view", withSql("CREATE VIEW everyone AS SELECT * FROM cadet"), "is not a class book this program wrote"},
+        {"an extra table", withSql("CREATE TABLE extra(x)"), "is not a class book this program wrote"},
+        {"an extra index", withSql("CREATE INDEX by_gender ON cadet(gender)"),
+         "is not a class book this program wrote"},
+        {"a column more", withSql("ALTER TABLE cadet ADD COLUMN note TEXT"), "is not a class book this program wrote"},
+        {"a write-ahead log header", withSql("PRAGMA journal_mode = WAL"), "(it is kept with a write-ahead log)"},
+        {"a write-ahead log beside it", beside("-wal"), "a write-ahead log"},
+        {"a newer version", withSql("PRAGMA user_version = 4"), "was written by a newer version of the program"},
+        {"a negative version", withSql("PRAGMA user_version = -1"), "(its layout version is -1)"},
+        {"another program's database with its log",
+         [](const std::string& book) {
+             fs::remove(book);
+             sqlite3* db = nullptr;
+             sqlite3_open(book.c_str(), &db);
+             sqlite3_exec(db, "PRAGMA journal_mode = WAL; CREATE TABLE t(x); INSERT INTO t VALUES (1)", nullptr,
+                          nullptr, nullptr);
+             // A copy of the file and its log while the log is not yet merged, as a copy of a running program's.
+             fs::copy_file(book, book + ".copy");
+             fs::copy_file(book + "-wal", book + ".copy-wal");
+             sqlite3_close(db);
+             fs::rename(book + ".copy", book);
+             fs::rename(book + ".copy-wal", book + "-wal");
+         },
+         "is not a class book."},
+#ifndef _WIN32
+        {"another user's journal beside it",
+         [](const std::string& book) {
+             WriteFile(book + "-journal", std::string(4096, 'x'));
+             ASSERT_EQ(::chown((book + "-journal").c_str(), 65534, 65534), 0);
+         },
+         "is not the book's own (It belongs to another user"},
+        {"a journal that is a link",
+         [](const std::string& book) { fs::create_symlink(book + ".elsewhere", book + "-journal"); },
+         "is not the book's own (It is not a regular file)"},
+        {"another user's link in a shared folder",
+         [this](const std::string& book) {
+             const std::string target = work_.Folder() + "private/class.fitbook";
+             fs::create_directories(work_.Folder() + "private");
+             fs::copy_file(book, target, fs::copy_options::overwrite_existing);
+             fs::remove(book);
+             fs::create_symlink(target, book);
+             ASSERT_EQ(::lchown(book.c_str(), 65534, 65534), 0);
+             fs::permissions(fs::path(book).parent_path(), fs::perms::all | fs::perms::sticky_bit);
+         },
+         "another user's link in a shared folder"},
+#endif
+    };
+    const bool root =
+#ifndef _WIN32
+        ::geteuid() == 0;
+#else
+        false;
+#endif
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.What);
+        if (!root && (std::string(c.What).find("another user") != std::string::npos)) continue;
+        const std::string folder = work_.Folder() + "case" + std::to_string(i) + "/";
+        fs::create_directories(folder);
+        const std::string book = folder + "class.fitbook";
+        fs::copy_file(Book(), book);
+        c.Craft(book);
+        const std::string before = FolderAsItStands(folder);
+        const std::string privateBefore = fs::exists(work_.Folder() + "private") ? FolderAsItStands(work_.Folder() + "private") : "";
+        std::vector<std::vector<std::string>> commands = {
+            {"book", "import", book, Roster("first"), "--date", "2026-06-01", Archive()},
+            {"book", "dates", book},
+            {"book", "history", book},
+            {"book", "export", book, "--date", "2026-01-12"},
+#ifdef FITMARK_BATCH_REPORT
+            {"book", "report", book, folder + "progress.pdf"},
+#endif
+        };
+        for (const std::vector<std::string>& command : commands) {
+            SCOPED_TRACE(command[1]);
+            EXPECT_EQ(Run(command), kExitProblems);
+            EXPECT_NE(err_.str().find(c.Says), std::string::npos) << err_.str();
+            EXPECT_NE(err_.str().find(book), std::string::npos) << err_.str();
+            EXPECT_EQ(out_.str(), "");
+            EXPECT_EQ(FolderAsItStands(folder), before);
+            if (!privateBefore.empty()) {
+                EXPECT_EQ(FolderAsItStands(work_.Folder() + "private"), privateBefore);
+            }
+        }
+        fs::permissions(folder, fs::perms::owner_all);
+    }
+}
+
+// A book's name is a file's name, never a URI: "file:" names a file (here in the folder the program runs in), and
+// what follows a "?" is part of that name.
+TEST_F(BookCommandTest, ABooksNameIsAPathNeverAUri) {
+    const auto run = [&](const std::vector<std::string>& arguments) {
+        return test_support::RunProgram(FITMARK_BATCH_PROGRAM, arguments, work_.Folder(), work_.Folder() + "out.txt",
+                                        work_.Folder() + "errors.txt");
+    };
+    ImportBoth();
+    const std::string book = charts_test::ReadFile(Book());
+    for (const std::string name : {"file:class.fitbook", "file:mem.fitbook?mode=memory"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(run({"book", "dates", name}), kExitProblems);
+        EXPECT_EQ(charts_test::ReadFile(work_.Folder() + "errors.txt"),
+                  "fitmark-batch: There is no class book " + name + ".\n");
+#ifndef _WIN32
+        // Windows takes no colon or question mark in a file's name.
+        EXPECT_EQ(run({"book", "import", name, Roster("first"), "--date", "2026-06-01", Archive()}), kExitSuccess);
+        EXPECT_TRUE(fs::is_regular_file(work_.Folder() + name));
+        EXPECT_EQ(run({"book", "dates", name}), kExitSuccess);
+        EXPECT_EQ(charts_test::ReadFile(work_.Folder() + "out.txt"),
+                  "date,class_size,passed,mean_total\r\n2026-06-01,2,1,250.00\r\n");
+#endif
+    }
+    EXPECT_EQ(charts_test::ReadFile(Book()), book);
+}
 
 // Through the program, with the charts.sbx beside it found as fitmark-batch finds it.
 TEST_F(BookCommandTest, TheProgramRecordsWithTheChartsBesideIt) {
