@@ -74,21 +74,27 @@ BookError ErrorOf(const std::string& path, int code, const std::string& what, Ac
     }
 }
 
-// Runs one operation of the book: SQLite's failures and the operation's refusals come back as its BookError. A read
-// runs in one read transaction (unless the caller holds one), so that it sees the book as one moment.
+// Runs a step of the book: SQLite's failures and the step's refusals come back as its BookError.
 template <typename Body>
-auto Guarded(sqlite3* db, const std::string& path, Access access, Body&& body) -> decltype(body()) {
+auto Caught(const std::string& path, Access access, Body&& body) -> decltype(body()) {
     try {
-        if (access == Access::Read) {
-            const sqlite::ReadTransaction reading(db);
-            return body();
-        }
         return body();
     } catch (const SqliteFailure& failure) {
         return ErrorOf(path, failure.Code, failure.What, access);
     } catch (const BookError& refusal) {
         return refusal;
     }
+}
+
+// Runs one operation of the book (Caught). A read runs in one read transaction (unless the caller holds one), so
+// that it sees the book as one moment.
+template <typename Body>
+auto Guarded(sqlite3* db, const std::string& path, Access access, Body&& body) -> decltype(body()) {
+    return Caught(path, access, [&]() -> decltype(body()) {
+        if (access == Access::Change) return body();
+        const sqlite::ReadTransaction reading(db);
+        return body();
+    });
 }
 
 // The columns of a result row as DateResult reads them, after a cadet's id, name and gender and the day.
@@ -281,18 +287,14 @@ Result<ClassBook> ClassBook::Open(const std::string& path, const OpenOptions& op
         return Error(ErrorKind::CannotOpen, "The class book " + path + " cannot be opened (" +
                                                 (db ? sqlite3_errmsg(db) : sqlite3_errstr(opened)) + ").");
     const Access access = options.ReadOnly ? Access::Read : Access::Change;
-    return Guarded(db, path, Access::Change, [&]() -> Result<ClassBook> {
+    return Caught(path, access, [&]() -> Result<ClassBook> {
         Configure(db, options);
         {
             // The rollback journal: the book file alone is whole after every change (see docs/class-book.md).
             Statement mode(db, "PRAGMA journal_mode = DELETE");
             mode.Step();
         }
-        try {
-            if (std::optional<BookError> refused = CheckOpenedBook(db, path)) return std::move(*refused);
-        } catch (const SqliteFailure& failure) {
-            return ErrorOf(path, failure.Code, failure.What, access);
-        }
+        if (std::optional<BookError> refused = CheckOpenedBook(db, path)) return std::move(*refused);
         if (!options.ReadOnly) {
             schema::Migrate(db);
             return std::move(book);

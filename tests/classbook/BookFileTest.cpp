@@ -9,6 +9,7 @@
 #include "classbook/ClassBook.h"
 #include "tests/ChildProcess.h"
 #include "tests/classbook/BookFixtures.h"
+#include "tests/classbook/OldBooks.h"
 #ifndef _WIN32
 #include "tests/FileSizeLimit.h"
 #include "tests/WriteTargets.h"
@@ -23,53 +24,11 @@ using classbook_test::DatesText;
 using classbook_test::Day;
 using classbook_test::ErrorOf;
 using classbook_test::kEdition;
+using classbook_test::kVersion1Book;
+using classbook_test::kVersion2Rows;
 using classbook_test::Man;
 using classbook_test::Value;
 using classbook_test::Woman;
-
-// The first layout as the first program wrote it, kept here unchanged so that every later program is tested on
-// opening a book of that version.
-constexpr char kVersion1Book[] = R"sql(
-PRAGMA application_id = 1179927115;
-CREATE TABLE book_setting(name TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
-INSERT INTO book_setting(name, value) VALUES ('due_months', '9');
-CREATE TABLE cadet(id INTEGER PRIMARY KEY, name TEXT NOT NULL CHECK (name <> ''),
-    gender TEXT NOT NULL CHECK (gender IN ('M', 'F')));
-CREATE INDEX cadet_by_name ON cadet(name);
-CREATE TABLE test_date(id INTEGER PRIMARY KEY,
-    day TEXT NOT NULL UNIQUE CHECK (day GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'),
-    created_by TEXT NOT NULL, designed_for TEXT NOT NULL, revision TEXT NOT NULL, pass_mark INTEGER NOT NULL);
-CREATE TABLE result(test_date_id INTEGER NOT NULL REFERENCES test_date(id) ON DELETE CASCADE,
-    cadet_id INTEGER NOT NULL REFERENCES cadet(id), position INTEGER NOT NULL,
-    situps TEXT NOT NULL, pullups TEXT NOT NULL, pushups TEXT NOT NULL, run TEXT NOT NULL, jump TEXT NOT NULL,
-    situps_points INTEGER NOT NULL, pullups_points INTEGER NOT NULL, pushups_points INTEGER NOT NULL,
-    run_points INTEGER NOT NULL, jump_points INTEGER NOT NULL, total INTEGER NOT NULL,
-    passed INTEGER NOT NULL CHECK (passed IN (0, 1)), PRIMARY KEY (test_date_id, cadet_id)) WITHOUT ROWID;
-CREATE INDEX result_by_cadet ON result(cadet_id, test_date_id);
-INSERT INTO cadet VALUES (1, 'Ann', 'F');
-INSERT INTO test_date VALUES (1, '2025-09-01', 'Made by hand', 'For the first program', 'Rev A', 500);
-INSERT INTO result VALUES (1, 1, 0, '40', '25', '25', '2:15', '64', 100, 100, 100, 100, 100, 500, 1);
-PRAGMA user_version = 1;
-)sql";
-
-// The second layout as the second program wrote it: the first one's tables and the rows of a date that do not
-// score yet in a table of their own. Nothing stopped two rows sharing a place or a cadet standing twice on a date;
-// this book has both.
-constexpr char kVersion2Rows[] = R"sql(
-CREATE TABLE draft_row(test_date_id INTEGER NOT NULL REFERENCES test_date(id) ON DELETE CASCADE,
-    position INTEGER NOT NULL, cadet_id INTEGER REFERENCES cadet(id), name TEXT NOT NULL, gender TEXT NOT NULL,
-    situps TEXT NOT NULL, pullups TEXT NOT NULL, pushups TEXT NOT NULL, run TEXT NOT NULL, jump TEXT NOT NULL);
-CREATE INDEX draft_row_by_date ON draft_row(test_date_id, position);
-CREATE INDEX draft_row_by_cadet ON draft_row(cadet_id);
-INSERT INTO cadet VALUES (2, 'Bob', 'M');
-INSERT INTO result VALUES (1, 2, 2, '10', '2', '3', '3:00', '40', 50, 60, 70, 80, 90, 350, 0);
-INSERT INTO draft_row VALUES (1, 1, NULL, 'Typed only', 'x', '41', '', '', '', '');
-INSERT INTO draft_row VALUES (1, 1, 1, '', '', '', '', '', '', '');
-INSERT INTO test_date VALUES (2, '2025-10-01', 'Made by hand', 'For the first program', 'Rev A', 500);
-INSERT INTO draft_row VALUES (2, 0, 2, '', '', '', '', '', '', '');
-INSERT INTO draft_row VALUES (2, 1, 1, '', '', '7', '', '', '', '');
-PRAGMA user_version = 2;
-)sql";
 
 // Runs SQL on the file through SQLite itself, beside the book's own code.
 void RunSql(const std::string& path, const char* sql) {
@@ -263,6 +222,57 @@ TEST_F(BookFileTest, ASecondWriterWaitsThenIsToldTheBookIsOpenElsewhere) {
     EXPECT_TRUE(std::holds_alternative<ImportSummary>(
         book.ImportRoster(Day("2026-02-10"), kEdition, {Man("Cadet 1", 120)}, false)));
     EXPECT_EQ(DatesText(book), "2026-01-10:3/0 2026-02-10:1/1 ");
+}
+
+// While another program writes a change (its exclusive lock), a reader waits the busy timeout and then says it
+// could not read, not that the book can be read.
+TEST_F(BookFileTest, AReadThatWaitedOutAWriterSaysItCouldNotRead) {
+    MakeBook(3);
+    test_support::ChildProcess other(CLASSBOOK_SECOND_WRITER, {"hold-all", BookPath(), folder_.Folder()});
+    ASSERT_TRUE(other.Started());
+    ASSERT_EQ(classbook_test::WaitForSignal(folder_.Folder(), "holding"), "y");
+    const BookError error =
+        ErrorOf(ClassBook::Open(BookPath(), {.BusyWait = std::chrono::milliseconds(200), .ReadOnly = true}));
+    EXPECT_EQ(error.Kind, ErrorKind::OpenElsewhere);
+    EXPECT_NE(error.Message.find("could not be read: another program was changing it"), std::string::npos)
+        << error.Message;
+    classbook_test::Signal(folder_.Folder(), "release", "");
+    EXPECT_EQ(other.Wait(), 0);
+    EXPECT_EQ(DatesText(classbook_test::OpenBook(BookPath(), {.ReadOnly = true})), "2026-01-10:3/0 ");
+}
+
+// Another program records a second date for every cadet while this one reads each cadet's history over and over,
+// each time in one snapshot: every reading has the new date for all the cadets or for none.
+TEST_F(BookFileTest, ReadsInOneSnapshotSeeAWholeChangeOrNone) {
+    constexpr int kCadets = 5000;
+    {
+        ClassBook book = classbook_test::OpenBook(BookPath());
+        std::vector<roster::ScoredCadet> roster;
+        // The names the other program records (SecondWriter.cpp): each row is one of these cadets.
+        for (int i = 0; i < kCadets; ++i) roster.push_back(Woman("Large " + std::to_string(i), 90 + i % 30));
+        ASSERT_TRUE(
+            std::holds_alternative<ImportSummary>(book.ImportRoster(Day("2026-01-10"), kEdition, roster, false)));
+    }
+    const ClassBook book = classbook_test::OpenBook(BookPath(), {.ReadOnly = true});
+    test_support::ChildProcess other(CLASSBOOK_SECOND_WRITER,
+                                     {"import", BookPath(), folder_.Folder(), std::to_string(kCadets)});
+    ASSERT_TRUE(other.Started());
+    ASSERT_TRUE(classbook_test::WaitForSignal(folder_.Folder(), "importing"));
+    int readings = 0;
+    int withTheDate = 0;
+    for (bool done = false; !done;) {
+        done = fs::exists(folder_.Folder() + "imported");
+        const ClassBook::Snapshot snapshot(book);
+        int twice = 0;
+        const std::vector<BookCadet> cadets = Value(book.Cadets());
+        for (const BookCadet& cadet : cadets) twice += Value(book.History(cadet.Id)).size() == 2 ? 1 : 0;
+        ASSERT_TRUE(twice == 0 || twice == kCadets) << twice << " of " << kCadets << " cadets have the new date";
+        ++readings;
+        withTheDate += twice == kCadets ? 1 : 0;
+    }
+    EXPECT_EQ(other.Wait(), 0);
+    EXPECT_GT(withTheDate, 0);
+    RecordProperty("readings", readings);
 }
 
 // Another program imports a large date and is killed at points through it: the book then holds either the dates

@@ -13,6 +13,7 @@
 #include "tests/RunProgram.h"
 #include "tests/charts/ChartFixtures.h"
 #include "tests/charts/PackArchive.h"
+#include "tests/classbook/OldBooks.h"
 #include "tests/roster/TemporaryFolderOverride.h"
 #ifdef FITMARK_BATCH_REPORT
 #include "tests/report/PdfText.h"
@@ -406,6 +407,43 @@ TEST_F(BookCommandTest, ABooksNameIsAPathNeverAUri) {
     }
     EXPECT_EQ(charts_test::ReadFile(Book()), book);
 }
+
+#ifndef _WIN32
+// A book of the first layout that the user may not write: the reading commands read it (brought up to date in
+// memory) and leave it as it was; recording a date is refused. Run as another user when the tests run as root,
+// whom no mode keeps from writing.
+TEST_F(BookCommandTest, AReadingCommandReadsABookTheUserMayNotWrite) {
+    const std::string folder = work_.Folder() + "shelf/";
+    fs::create_directories(folder);
+    const std::string book = folder + "old.fitbook";
+    RunSql(book, classbook_test::kVersion1Book);
+    const std::string bytes = charts_test::ReadFile(book);
+    fs::permissions(book, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(work_.Path(), fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
+    const bool root = ::geteuid() == 0;
+    const auto run = [&](std::vector<std::string> arguments) {
+        std::string program = FITMARK_BATCH_PROGRAM;
+        if (root) {
+            arguments.insert(arguments.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", program});
+            program = "/usr/bin/setpriv";
+        }
+        return test_support::RunProgram(program, arguments, work_.Folder(), work_.Folder() + "out.txt",
+                                        work_.Folder() + "errors.txt");
+    };
+    EXPECT_EQ(run({"book", "dates", book}), kExitSuccess) << charts_test::ReadFile(work_.Folder() + "errors.txt");
+    EXPECT_EQ(charts_test::ReadFile(work_.Folder() + "out.txt"),
+              "date,class_size,passed,mean_total\r\n2025-09-01,1,1,500.00\r\n");
+    EXPECT_EQ(run({"book", "export", book, "--date", "2025-09-01"}), kExitSuccess);
+    EXPECT_EQ(run({"book", "history", book}), kExitSuccess);
+    EXPECT_EQ(run({"book", "import", book, Roster("first"), "--date", "2026-01-12", Archive()}), kExitProblems);
+    EXPECT_EQ(charts_test::ReadFile(book), bytes);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+        << "nothing is left beside the book";
+    fs::permissions(folder, fs::perms::owner_all);
+}
+#endif
 
 // Through the program, with the charts.sbx beside it found as fitmark-batch finds it.
 TEST_F(BookCommandTest, TheProgramRecordsWithTheChartsBesideIt) {
