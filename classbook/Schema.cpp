@@ -109,17 +109,18 @@ CREATE TABLE date_row(
 ) WITHOUT ROWID;
 CREATE UNIQUE INDEX date_row_by_cadet ON date_row(cadet_id, test_date_id);
 WITH merged AS (
-    SELECT test_date_id, position, 0 AS draft, 0 AS entered, cadet_id, '' AS name, '' AS gender, situps, pullups, pushups, run,
-           jump, situps_points, pullups_points, pushups_points, run_points, jump_points, total, passed
+    SELECT test_date_id, position, 0 AS draft, 0 AS entered, cadet_id, '' AS name, '' AS gender, situps, pullups,
+           pushups, run, jump, situps_points, pullups_points, pushups_points, run_points, jump_points, total, passed
     FROM result
     UNION ALL
-    SELECT w.test_date_id, w.position, 1, w.rowid, w.cadet_id, coalesce(c.name, w.name), coalesce(c.gender, w.gender),
-           w.situps, w.pullups, w.pushups, w.run, w.jump, NULL, NULL, NULL, NULL, NULL, NULL, NULL
+    SELECT w.test_date_id, w.position, 1, w.rowid, w.cadet_id, coalesce(c.name, w.name),
+           coalesce(c.gender, w.gender), w.situps, w.pullups, w.pushups, w.run, w.jump, NULL, NULL, NULL, NULL, NULL, NULL, NULL
     FROM draft_row w LEFT JOIN cadet c ON c.id = w.cadet_id),
 numbered AS (
     SELECT *, row_number() OVER (PARTITION BY test_date_id ORDER BY position, draft, entered) - 1 AS place,
            cadet_id IS NOT NULL AND
-               row_number() OVER (PARTITION BY test_date_id, cadet_id ORDER BY draft, position, entered) > 1 AS repeated
+               row_number() OVER (PARTITION BY test_date_id, cadet_id ORDER BY draft, position, entered) > 1
+               AS repeated
     FROM merged)
 INSERT INTO date_row(test_date_id, position, cadet_id, name, gender, situps, pullups, pushups, run, jump,
                      situps_points, pullups_points, pushups_points, run_points, jump_points, total, passed)
@@ -137,8 +138,8 @@ constexpr std::array<std::string_view, kSchemaVersion> kSteps = {kVersion1, kVer
 
 // The objects of a book's layout as text, one line each: every table, index, trigger and view with the table it
 // belongs to, each table's columns (name, type, NOT NULL, default, key, hidden), foreign keys and indexes (unique,
-// partial), and each index's columns. Two
-// books of one layout give the same text whatever the spacing of the SQL that made them.
+// partial), and each index's columns. Two books of one layout give the same text whatever the spacing of the SQL
+// that made them.
 std::string LayoutOf(sqlite3* db) {
     std::string layout;
     sqlite::Statement objects(db, "SELECT type, name, tbl_name FROM sqlite_schema ORDER BY type, name");

@@ -90,9 +90,9 @@ std::optional<std::string> RefusedWholeFileTarget(const std::string& path) {
 std::optional<std::string> RefusedCompanionFile(const std::string& path, const std::string& companion) {
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0)
-        return errno == ENOENT ? std::nullopt
-                               : std::optional<std::string>("It cannot be looked at: " +
-                                                            std::string(std::strerror(errno)));
+        return errno == ENOENT
+                   ? std::nullopt
+                   : std::optional<std::string>("It cannot be looked at: " + std::string(std::strerror(errno)));
     if (!S_ISREG(status.st_mode)) return "It is not a regular file";
     struct stat owner {};
     if (::stat(companion.c_str(), &owner) == 0 && owner.st_uid != status.st_uid)

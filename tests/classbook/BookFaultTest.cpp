@@ -88,7 +88,8 @@ class BookFaultTest : public ::testing::TestWithParam<FaultVfs::Kind> {
         ClassBook book = classbook_test::OpenBook(Pristine());
         std::vector<roster::ScoredCadet> roster;
         for (int i = 0; i < 60; ++i) roster.push_back(Man("Cadet " + std::to_string(i), 80 + i % 40));
-        ASSERT_TRUE(std::holds_alternative<ImportSummary>(book.ImportRoster(Day("2026-01-10"), kEdition, roster, false)));
+        ASSERT_TRUE(
+            std::holds_alternative<ImportSummary>(book.ImportRoster(Day("2026-01-10"), kEdition, roster, false)));
         ASSERT_FALSE(book.StartDate(Day("2026-02-10"), kEdition));
     }
 

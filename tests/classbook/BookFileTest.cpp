@@ -73,8 +73,8 @@ std::string RowsText(const ClassBook& book) {
     std::string text;
     for (const Date day : Value(book.Days()))
         for (const DateRow& row : Value(book.DateRows(day))) {
-            text += DateText(day) + " " + (row.Cadet ? std::to_string(*row.Cadet) : "-") + " " + row.Texts.Name +
-                    " " + row.Texts.Gender;
+            text += DateText(day) + " " + (row.Cadet ? std::to_string(*row.Cadet) : "-") + " " + row.Texts.Name + " " +
+                    row.Texts.Gender;
             for (const std::string& result : row.Texts.Results) text += "," + result;
             text += "\n";
         }
@@ -104,11 +104,11 @@ TEST_F(BookFileTest, OpensASecondVersionBookWithItsRowsInOrder) {
     EXPECT_EQ(DatesText(book), "2025-09-01:2/1 2025-10-01:0/0 ");
     EXPECT_EQ(Value(book.History(2)).front().Result.Total, 350);
     // The one table keeps one row a place and a cadet once a date.
-    ASSERT_TRUE(std::holds_alternative<std::vector<Renaming>>(book.ChangeDateRows(
-        Day("2025-10-01"), {{RowChange::Kind::Insert, 0, {"Cy", "M", {}}, std::nullopt}})));
+    ASSERT_TRUE(std::holds_alternative<std::vector<Renaming>>(
+        book.ChangeDateRows(Day("2025-10-01"), {{RowChange::Kind::Insert, 0, {"Cy", "M", {}}, std::nullopt}})));
     EXPECT_EQ(Value(book.DateRows(Day("2025-10-01"))).size(), 3u);
-    const BookError twice = ErrorOf(book.ChangeDateRows(Day("2025-10-01"),
-                                                        {{RowChange::Kind::Write, 0, {"Bob", "M", {}}, std::nullopt}}));
+    const BookError twice =
+        ErrorOf(book.ChangeDateRows(Day("2025-10-01"), {{RowChange::Kind::Write, 0, {"Bob", "M", {}}, std::nullopt}}));
     EXPECT_NE(twice.Message.find("is on this date already"), std::string::npos) << twice.Message;
 }
 

@@ -12,8 +12,8 @@ namespace classbook {
 namespace {
 
 using charts_test::ScratchFolder;
-using classbook_test::Day;
 using classbook_test::DatesText;
+using classbook_test::Day;
 using classbook_test::kEdition;
 using classbook_test::Man;
 using classbook_test::Value;
@@ -84,23 +84,47 @@ TEST_F(DateRowsTest, AWrittenRowNamesTheCadetItMatchesAsTheSheetExpects) {
         const char* Renamed;  // "before>after" of a renaming, or nothing
     };
     const std::vector<Case> cases = {
-        {"the same cadet typed another way", {Row(Kind::Write, 0, "ann  LEE", "f", 100)},
-         "ann  LEE#1 Bob#2 Sam#3 Sam#4 ", nullptr, "Ann Lee (F)>ann  LEE (F)"},
-        {"a new name renames the cadet on every date", {Row(Kind::Write, 1, "Robert", "M")},
-         "Ann Lee#1 Robert#2 Sam#3 Sam#4 ", nullptr, "Bob (M)>Robert (M)"},
+        {"the same cadet typed another way",
+         {Row(Kind::Write, 0, "ann  LEE", "f", 100)},
+         "ann  LEE#1 Bob#2 Sam#3 Sam#4 ",
+         nullptr,
+         "Ann Lee (F)>ann  LEE (F)"},
+        {"a new name renames the cadet on every date",
+         {Row(Kind::Write, 1, "Robert", "M")},
+         "Ann Lee#1 Robert#2 Sam#3 Sam#4 ",
+         nullptr,
+         "Bob (M)>Robert (M)"},
         {"renaming onto another cadet", {Row(Kind::Write, 1, "Ann Lee", "F")}, nullptr, "cannot be renamed", nullptr},
-        {"a cadet twice on the date", {Row(Kind::Insert, 4, "Ann Lee", "F")}, nullptr, "is on this date already",
+        {"a cadet twice on the date",
+         {Row(Kind::Insert, 4, "Ann Lee", "F")},
+         nullptr,
+         "is on this date already",
          nullptr},
-        {"a new name is a new cadet", {Row(Kind::Insert, 2, "Cy", "M", 90)}, "Ann Lee#1 Bob#2 Cy#5 Sam#3 Sam#4 ",
-         nullptr, nullptr},
-        {"a row being typed is no cadet yet", {Row(Kind::Insert, 0, "Dee", "")}, "Dee#- Ann Lee#1 Bob#2 Sam#3 Sam#4 ",
-         nullptr, nullptr},
-        {"a cadet back on the date", {Remove(0), Row(Kind::Insert, 3, "ANN LEE", "F")}, "Bob#2 Sam#3 Sam#4 Ann Lee#1 ",
-         nullptr, nullptr},
-        {"a name two cadets share", {Remove(2), Remove(2), Row(Kind::Insert, 2, "Sam", "M")}, nullptr,
-         "is the name of several cadets", nullptr},
-        {"a refusal after a change undoes it", {Row(Kind::Insert, 0, "Cy", "M"), Row(Kind::Write, 2, "Ann Lee", "F")},
-         nullptr, "cannot be renamed", nullptr},
+        {"a new name is a new cadet",
+         {Row(Kind::Insert, 2, "Cy", "M", 90)},
+         "Ann Lee#1 Bob#2 Cy#5 Sam#3 Sam#4 ",
+         nullptr,
+         nullptr},
+        {"a row being typed is no cadet yet",
+         {Row(Kind::Insert, 0, "Dee", "")},
+         "Dee#- Ann Lee#1 Bob#2 Sam#3 Sam#4 ",
+         nullptr,
+         nullptr},
+        {"a cadet back on the date",
+         {Remove(0), Row(Kind::Insert, 3, "ANN LEE", "F")},
+         "Bob#2 Sam#3 Sam#4 Ann Lee#1 ",
+         nullptr,
+         nullptr},
+        {"a name two cadets share",
+         {Remove(2), Remove(2), Row(Kind::Insert, 2, "Sam", "M")},
+         nullptr,
+         "is the name of several cadets",
+         nullptr},
+        {"a refusal after a change undoes it",
+         {Row(Kind::Insert, 0, "Cy", "M"), Row(Kind::Write, 2, "Ann Lee", "F")},
+         nullptr,
+         "cannot be renamed",
+         nullptr},
     };
     const std::string before = Rows();
     const std::string setUp = folder_.Folder() + "set-up.fitbook";

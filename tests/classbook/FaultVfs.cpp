@@ -59,7 +59,12 @@ const sqlite3_io_methods kMethods = {
     },
     [](sqlite3_file* file) { return Real(file)->pMethods->xSectorSize(Real(file)); },
     [](sqlite3_file* file) { return Real(file)->pMethods->xDeviceCharacteristics(Real(file)); },
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {

@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 
 #include <sqlite3.h>
@@ -95,9 +97,7 @@ class SheetBookTest : public SheetWindowTest {
     }
 
     QComboBox* Dates() const { return window_->findChild<QComboBox*>(QStringLiteral("cboDate")); }
-    bool Enabled(const char* action) const {
-        return window_->findChild<QAction*>(QLatin1String(action))->isEnabled();
-    }
+    bool Enabled(const char* action) const { return window_->findChild<QAction*>(QLatin1String(action))->isEnabled(); }
 
     QDate testDate_{2026, 7, 1};
 };
@@ -196,11 +196,13 @@ TEST_F(SheetBookTest, ANewDateStartsFromTheLatestDatesCadetsWithoutResults) {
 
 TEST_F(SheetBookTest, ImportsARosterAsADateAskingWhoAnAmbiguousRowIsAndExportsADate) {
     // Two cadets named Sam Hill on the first date.
-    const QString path = MakeBook(QByteArray(kFourCadets) + "Sam Hill,M,30,5,20,2:00,70\r\nSam Hill,M,35,6,25,1:58,72\r\n");
+    const QString path =
+        MakeBook(QByteArray(kFourCadets) + "Sam Hill,M,30,5,20,2:00,70\r\nSam Hill,M,35,6,25,1:58,72\r\n");
     ASSERT_TRUE(window_->OpenRoster(path));
-    const QByteArray october = "name,gender,situps,pullups,pushups,run,jump\r\n"
-                               "Ann Ames,F,45,30,40,1:50,70\r\n"
-                               "Sam Hill,M,40,7,30,1:55,75\r\n";
+    const QByteArray october =
+        "name,gender,situps,pullups,pushups,run,jump\r\n"
+        "Ann Ames,F,45,30,40,1:50,70\r\n"
+        "Sam Hill,M,40,7,30,1:55,75\r\n";
     const QString roster = WriteFile(QStringLiteral("october.csv"), october);
     QStringList asked;
     dialogHooks_[QStringLiteral("dlgMatchCadets")] = [&](QDialog& dialog) {
@@ -216,7 +218,8 @@ TEST_F(SheetBookTest, ImportsARosterAsADateAskingWhoAnAmbiguousRowIsAndExportsAD
     // Each candidate told apart from the other by the latest total.
     ASSERT_EQ(asked.size(), 4);
     EXPECT_EQ(asked[0], QStringLiteral("Row 2: Sam Hill (M)"));
-    EXPECT_TRUE(asked[1].startsWith(QStringLiteral("Sam Hill, tested on 2026-01-10 (latest total "))) << asked[1].toStdString();
+    EXPECT_TRUE(asked[1].startsWith(QStringLiteral("Sam Hill, tested on 2026-01-10 (latest total ")))
+        << asked[1].toStdString();
     EXPECT_NE(asked[1], asked[2]);
     EXPECT_EQ(asked[3], QStringLiteral("a new cadet"));
     EXPECT_EQ(Dates()->currentText(), QStringLiteral("2026-10-01"));
@@ -286,6 +289,48 @@ TEST_F(SheetBookTest, ADateOfAnotherChartEditionIsOnlyShown) {
 
     Dates()->setCurrentIndex(1);
     EXPECT_TRUE(window_->Model().flags(window_->Model().index(0, kSitUps)) & Qt::ItemIsEditable);
+}
+
+// A book that is not what this program wrote, or beside which lies what SQLite would apply to it, is refused by
+// the sheet's open with the book's message, the file and its neighbours left byte for byte.
+TEST_F(SheetBookTest, ACraftedBookIsRefusedAndLeftAsItWas) {
+    const QString path = MakeBook();
+    const QByteArray book = ReadFile(path);
+    struct Case {
+        const char* What;
+        const char* Sql;     // run on the book, or
+        const char* Beside;  // a file put beside it
+        const char* Says;
+    };
+    const Case cases[] = {
+        {"a trigger", "CREATE TRIGGER wipe AFTER INSERT ON date_row BEGIN DELETE FROM date_row; END", nullptr,
+         "is not a class book this program wrote"},
+        {"a view", "CREATE VIEW everyone AS SELECT * FROM cadet", nullptr, "is not a class book this program wrote"},
+        {"a newer version", "PRAGMA user_version = 99", nullptr, "was written by a newer version"},
+        {"a write-ahead log beside it", nullptr, "-wal", "a write-ahead log"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        WriteFile(QStringLiteral("class.fitbook"), book);
+        if (c.Sql) {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(db, c.Sql, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        if (c.Beside) WriteFile(QStringLiteral("class.fitbook") + QLatin1String(c.Beside), QByteArray(512, 'x'));
+        const QStringList names = QDir(folder_.path()).entryList(QDir::Files);
+        const QByteArray crafted = ReadFile(path);
+        seams_.Messages.clear();
+        EXPECT_FALSE(window_->OpenRoster(path));
+        ASSERT_EQ(seams_.Messages.size(), 1u);
+        EXPECT_TRUE(seams_.Messages.front().text.contains(QLatin1String(c.Says)))
+            << seams_.Messages.front().text.toStdString();
+        EXPECT_EQ(window_->Book(), nullptr);
+        EXPECT_EQ(ReadFile(path), crafted);
+        EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), names);
+        if (c.Beside) QFile::remove(path + QLatin1String(c.Beside));
+    }
 }
 
 }  // namespace

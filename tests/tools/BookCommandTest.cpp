@@ -144,8 +144,7 @@ TEST_F(BookCommandTest, FailuresSayWhatIsWrong) {
          "fitmark-batch: the class book " + Book() + " has no cadet \"Nobody\"\n"},
         {{"book", "export", Book(), "--date", "2026-01-13"},
          "fitmark-batch: The class book " + Book() + " has no test date 2026-01-13.\n"},
-        {{"book", "dates", Roster("first")},
-         "fitmark-batch: " + Roster("first") + " is not a class book.\n"},
+        {{"book", "dates", Roster("first")}, "fitmark-batch: " + Roster("first") + " is not a class book.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Arguments[1]);
@@ -285,9 +284,7 @@ TEST_F(BookCommandTest, CraftedBooksAreRefusedAndLeftAsTheyWere) {
         const char* Says;
     };
     const std::string kNotOurs = "is not a class book this program wrote";
-    const auto withSql = [](std::string sql) {
-        return [sql](const std::string& book) { RunSql(book, sql); };
-    };
+    const auto withSql = [](std::string sql) { return [sql](const std::string& book) { RunSql(book, sql); }; };
     const auto beside = [](const char* suffix) {
         return [suffix](const std::string& book) { WriteFile(book + suffix, std::string(4096, 'x')); };
     };
@@ -357,7 +354,8 @@ TEST_F(BookCommandTest, CraftedBooksAreRefusedAndLeftAsTheyWere) {
         fs::copy_file(Book(), book);
         c.Craft(book);
         const std::string before = FolderAsItStands(folder);
-        const std::string privateBefore = fs::exists(work_.Folder() + "private") ? FolderAsItStands(work_.Folder() + "private") : "";
+        const std::string privateBefore =
+            fs::exists(work_.Folder() + "private") ? FolderAsItStands(work_.Folder() + "private") : "";
         std::vector<std::vector<std::string>> commands = {
             {"book", "import", book, Roster("first"), "--date", "2026-06-01", Archive()},
             {"book", "dates", book},
