@@ -114,7 +114,8 @@ WITH merged AS (
     FROM result
     UNION ALL
     SELECT w.test_date_id, w.position, 1, w.rowid, w.cadet_id, coalesce(c.name, w.name),
-           coalesce(c.gender, w.gender), w.situps, w.pullups, w.pushups, w.run, w.jump, NULL, NULL, NULL, NULL, NULL, NULL, NULL
+           coalesce(c.gender, w.gender), w.situps, w.pullups, w.pushups, w.run, w.jump,
+           NULL, NULL, NULL, NULL, NULL, NULL, NULL
     FROM draft_row w LEFT JOIN cadet c ON c.id = w.cadet_id),
 numbered AS (
     SELECT *, row_number() OVER (PARTITION BY test_date_id ORDER BY position, draft, entered) - 1 AS place,
