@@ -142,6 +142,18 @@ BookError NotOurs(const std::string& path, const std::string& why) {
                  path + " is not a class book this program wrote (" + why + "). It was left as it was.");
 }
 
+// Why a book of the layout version is not read: a version below 0, which no program writes (user_version is a
+// signed number), or one above this program's.
+std::optional<BookError> RefusedVersion(const std::string& path, std::int32_t version) {
+    if (version < 0) return NotOurs(path, "its layout version is " + std::to_string(version));
+    if (version > kSchemaVersion)
+        return Error(ErrorKind::Newer, "The class book " + path +
+                                           " was written by a newer version of the program (book version " +
+                                           std::to_string(version) + "; this one reads up to version " +
+                                           std::to_string(kSchemaVersion) + "). Open it with that version.");
+    return std::nullopt;
+}
+
 // Why the file is no class book, judged from its header alone; nothing when it is one (or empty, a book being made).
 std::optional<BookError> RefusedHeader(const std::string& path) {
     std::ifstream file(platform::NativePath(path), std::ios::binary);
@@ -155,15 +167,7 @@ std::optional<BookError> RefusedHeader(const std::string& path) {
     if (BigEndian32(header + 68) != kApplicationId) return Error(ErrorKind::NotABook, path + " is not a class book.");
     // Bytes 18 and 19 are 2 in a database kept with a write-ahead log, which class books never are.
     if (header[18] != 1 || header[19] != 1) return NotOurs(path, "it is kept with a write-ahead log");
-    const std::int32_t version = BigEndian32(header + 60);
-    // No program writes a version below 0 (user_version is a signed number).
-    if (version < 0) return NotOurs(path, "its layout version is " + std::to_string(version));
-    if (version > kSchemaVersion)
-        return Error(ErrorKind::Newer, "The class book " + path +
-                                           " was written by a newer version of the program (book version " +
-                                           std::to_string(version) + "; this one reads up to version " +
-                                           std::to_string(kSchemaVersion) + "). Open it with that version.");
-    return std::nullopt;
+    return RefusedVersion(path, BigEndian32(header + 60));
 }
 
 // Why a file beside the book, which SQLite would apply to it, refuses the opening: a write-ahead log (a class book
@@ -220,12 +224,7 @@ std::optional<BookError> CheckOpenedBook(sqlite3* db, const std::string& path) {
     const bool empty = sqlite::QueryInteger(db, "SELECT count(*) FROM sqlite_schema") == 0;
     if (version == 0 && application == 0 && empty) return std::nullopt;
     if (application != kApplicationId) return Error(ErrorKind::NotABook, path + " is not a class book.");
-    if (version < 0) return NotOurs(path, "its layout version is " + std::to_string(version));
-    if (version > kSchemaVersion)
-        return Error(ErrorKind::Newer, "The class book " + path +
-                                           " was written by a newer version of the program (book version " +
-                                           std::to_string(version) + "; this one reads up to version " +
-                                           std::to_string(kSchemaVersion) + "). Open it with that version.");
+    if (std::optional<BookError> refused = RefusedVersion(path, version)) return refused;
     if (!schema::HoldsLayout(db, version))
         return NotOurs(path, "it holds tables, indexes or other things a class book of its version does not");
     // Every page of the file, its cells, its links and the free list, before anything is read or added; the full

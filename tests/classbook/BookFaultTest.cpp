@@ -26,14 +26,7 @@ using classbook_test::Woman;
 std::string BookState(const ClassBook& book) {
     std::string state;
     for (const BookCadet& cadet : Value(book.Cadets())) state += std::to_string(cadet.Id) + "=" + cadet.Name + ";";
-    state += "\n" + classbook_test::DatesText(book) + "\n";
-    for (const Date day : Value(book.Days()))
-        for (const DateRow& row : Value(book.DateRows(day))) {
-            state += DateText(day) + " " + (row.Cadet ? std::to_string(*row.Cadet) : "-") + " " + row.Texts.Name;
-            for (const std::string& result : row.Texts.Results) state += "," + result;
-            state += "\n";
-        }
-    return state;
+    return state + "\n" + classbook_test::DatesText(book) + "\n" + classbook_test::RowsText(book);
 }
 
 class BookFaultTest : public ::testing::TestWithParam<FaultVfs::Kind> {

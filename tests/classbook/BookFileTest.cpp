@@ -68,19 +68,6 @@ TEST_F(BookFileTest, OpensAFirstVersionBookAsItWasWritten) {
     EXPECT_EQ(Value(book.History(1)).back().TotalChange, 50);
 }
 
-// Every row of every date as text: the cadet (or "-"), the name and gender shown, the results as typed.
-std::string RowsText(const ClassBook& book) {
-    std::string text;
-    for (const Date day : Value(book.Days()))
-        for (const DateRow& row : Value(book.DateRows(day))) {
-            text += DateText(day) + " " + (row.Cadet ? std::to_string(*row.Cadet) : "-") + " " + row.Texts.Name + " " +
-                    row.Texts.Gender;
-            for (const std::string& result : row.Texts.Results) text += "," + result;
-            text += "\n";
-        }
-    return text;
-}
-
 // A second-version book moves into the one table of rows in its order, a result before a row kept as typed at the
 // same place; the cadet's second row on a date keeps the cadet's name as typed.
 TEST_F(BookFileTest, OpensASecondVersionBookWithItsRowsInOrder) {
@@ -96,11 +83,11 @@ TEST_F(BookFileTest, OpensASecondVersionBookWithItsRowsInOrder) {
         // Read without changing the file: brought up to date in memory.
         const std::string file = charts_test::ReadFile(BookPath());
         const ClassBook reader = classbook_test::OpenBook(BookPath(), {.ReadOnly = true});
-        EXPECT_EQ(RowsText(reader), expected);
+        EXPECT_EQ(classbook_test::RowsText(reader), expected);
         EXPECT_EQ(charts_test::ReadFile(BookPath()), file);
     }
     ClassBook book = classbook_test::OpenBook(BookPath(), {});
-    EXPECT_EQ(RowsText(book), expected);
+    EXPECT_EQ(classbook_test::RowsText(book), expected);
     EXPECT_EQ(DatesText(book), "2025-09-01:2/1 2025-10-01:0/0 ");
     EXPECT_EQ(Value(book.History(2)).front().Result.Total, 350);
     // The one table keeps one row a place and a cadet once a date.

@@ -80,6 +80,19 @@ inline std::string DatesText(const classbook::ClassBook& book) {
     return text;
 }
 
+// Every row of every date as text: the cadet (or "-"), the name and gender shown, the results as typed.
+inline std::string RowsText(const classbook::ClassBook& book) {
+    std::string text;
+    for (const classbook::Date day : Value(book.Days()))
+        for (const classbook::DateRow& row : Value(book.DateRows(day))) {
+            text += classbook::DateText(day) + " " + (row.Cadet ? std::to_string(*row.Cadet) : "-") + " " +
+                    row.Texts.Name + " " + row.Texts.Gender;
+            for (const std::string& result : row.Texts.Results) text += "," + result;
+            text += "\n";
+        }
+    return text;
+}
+
 // A test and the other program it runs (SecondWriter.cpp) tell each other how far they are with files in a folder
 // they share: a signal is a file of that name, made whole under another name first and then renamed, so that the
 // one waiting never reads half of it.
