@@ -124,6 +124,29 @@ TEST(WriteTarget, AnotherUsersLinkInASharedFolderIsNotFollowed) {
     ASSERT_EQ(::chmod(shared.c_str(), 0755), 0);
     EXPECT_EQ(RefusedWholeFileTarget(link), std::nullopt);
 }
+
+// A file taken as part of another (a database's journal): none, or a regular file of the other's owner; never a
+// link, a folder, or another user's file.
+TEST(WriteTarget, ACompanionFileIsARegularFileOfTheSameOwner) {
+    WriteTargetFolder folder;
+    const std::string book = folder.Path("class.fitbook");
+    const std::string journal = book + "-journal";
+    std::ofstream(book) << "the book";
+    EXPECT_EQ(platform::RefusedCompanionFile(journal, book), std::nullopt) << "no journal";
+    std::ofstream(journal) << "the owner's journal";
+    EXPECT_EQ(platform::RefusedCompanionFile(journal, book), std::nullopt);
+    fs::remove(journal);
+    fs::create_directory(journal);
+    EXPECT_EQ(platform::RefusedCompanionFile(journal, book), "It is not a regular file");
+    fs::remove(journal);
+    fs::create_symlink(folder.Path("elsewhere"), journal);
+    EXPECT_EQ(platform::RefusedCompanionFile(journal, book), "It is not a regular file");
+    fs::remove(journal);
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root; the rest is skipped";
+    std::ofstream(journal) << "another user's journal";
+    ASSERT_EQ(::chown(journal.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(platform::RefusedCompanionFile(journal, book), "It belongs to another user than the file it goes with");
+}
 #endif
 
 }  // namespace
