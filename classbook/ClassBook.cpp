@@ -8,6 +8,7 @@
 
 #include "classbook/Schema.h"
 #include "classbook/Sqlite.h"
+#include "platform/FilePermissions.h"
 #include "platform/Paths.h"
 #include "platform/WriteTarget.h"
 
@@ -145,6 +146,8 @@ Result<ClassBook> ClassBook::Open(const std::string& path, const OpenOptions& op
     std::error_code error;
     const bool exists = std::filesystem::exists(platform::NativePath(path), error);
     if (!exists && !options.Create) return Error(ErrorKind::CannotOpen, "There is no class book " + path + ".");
+    // A new book is its user's alone (its journal takes the book's permissions).
+    if (!exists) platform::CreateFileWithPermissions(path, platform::kPrivateFilePermissions);
 
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (options.Create ? SQLITE_OPEN_CREATE : 0);
@@ -374,8 +377,7 @@ Result<std::vector<DateFigures>> ClassBook::Dates() const {
 Result<std::vector<DateResult>> ClassBook::DateResults(Date day) const {
     try {
         const std::optional<std::int64_t> dateId = DateId(db_, day);
-        if (!dateId)
-            return NoSuchDate(path_, day);
+        if (!dateId) return NoSuchDate(path_, day);
         std::vector<DateResult> results;
         Statement rows(db_, std::string("SELECT ") + kResultColumns +
                                 " FROM result r JOIN cadet c ON c.id = r.cadet_id JOIN test_date d ON "
@@ -532,13 +534,16 @@ Result<std::vector<DueEntry>> ClassBook::DueList(Date today) const {
 }
 
 std::optional<BookError> ClassBook::SaveCopy(const std::string& asked) const {
-    // Only to a new name or over a regular file; a link stays a link and its target is replaced.
-    if (const auto refusal = platform::RefusedWholeFileTarget(asked))
+    // Only to a new name or over a regular file other than the book; a link stays a link and its target is replaced.
+    if (const auto refusal = platform::RefusedWholeFileTarget(asked, {path_}))
         return Error(ErrorKind::Failed, "The copy " + asked + " of the class book was not saved (" + *refusal + ").");
     const std::string path = platform::WholeFileTargetName(asked);
     const std::string partial = path + ".partial";
     std::error_code stale;
     std::filesystem::remove(platform::NativePath(partial), stale);
+    // The copy is as private as the book from its first byte.
+    platform::CreateFileWithPermissions(partial,
+                                        platform::PermissionsOf(path_).value_or(platform::kPrivateFilePermissions));
     sqlite3* copy = nullptr;
     int code =
         sqlite3_open_v2(sqlite::FileName(partial).c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -680,9 +685,7 @@ class DateRowWriter {
         return *byKey_;
     }
 
-    void Forget(const BookCadet& cadet) {
-        std::erase(ByKey()[MatchKey(cadet.Name, cadet.CadetGender)], cadet.Id);
-    }
+    void Forget(const BookCadet& cadet) { std::erase(ByKey()[MatchKey(cadet.Name, cadet.CadetGender)], cadet.Id); }
 
     // The cadet a row with this name and gender names, the row's cadet before being `old`.
     CadetId CadetFor(const std::string& name, charts::Gender gender, CadetId old) {
@@ -719,8 +722,8 @@ class DateRowWriter {
         rename.Bind(1, cadet.Id).Bind(2, name).Bind(3, GenderText(gender)).Run();
         Forget(cadet);
         ByKey()[MatchKey(name, gender)].push_back(cadet.Id);
-        Renamed.push_back({cadet.Name + " (" + GenderText(cadet.CadetGender) + ")",
-                           name + " (" + GenderText(gender) + ")"});
+        Renamed.push_back(
+            {cadet.Name + " (" + GenderText(cadet.CadetGender) + ")", name + " (" + GenderText(gender) + ")"});
     }
 
     void Write(int position, const roster::RosterRow& texts, const std::optional<charts::ScoreSummary>& score) {
@@ -779,8 +782,7 @@ Result<charts::ChartList> ClassBook::DateEdition(Date day) const {
     try {
         Statement edition(db_, "SELECT created_by, designed_for, revision, pass_mark FROM test_date WHERE day = ?");
         edition.Bind(1, DateText(day));
-        if (!edition.Step())
-            return NoSuchDate(path_, day);
+        if (!edition.Step()) return NoSuchDate(path_, day);
         return charts::ChartList{edition.Text(0), edition.Text(1), edition.Text(2),
                                  static_cast<std::int32_t>(edition.Integer(3))};
     } catch (const SqliteFailure& failure) {
@@ -791,8 +793,7 @@ Result<charts::ChartList> ClassBook::DateEdition(Date day) const {
 Result<std::vector<DateRow>> ClassBook::DateRows(Date day) const {
     try {
         const std::optional<std::int64_t> dateId = DateId(db_, day);
-        if (!dateId)
-            return NoSuchDate(path_, day);
+        if (!dateId) return NoSuchDate(path_, day);
         std::vector<DateRow> rows;
         Statement all(db_, kDateRowsSql);
         all.Bind(1, *dateId);
@@ -869,8 +870,7 @@ Result<std::vector<Renaming>> ClassBook::ChangeDateRows(Date day, const std::vec
     try {
         WriteTransaction transaction(db_);
         const std::optional<std::int64_t> dateId = DateId(db_, day);
-        if (!dateId)
-            return NoSuchDate(path_, day);
+        if (!dateId) return NoSuchDate(path_, day);
         DateRowWriter writer(db_, *dateId, path_);
         for (const RowChange& change : changes) writer.Apply(change);
         transaction.Commit();

@@ -114,5 +114,45 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, SheetSaveTargets,
                              return std::string(std::get<0>(info.param).Name) + "_" + std::get<1>(info.param).Action;
                          });
 
+// The open roster is what the export and the report are made from: written over it, they are refused and the roster
+// stays byte for byte; saving the roster over itself is its Save, and goes.
+class SheetSaveOverInput : public SheetSaveTargets {
+  protected:
+    static QByteArray Bytes(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+TEST_P(SheetSaveOverInput, OverTheOpenRosterOnlyTheRosterItselfIsSaved) {
+    const SheetSave& save = std::get<1>(GetParam());
+    const QString roster = folder_.filePath(QStringLiteral("class.csv"));
+    {
+        QFile file(roster);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kRoster);
+    }
+    ASSERT_TRUE(window_->OpenRoster(roster));
+    target_ = roster.toStdString();
+    auto* action = window_->findChild<QAction*>(QLatin1String(save.Action));
+    ASSERT_NE(action, nullptr) << save.Action;
+    action->trigger();
+
+    if (save.Action == std::string("actSaveAs")) {
+        EXPECT_TRUE(seams_.Messages.empty());
+        EXPECT_EQ(Bytes(roster), QByteArray(kRoster));
+        return;
+    }
+    ASSERT_EQ(seams_.Messages.size(), 1u);
+    EXPECT_TRUE(seams_.Messages[0].text.contains(QStringLiteral("same file as ") + roster))
+        << seams_.Messages[0].text.toStdString();
+    EXPECT_EQ(Bytes(roster), QByteArray(kRoster));
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySave, SheetSaveOverInput,
+                         ::testing::Combine(::testing::Values(test_support::kTargetCases[0]),
+                                            ::testing::ValuesIn(kSaves)),
+                         [](const auto& info) { return std::string(std::get<1>(info.param).Action); });
+
 }  // namespace
 }  // namespace classsheet::test

@@ -235,6 +235,68 @@ TEST_F(BookCommandTest, AProgressReportThatCannotBeMadeSaysWhy) {
 }
 #endif
 
+// No output of fitmark-batch is written over an input it is made from, whatever name reaches the input: each case
+// exits 1, says which input it is, and leaves the book, the rosters and the charts byte for byte.
+TEST_F(BookCommandTest, AnOutputThatIsOneOfItsInputsIsRefused) {
+    ImportBoth();
+    const std::vector<std::string> files = {Book(), Roster("first"), Roster("second"), Archive()};
+    std::vector<std::string> before;
+    for (const std::string& file : files) before.push_back(charts_test::ReadFile(file));
+    const std::string bookLink = work_.Folder() + "book-link.pdf";
+    fs::create_symlink(Book(), bookLink);
+    struct Case {
+        std::vector<std::string> Arguments;
+        std::string Input;
+    };
+    const std::vector<Case> cases = {
+        {{"book", "import", Roster("first"), Roster("first"), "--date", "2026-05-04", Archive()}, Roster("first")},
+        {{"book", "import", Archive(), Roster("first"), "--date", "2026-05-04", Archive()}, Archive()},
+#ifdef FITMARK_BATCH_REPORT
+        {{"book", "report", Book(), Book()}, Book()},
+        {{"book", "report", Book(), bookLink}, Book()},
+        {{"--report", Roster("first"), Archive(), Roster("first")}, Roster("first")},
+        {{"--report", Archive(), Archive(), Roster("first")}, Archive()},
+        {{"--report", work_.Folder() + "./second.csv", Archive(), Roster("second")}, Roster("second")},
+#endif
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.Arguments), kExitProblems) << c.Arguments[1];
+        EXPECT_NE(err_.str().find("same file as " + c.Input), std::string::npos) << err_.str();
+        EXPECT_EQ(out_.str(), "");
+        for (std::size_t i = 0; i < files.size(); ++i)
+            EXPECT_EQ(charts_test::ReadFile(files[i]), before[i]) << files[i] << " after " << c.Arguments[1];
+    }
+}
+
+#ifndef _WIN32
+// Standard output sent into an input (">>" in a shell) would grow the book or the roster while it is read: refused
+// before anything is printed, the input byte for byte.
+TEST_F(BookCommandTest, OutputSentIntoAnInputIsRefused) {
+    ImportBoth();
+    struct Case {
+        std::vector<std::string> Arguments;
+        std::string Input;
+    };
+    const std::vector<Case> cases = {
+        {{"book", "export", Book(), "--date", "2026-01-12"}, Book()},
+        {{"book", "dates", Book()}, Book()},
+        {{"book", "history", Book()}, Book()},
+        {{Archive(), Roster("first")}, Roster("first")},
+        {{"--check", Archive()}, Archive()},
+    };
+    for (const Case& c : cases) {
+        const std::string before = charts_test::ReadFile(c.Input);
+        std::string command = test_support::QuotedArgument(FITMARK_BATCH_PROGRAM);
+        for (const std::string& argument : c.Arguments) command += " " + test_support::QuotedArgument(argument);
+        command += " >>" + test_support::QuotedPath(c.Input) + " 2>" + test_support::QuotedPath(work_.Folder() + "e");
+        EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), kExitProblems) << command;
+        EXPECT_NE(charts_test::ReadFile(work_.Folder() + "e").find("same file as " + c.Input), std::string::npos)
+            << command;
+        EXPECT_EQ(charts_test::ReadFile(c.Input), before) << command;
+    }
+}
+#endif
+
 // Through the program, with the charts.sbx beside it found as fitmark-batch finds it.
 TEST_F(BookCommandTest, TheProgramRecordsWithTheChartsBesideIt) {
     const auto run = [&](const std::vector<std::string>& arguments) {
