@@ -235,6 +235,27 @@ TEST_F(BookCommandTest, AProgressReportThatCannotBeMadeSaysWhy) {
 }
 #endif
 
+// Text from outside (the book's path, --cadet, --date) reaches the terminal with its control bytes escaped, as
+// stowbox prints names: no escape sequence of a crafted name clears the screen or retitles the window.
+TEST_F(BookCommandTest, TextFromOutsideIsPrintedEscaped) {
+    ImportBoth();
+    const std::string hostile = "\x1b[2J\x1b]0;pwned\x07";
+    const std::string shown = "\\x1b[2J\\x1b]0;pwned\\x07";
+    const std::string hostileBook = work_.Folder() + hostile + ".fitbook";
+    const std::vector<std::vector<std::string>> cases = {
+        {"book", "history", Book(), "--cadet", hostile},
+        {"book", "export", Book(), "--date", hostile},
+        {"book", "dates", hostileBook},
+        {"book", "import", hostileBook, Roster("first"), "--date", "2026-01-12", Archive()},
+    };
+    for (const std::vector<std::string>& arguments : cases) {
+        Run(arguments);
+        const std::string printed = out_.str() + err_.str();
+        EXPECT_EQ(printed.find('\x1b'), std::string::npos) << printed;
+        EXPECT_NE(printed.find(shown), std::string::npos) << printed;
+    }
+}
+
 // No output of fitmark-batch is written over an input it is made from, whatever name reaches the input: each case
 // exits 1, says which input it is, and leaves the book, the rosters and the charts byte for byte.
 TEST_F(BookCommandTest, AnOutputThatIsOneOfItsInputsIsRefused) {

@@ -212,7 +212,7 @@ int CheckChartArchive(const std::string& archivePath, std::ostream& out, std::os
         out << platform::PrintableText(problem.Describe()) << '\n';
         problems = true;
     }
-    if (!problems) out << archivePath << ": the chart set has no problems\n";
+    if (!problems) out << shownArchive << ": the chart set has no problems\n";
     return problems ? kExitProblems : kExitSuccess;
 }
 

@@ -10,6 +10,7 @@
 #include "classbook/ClassBook.h"
 #include "platform/DataFolders.h"
 #include "platform/Paths.h"
+#include "platform/PrintableText.h"
 #include "platform/WriteTarget.h"
 #include "roster/Csv.h"
 #include "roster/Roster.h"
@@ -80,15 +81,19 @@ int Usage(std::ostream& err) {
     return kExitUsage;
 }
 
+// The message printed with its control bytes escaped: it may quote the book's path, the command line's --cadet and
+// --date, and names and texts read from the book.
 int Failure(std::ostream& err, const std::string& message) {
-    err << kProgramName << ": " << message << '\n';
+    err << kProgramName << ": " << platform::PrintableText(message) << '\n';
     return kExitProblems;
 }
 
 // The date of --date, or nothing when it is not a calendar day (reported on err).
 std::optional<classbook::Date> DateOption(const std::string& text, std::ostream& err) {
     std::optional<classbook::Date> day = classbook::ParseDate(text);
-    if (!day) err << kProgramName << ": the test date \"" << text << "\" is not a calendar day as YYYY-MM-DD\n";
+    if (!day)
+        err << kProgramName << ": the test date \"" << platform::PrintableText(text)
+            << "\" is not a calendar day as YYYY-MM-DD\n";
     return day;
 }
 
@@ -127,8 +132,9 @@ int Import(const BookArguments& read, std::ostream& out, std::ostream& err) {
         return Failure(
             err, error->Message + (error->Kind == classbook::ErrorKind::DateExists ? " (--replace replaces it)" : ""));
     const classbook::ImportSummary& summary = std::get<classbook::ImportSummary>(imported);
-    out << bookPath << ": " << classbook::DateText(*day) << (summary.Replaced ? " replaced, " : " recorded, ")
-        << summary.Recorded << " cadets (" << summary.NewCadets << " new)\n";
+    out << platform::PrintableText(bookPath) << ": " << classbook::DateText(*day)
+        << (summary.Replaced ? " replaced, " : " recorded, ") << summary.Recorded << " cadets (" << summary.NewCadets
+        << " new)\n";
     return kExitSuccess;
 }
 
