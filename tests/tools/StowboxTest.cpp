@@ -290,7 +290,7 @@ TEST_F(Stowbox, TheArchiveIsNeverAddedToItself) {
 TEST_F(Stowbox, OutputSentIntoTheArchiveIsRefused) {
     AddAll();
     const std::string before = ReadBytes(Cabinet());
-    for (const std::vector<std::string> arguments :
+    for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"list", Cabinet()}, {"verify", Cabinet()}, {"date", Cabinet(), "a.txt"}}) {
         std::string command = test_support::QuotedArgument(STOWBOX_PROGRAM);
         for (const std::string& argument : arguments) command += " " + test_support::QuotedArgument(argument);
