@@ -161,6 +161,8 @@ class CabinetForAdding {
         const int entry = FindFreeEntry(use_);
         if (entry == kNoFreeEntry) return kFileTableFull;
         const SourceFile source = ExamineSource(sourcePath);
+        // The archive itself is its output, never one of its own members' files.
+        if (source.Handle && IsArchive(*source.Handle)) return kUnableToOpenFile;
         const std::int64_t end = std::max(length_, kTableWidth);
         if (source.Status == kSuccess && end + RoomFor(source.Length) > kLargestArchive) return kCabinetSizeLimit;
         if (source.Status != kSuccess && source.Status != kUnableToOpenFile) return source.Status;
@@ -232,6 +234,11 @@ class CabinetForAdding {
     }
 
   private:
+    bool IsArchive(File& file) {
+        const std::optional<platform::FileIdentity> identity = file.Identity();
+        return identity && identity == archive_->Identity();
+    }
+
     void SetLength(std::int64_t length) {
         length_ = length;
         hasTable_ = length >= kTableWidth;

@@ -194,7 +194,8 @@ bool PrepareChartWorkspace(const std::string& appDir) {
     const std::string status = stowbox::ExtractAllFiles(archive, folder);
     if (status == stowbox::kSuccess) return VerifyCharts(appDir);
     return EndFailedStart(
-        appDir, status == stowbox::kUnableToOpenCabinet ? charts::kMissingFileMessage : charts::kCorruptFileMessage);
+        appDir, charts::UnpackFailureMessage(status != stowbox::kUnableToOpenCabinet,
+                                             status.starts_with(stowbox::kUnableToOpenFile), archive, folder));
 }
 
 bool PrepareChartWorkspace() {

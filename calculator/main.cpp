@@ -11,6 +11,8 @@
 #include "platform/gui/EndSignals.h"
 
 int main(int argc, char* argv[]) {
+    // First of all: a signal in the first moments must not end the program before its clean-up is in place.
+    platform::CatchEndSignals();
     QApplication::setApplicationName(QStringLiteral("fitmark"));
     QApplication::setApplicationVersion(QStringLiteral(FITMARK_VERSION));
     const QString description = QStringLiteral("Fitmark: scores a cadet's physical-training tests against the charts.");

@@ -1,8 +1,12 @@
 #include "charts/ChartSet.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "charts/ChartFile.h"
 #include "charts/NumberText.h"
 #include "charts/TestKind.h"
+#include "platform/Paths.h"
 
 namespace charts {
 namespace {
@@ -94,6 +98,30 @@ std::vector<ChartProblem> CheckChartSet(const std::string& folder) {
         for (const Gender gender : kGenders) CheckChart(folder, TestKind(kind), gender, problems);
     CheckChartList(folder, problems);
     return problems;
+}
+
+namespace {
+
+// Room a chart file takes on a disk beyond its bytes: its last block, for each of the set's files.
+constexpr std::uintmax_t kBlockSlack = 64 * 1024;
+
+}  // namespace
+
+const StartupMessage& UnpackFailureMessage(bool archiveOpened, bool fileUnwritten, std::uintmax_t archiveBytes,
+                                           std::optional<std::uintmax_t> room) {
+    if (!archiveOpened) return kMissingFileMessage;
+    if (fileUnwritten && room && *room < archiveBytes + kBlockSlack) return kDiskFullMessage;
+    return kCorruptFileMessage;
+}
+
+const StartupMessage& UnpackFailureMessage(bool archiveOpened, bool fileUnwritten, const std::string& archivePath,
+                                           const std::string& folder) {
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(platform::NativePath(archivePath), error);
+    if (error) return UnpackFailureMessage(archiveOpened, fileUnwritten, 0, std::nullopt);
+    const std::filesystem::space_info space = std::filesystem::space(platform::NativePath(folder), error);
+    return UnpackFailureMessage(archiveOpened, fileUnwritten, bytes,
+                                error ? std::nullopt : std::optional<std::uintmax_t>(space.available));
 }
 
 }  // namespace charts

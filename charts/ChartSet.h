@@ -4,6 +4,8 @@
 // both Fitmark and fitmark-batch run on an unpacked set, and its two failure messages.
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,21 @@ inline constexpr StartupMessage kCorruptFileMessage = {
     "Corrupt File",
     "Your 'charts.sbx' file, which contains the charts, is corrupted.\r\n"
     "You need to get a new copy of this file before you can use this program."};
+
+inline constexpr StartupMessage kDiskFullMessage = {
+    "Disk Full",
+    "There is no room on the disk to unpack the charts from the 'charts.sbx' file.\r\n"
+    "Make room on the disk, then start this program again."};
+
+// The message of a chart set that could not be unpacked from its archive into a folder: the archive missing when it
+// could not be opened; the disk full when a file of the set could not be written and the folder's disk has no room
+// left for what the archive holds (room: its free bytes, nothing when unknown); else the archive corrupted.
+const StartupMessage& UnpackFailureMessage(bool archiveOpened, bool fileUnwritten, std::uintmax_t archiveBytes,
+                                           std::optional<std::uintmax_t> room);
+
+// The same for the archive and the folder on disk, their size and room looked up.
+const StartupMessage& UnpackFailureMessage(bool archiveOpened, bool fileUnwritten, const std::string& archivePath,
+                                           const std::string& folder);
 
 // True when every file of the chart set opens for reading from the workspace (with its trailing
 // separator) and the chart list holds a pass mark. Chart files pass however they read.

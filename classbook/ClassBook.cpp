@@ -13,6 +13,7 @@
 #include "classbook/Records.h"
 #include "classbook/Schema.h"
 #include "classbook/Sqlite.h"
+#include "platform/FilePermissions.h"
 #include "platform/Paths.h"
 #include "platform/WriteTarget.h"
 #include "roster/Roster.h"
@@ -277,6 +278,8 @@ Result<ClassBook> ClassBook::Open(const std::string& path, const OpenOptions& op
     if (!exists && (!options.Create || options.ReadOnly))
         return Error(ErrorKind::CannotOpen, "There is no class book " + path + ".");
     if (std::optional<BookError> refused = RefusedFile(path, exists)) return std::move(*refused);
+    // A new book is its user's alone (its journal takes the book's permissions).
+    if (!exists) platform::CreateFileWithPermissions(path, platform::kPrivateFilePermissions);
 
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE);
@@ -609,13 +612,16 @@ Result<std::vector<DueEntry>> ClassBook::DueList(Date today) const {
 }
 
 std::optional<BookError> ClassBook::SaveCopy(const std::string& asked) const {
-    // Only to a new name or over a regular file; a link stays a link and its target is replaced.
-    if (const auto refusal = platform::RefusedWholeFileTarget(asked))
+    // Only to a new name or over a regular file other than the book; a link stays a link and its target is replaced.
+    if (const auto refusal = platform::RefusedWholeFileTarget(asked, {path_}))
         return Error(ErrorKind::Failed, "The copy " + asked + " of the class book was not saved (" + *refusal + ").");
     const std::string path = platform::WholeFileTargetName(asked);
     const std::string partial = path + ".partial";
     std::error_code stale;
     std::filesystem::remove(platform::NativePath(partial), stale);
+    // The copy is as private as the book from its first byte.
+    platform::CreateFileWithPermissions(partial,
+                                        platform::PermissionsOf(path_).value_or(platform::kPrivateFilePermissions));
     sqlite3* copy = nullptr;
     int code =
         sqlite3_open_v2(sqlite::FileName(partial).c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

@@ -6,6 +6,7 @@
 #include "classsheet/ClassSheetModel.h"
 #include "platform/WriteTarget.h"
 #include "platform/gui/ProgramText.h"
+#include "platform/gui/SavePermissions.h"
 #include "roster/Roster.h"
 
 namespace classsheet {
@@ -21,15 +22,26 @@ QString Text(const std::string& text) {
     return platform::FromProgramText(text);
 }
 
-// Writes the text through a save file, so that the old file stays whole until the new one is.
-std::optional<QString> WriteWhole(const QString& path, const std::string& text) {
-    if (const auto refusal = platform::RefusedWholeFileTarget(platform::ToProgramText(path)))
+// Writes the text through a save file, so that the old file stays whole until the new one is; with the old file's
+// permissions, or the user's alone when new or private.
+std::optional<QString> WriteWhole(const QString& path, const std::string& text, const std::vector<std::string>& inputs,
+                                  bool isPrivate = false) {
+    const std::string target = platform::ToProgramText(path);
+    if (const auto refusal = platform::RefusedWholeFileTarget(target, inputs))
         return platform::FromProgramText(*refusal);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    if (!file.open(QIODevice::WriteOnly) || !platform::GiveWholeFilePermissions(file, target, isPrivate))
+        return file.errorString();
     if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) || !file.commit())
         return file.errorString();
     return std::nullopt;
+}
+
+// The roster's text in the roster's own format.
+std::string RosterFileText(const Roster& roster) {
+    std::string text = std::string(roster::kRosterHeader) + kLineEnd;
+    for (const CellTexts& cells : roster) text += roster::RosterRecord(RowOf(cells));
+    return text;
 }
 
 }  // namespace
@@ -74,10 +86,13 @@ std::optional<std::variant<OpenedRoster, QString>> ReadRosterFile(const QString&
     return opened;
 }
 
-std::optional<QString> SaveRosterFile(const QString& path, const Roster& roster) {
-    std::string text = std::string(roster::kRosterHeader) + kLineEnd;
-    for (const CellTexts& cells : roster) text += roster::RosterRecord(RowOf(cells));
-    return WriteWhole(path, text);
+std::optional<QString> SaveRosterFile(const QString& path, const Roster& roster,
+                                      const std::vector<std::string>& inputs) {
+    return WriteWhole(path, RosterFileText(roster), inputs);
+}
+
+std::optional<QString> SaveRecoveryFile(const QString& path, const Roster& roster) {
+    return WriteWhole(path, RosterFileText(roster), {}, true);
 }
 
 std::vector<roster::ScoredCadet> ScoredCadets(const ClassSheetModel& model, std::vector<int>& leftOut) {
@@ -104,12 +119,13 @@ std::vector<roster::ScoredCadet> ScoredCadets(const ClassSheetModel& model, std:
     return scored;
 }
 
-ExportOutcome ExportScoredFile(const QString& path, const ClassSheetModel& model) {
+ExportOutcome ExportScoredFile(const QString& path, const ClassSheetModel& model,
+                               const std::vector<std::string>& inputs) {
     ExportOutcome outcome;
     std::string text = std::string(roster::kScoredHeader) + kLineEnd;
     for (const roster::ScoredCadet& cadet : ScoredCadets(model, outcome.LeftOut))
         text += roster::ScoredRecord(cadet.Entry, cadet.Score);
-    outcome.Failure = WriteWhole(path, text);
+    outcome.Failure = WriteWhole(path, text, inputs);
     return outcome;
 }
 

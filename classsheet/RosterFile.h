@@ -9,7 +9,9 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <variant>
+#include <vector>
 
 #include "classsheet/SheetRow.h"
 #include "roster/Roster.h"
@@ -36,8 +38,10 @@ CellTexts CellsOf(const roster::RosterRow& row);
 // the progress callback broke the reading off.
 std::optional<std::variant<OpenedRoster, QString>> ReadRosterFile(const QString& path, const ReadProgress& progress);
 
-// Writes the cadets as a roster, replacing the file only once all is written; the reason when it fails.
-std::optional<QString> SaveRosterFile(const QString& path, const Roster& roster);
+// Writes the cadets as a roster, replacing the file only once all is written; the reason when it fails, and when the
+// path is one of the inputs (files the sheet reads, such as the open book).
+std::optional<QString> SaveRosterFile(const QString& path, const Roster& roster,
+                                      const std::vector<std::string>& inputs = {});
 
 // The cadets of the sheet that score, as the roster reads them; the rows (from 0) of those that do
 // not, blank rows aside, in leftOut.
@@ -48,8 +52,12 @@ struct ExportOutcome {
     std::vector<int> LeftOut;  // rows (from 0) that do not score and were not written
 };
 
+// Writes the cadets as the recovery copy of unsaved changes: as SaveRosterFile, but the user's alone.
+std::optional<QString> SaveRecoveryFile(const QString& path, const Roster& roster);
+
 // Writes every scored cadet of the sheet in fitmark-batch's scored format, replacing the file only
-// once all is written.
-ExportOutcome ExportScoredFile(const QString& path, const ClassSheetModel& model);
+// once all is written; never over one of the inputs.
+ExportOutcome ExportScoredFile(const QString& path, const ClassSheetModel& model,
+                               const std::vector<std::string>& inputs = {});
 
 }  // namespace classsheet

@@ -9,6 +9,9 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include "platform/FilePermissions.h"
+#include "platform/gui/ProgramText.h"
+
 namespace classsheet {
 namespace {
 
@@ -43,6 +46,7 @@ QString RosterGuard::RecoveryPath(const QString& rosterPath) {
     const QString folder =
         QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/recovery");
     QDir().mkpath(folder);
+    platform::SetPermissions(platform::ToProgramText(folder), platform::kPrivateFolderPermissions);
     if (rosterPath.isEmpty()) return folder + QStringLiteral("/new-roster.csv");
     // One copy per roster, named after its full path.
     const QByteArray key =
@@ -59,6 +63,7 @@ RosterGuard::LockOutcome RosterGuard::Lock(const QString& rosterPath, QString& h
     // Held as long as the roster is open, however long: only a dead holder makes a lock stale.
     lock->setStaleLockTime(0);
     if (lock->tryLock(0)) {
+        platform::SetPermissions(platform::ToProgramText(LockPath(rosterPath)), platform::kPrivateFilePermissions);
         pendingLock_ = std::move(lock);
         return LockOutcome::Locked;
     }

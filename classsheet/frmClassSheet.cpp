@@ -468,7 +468,7 @@ void frmClassSheet::ScheduleRecovery() {
 
 void frmClassSheet::WriteRecovery() {
     if (undoStack_.isClean()) return;
-    if (const auto failure = SaveRosterFile(RosterGuard::RecoveryPath(rosterPath_), model_->EnteredRoster())) {
+    if (const auto failure = SaveRecoveryFile(RosterGuard::RecoveryPath(rosterPath_), model_->EnteredRoster())) {
         // Told once, not after every change.
         if (!recoveryFailed_) statusBar()->showMessage(tr("The recovery copy cannot be written: %1").arg(*failure));
         recoveryFailed_ = true;
@@ -516,7 +516,7 @@ bool frmClassSheet::SaveAs() {
 }
 
 bool frmClassSheet::SaveTo(const QString& path) {
-    if (const auto failure = SaveRosterFile(path, model_->EnteredRoster())) {
+    if (const auto failure = SaveRosterFile(path, model_->EnteredRoster(), OpenFiles(false))) {
         Fail(tr("Cannot Save Roster"),
              tr("The roster cannot be saved to %1.\n%2").arg(QDir::toNativeSeparators(path), *failure));
         return false;
@@ -545,7 +545,7 @@ void frmClassSheet::ExportScored() {
     const auto path = AskSaveFile(this, tr("Export Scored CSV"), suggested, QString::fromLatin1(kRosterFilter),
                                   QStringLiteral("csv"));
     if (!path) return;
-    const ExportOutcome outcome = ExportScoredFile(*path, *model_);
+    const ExportOutcome outcome = ExportScoredFile(*path, *model_, OpenFiles());
     if (outcome.Failure) {
         Fail(tr("Cannot Export"), tr("The scored roster cannot be written to %1.\n%2")
                                       .arg(QDir::toNativeSeparators(*path), *outcome.Failure));
@@ -553,6 +553,13 @@ void frmClassSheet::ExportScored() {
     }
     TellLeftOut(outcome.LeftOut, tr("the scored roster"));
     statusBar()->showMessage(tr("Exported to %1.").arg(QDir::toNativeSeparators(*path)));
+}
+
+std::vector<std::string> frmClassSheet::OpenFiles(bool withRoster) const {
+    std::vector<std::string> files;
+    if (withRoster && !rosterPath_.isEmpty()) files.push_back(platform::ToProgramText(rosterPath_));
+    if (book_) files.push_back(book_->Path());
+    return files;
 }
 
 void frmClassSheet::TellLeftOut(const std::vector<int>& rows, const QString& where) {
@@ -686,8 +693,9 @@ void frmClassSheet::ExportReportPdf(const QString& what, const QString& dialogTi
     if (!path) return;
     ReportProgressDialog progress(this, what);
     QString error;
-    switch (report::WriteReportPdf(*path, pdfTitle, QLocale(), error,
-                                   [&](QPagedPaintDevice& device) { return render(device, progress.Callback()); })) {
+    switch (report::WriteReportPdf(
+        *path, pdfTitle, QLocale(), error,
+        [&](QPagedPaintDevice& device) { return render(device, progress.Callback()); }, OpenFiles())) {
         case report::RenderOutcome::Finished:
             statusBar()->showMessage(tr("Wrote the %1 to %2.").arg(what, QDir::toNativeSeparators(*path)));
             break;

@@ -102,6 +102,8 @@ class frmClassSheet : public QMainWindow {
     // The report of every cadet who scores; nothing when there is none (the user has been told).
     std::optional<report::ClassReport> ReportOfSheet();
     void TellLeftOut(const std::vector<int>& rows, const QString& where);
+    // The files the sheet reads (the open roster unless it is the one written, the open book): never an output.
+    std::vector<std::string> OpenFiles(bool withRoster = true) const;
     // The roster's rows read from the file, with a progress dialog; nothing after a message or a cancel.
     std::optional<OpenedRoster> ReadWithProgress(const QString& path);
     void Copy();

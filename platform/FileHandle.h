@@ -75,6 +75,9 @@ bool RemoveFile(const std::string& path);
 bool PathExists(const std::string& path);
 // The identity of what the path leads to, or nothing when nothing can be examined there.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
+// The identity of the file that the program's standard output writes to, when that is a file on a disk (not a
+// terminal or a pipe).
+std::optional<FileIdentity> StandardOutputIdentity();
 // Hands the folder's own data, the names it holds, to the disk, so that a file just created in it keeps its name
 // through a power cut; true once it would. On Windows nothing is done (see FileHandleWindows.cpp).
 bool SyncFolder(const std::string& folder);

@@ -115,6 +115,12 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
     return IdentityFrom(status);
 }
 
+std::optional<FileIdentity> StandardOutputIdentity() {
+    struct stat status {};
+    if (::fstat(STDOUT_FILENO, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    return IdentityFrom(status);
+}
+
 bool SyncFolder(const std::string& folder) {
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) return false;

@@ -138,6 +138,13 @@ bool PathExists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+std::optional<FileIdentity> StandardOutputIdentity() {
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (output == nullptr || output == INVALID_HANDLE_VALUE || GetFileType(output) != FILE_TYPE_DISK)
+        return std::nullopt;
+    return IdentityOfHandle(output);
+}
+
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
     // No access asked: only the file's information is read. Folders open only with backup semantics.
     const HANDLE handle =

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -19,6 +20,18 @@ namespace platform {
 // one running and the folder's owner. The answer holds for the moment of asking: it keeps the user's own mistakes
 // from destroying a device or a pipe, it does not guard against a rival who swaps the name afterwards.
 std::optional<std::string> RefusedWholeFileTarget(const std::string& path);
+
+// RefusedWholeFileTarget, and also refused when the output is the same file as one of the inputs that the command
+// or window reads: the same file on disk, whatever names or links reach it, or, while nothing stands there yet, the
+// same path. Written, such an output would replace what it was made from (a report over its own roster or book).
+std::optional<std::string> RefusedWholeFileTarget(const std::string& path, const std::vector<std::string>& inputs);
+
+// Why the output is one of the inputs (see above); nothing when it is none of them.
+std::optional<std::string> RefusedOutputOverInput(const std::string& output, const std::vector<std::string>& inputs);
+
+// Why a command must not write to its standard output: it was sent (">>" in a shell) into one of the inputs, which
+// the output would grow or spoil while it is read; nothing when it goes elsewhere.
+std::optional<std::string> RefusedStandardOutputOverInput(const std::vector<std::string>& inputs);
 
 // The name that a whole-file write to the path replaces, for a writer that renames its work into place itself: the
 // path, or, when it is a symbolic link, where its links lead (a missing target too), so that the link stays a link.

@@ -9,6 +9,7 @@
 #include "charts/DisplayConstants.h"
 #include "platform/WriteTarget.h"
 #include "platform/gui/ProgramText.h"
+#include "platform/gui/SavePermissions.h"
 
 namespace report {
 namespace {
@@ -32,14 +33,17 @@ QPageSize::PageSizeId PageSizeForLocale(const QLocale& locale) {
 }
 
 RenderOutcome WriteReportPdf(const QString& path, const QString& title, const QLocale& locale, QString& error,
-                             const std::function<RenderOutcome(QPagedPaintDevice&)>& render) {
-    // The save file renames its work over the name: only ever over a regular file, never a device or a pipe.
-    if (const auto refusal = platform::RefusedWholeFileTarget(platform::ToProgramText(path))) {
+                             const std::function<RenderOutcome(QPagedPaintDevice&)>& render,
+                             const std::vector<std::string>& inputs) {
+    // The save file renames its work over the name: only ever over a regular file, never a device, a pipe or what
+    // the report is made from.
+    const std::string target = platform::ToProgramText(path);
+    if (const auto refusal = platform::RefusedWholeFileTarget(target, inputs)) {
         error = platform::FromProgramText(*refusal);
         return RenderOutcome::Failed;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly) || !platform::GiveWholeFilePermissions(file, target)) {
         error = file.errorString();
         return RenderOutcome::Failed;
     }
@@ -110,8 +114,8 @@ void PaintFooter(QPainter& painter, const QSizeF& size, int pageNumber, int page
                      QStringLiteral("Page %1 of %2").arg(pageNumber).arg(pageCount));
 }
 
-std::optional<RenderOutcome> EndPage(QPainter& painter, QPagedPaintDevice& device, const QSizeF& size,
-                                     int& pagesDone, int pageCount, const ReportProgress& progress) {
+std::optional<RenderOutcome> EndPage(QPainter& painter, QPagedPaintDevice& device, const QSizeF& size, int& pagesDone,
+                                     int pageCount, const ReportProgress& progress) {
     ++pagesDone;
     PaintFooter(painter, size, pagesDone, pageCount);
     if (progress && !progress(pagesDone, pageCount)) return RenderOutcome::Cancelled;

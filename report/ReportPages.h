@@ -28,9 +28,11 @@ enum class RenderOutcome { Finished, Cancelled, Failed };
 QPageSize::PageSizeId PageSizeForLocale(const QLocale& locale);
 
 // Writes what `render` paints as a PDF file with the title, on the page size of the locale: the whole file or, when
-// cancelled or failed, nothing (the file as it was). The reason of a failure in error.
+// cancelled or failed, nothing (the file as it was). The reason of a failure in error; refused over one of the
+// inputs (the files the report is made from).
 RenderOutcome WriteReportPdf(const QString& path, const QString& title, const QLocale& locale, QString& error,
-                             const std::function<RenderOutcome(QPagedPaintDevice&)>& render);
+                             const std::function<RenderOutcome(QPagedPaintDevice&)>& render,
+                             const std::vector<std::string>& inputs = {});
 
 // Paints `paint` onto the device, which stands at its first, empty page; Failed when the device cannot be painted
 // on, or its painting could not be finished.
@@ -63,8 +65,8 @@ void ScaleToPoints(QPainter& painter, const QPagedPaintDevice& device);
 void PaintFooter(QPainter& painter, const QSizeF& size, int pageNumber, int pageCount);
 // Ends a page of a report: counts it in pagesDone, paints its footer, reports the progress, and begins the next
 // page unless this was the last; an outcome when the painting ends here.
-std::optional<RenderOutcome> EndPage(QPainter& painter, QPagedPaintDevice& device, const QSizeF& size,
-                                     int& pagesDone, int pageCount, const ReportProgress& progress);
+std::optional<RenderOutcome> EndPage(QPainter& painter, QPagedPaintDevice& device, const QSizeF& size, int& pagesDone,
+                                     int pageCount, const ReportProgress& progress);
 // One line of text across the page at y, moving y below it.
 void PaintLine(QPainter& painter, double& y, double width, const QString& text, int size, bool bold = false);
 

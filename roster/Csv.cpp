@@ -2,10 +2,23 @@
 
 #include <algorithm>
 
+#include "charts/NumberText.h"
+
 namespace roster {
 namespace {
 
 constexpr char kLineEnd[] = "\r\n";
+constexpr std::string_view kFormulaStarts = "=+-@\t\r";
+constexpr char kPlainTextMark = '\'';
+
+// True when the text, after any plain-text marks it begins with, begins as a formula and is not a plain number.
+// Such text is written with one more mark, and a field with a mark before such text loses that one mark, so that
+// every field reads back as it was written ("=x" as "'=x", "'=x" as "''=x").
+bool NeedsPlainTextMark(std::string_view text) {
+    text.remove_prefix(std::min(text.find_first_not_of(kPlainTextMark), text.size()));
+    if (text.empty() || kFormulaStarts.find(text.front()) == std::string_view::npos) return false;
+    return !charts::ParseDecimal(text);
+}
 
 bool IsLineEnd(char c) {
     return c == '\r' || c == '\n';
@@ -144,11 +157,20 @@ std::string CsvField(std::string_view text) {
     return quoted + '"';
 }
 
+std::string SpreadsheetSafe(std::string_view text) {
+    return NeedsPlainTextMark(text) ? kPlainTextMark + std::string(text) : std::string(text);
+}
+
+std::string SpreadsheetText(std::string_view field) {
+    if (field.starts_with(kPlainTextMark) && NeedsPlainTextMark(field.substr(1))) field.remove_prefix(1);
+    return std::string(field);
+}
+
 std::string CsvLine(const std::vector<std::string>& fields) {
     std::string line;
     for (const std::string& field : fields) {
         if (&field != &fields.front()) line += ',';
-        line += CsvField(field);
+        line += CsvField(SpreadsheetSafe(field));
     }
     return line + kLineEnd;
 }

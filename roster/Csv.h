@@ -65,7 +65,17 @@ class CsvReader {
 // A field as CSV writes it: quoted when it holds a comma, a quote or a line end.
 std::string CsvField(std::string_view text);
 
-// The fields as one record, each written by CsvField, ended by CR LF.
+// Text that a spreadsheet would run as a formula (it begins with =, +, -, @, a tab or a CR) with a leading ' that
+// makes it plain text; any other text unchanged, a plain number too ("-1", "-0.5": a spreadsheet reads it as the
+// number, and a chart that cannot be read scores -1). Text that already begins with ' before such a start gets one
+// more, so that SpreadsheetText gives back the text as it was.
+std::string SpreadsheetSafe(std::string_view text);
+
+// A field written by SpreadsheetSafe read back as it was typed: the one ' that it added dropped.
+std::string SpreadsheetText(std::string_view field);
+
+// The fields as one record, each made spreadsheet-safe and written by CsvField, ended by CR LF. Every CSV file the
+// programs write is made of such records.
 std::string CsvLine(const std::vector<std::string>& fields);
 
 }  // namespace roster

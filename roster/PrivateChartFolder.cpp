@@ -44,8 +44,9 @@ std::string PrivateChartFolder::Workspace() const {
 
 std::optional<charts::StartupMessage> PrivateChartFolder::UnpackChartSet(const std::string& archivePath) const {
     const std::string status = stowbox::ExtractAllFiles(archivePath, path_);
-    if (status == stowbox::kUnableToOpenCabinet) return charts::kMissingFileMessage;
-    if (status != stowbox::kSuccess) return charts::kCorruptFileMessage;
+    if (status != stowbox::kSuccess)
+        return charts::UnpackFailureMessage(status != stowbox::kUnableToOpenCabinet,
+                                            status.starts_with(stowbox::kUnableToOpenFile), archivePath, path_);
     if (!charts::ChartSetComplete(Workspace())) return charts::kCorruptFileMessage;
     return std::nullopt;
 }

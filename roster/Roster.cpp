@@ -16,8 +16,6 @@ constexpr double kInchesPerFoot = 12;
 constexpr char kMinutesSeparator = ':';
 constexpr char kFeetSeparator = '\'';
 constexpr char kInchesMark = '"';
-constexpr std::string_view kFormulaStarts = "=+-@\t\r";
-constexpr char kPlainTextMark = '\'';
 constexpr std::size_t kQuotedBytes = 24;  // a message quotes at most this much of a long field
 constexpr std::array<const char*, kRosterFieldCount> kFieldCaptions = {"Name",
                                                                        "Gender",
@@ -47,17 +45,6 @@ bool AllDigits(std::string_view text) {
     return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool StartsFormula(std::string_view text) {
-    return !text.empty() && kFormulaStarts.find(text.front()) != std::string_view::npos;
-}
-
-// True when the text, after any plain-text marks it begins with, begins as a formula. Such text is
-// written with one more mark, and a text read with a mark before such text loses that one mark, so
-// that every name reads back as it was written ("=x" as "'=x", "'=x" as "''=x").
-bool NeedsPlainTextMark(std::string_view text) {
-    return StartsFormula(text.substr(std::min(text.find_first_not_of(kPlainTextMark), text.size())));
-}
-
 // "WHOLE<separator>PART" as a count of parts: whole units (digits only) and a part below one whole
 // unit; a number of parts when there is no separator. Nothing for a value too large to hold.
 std::optional<double> WholeAndPart(std::string_view text, char separator, double partsPerWhole) {
@@ -73,12 +60,6 @@ std::optional<double> WholeAndPart(std::string_view text, char separator, double
     return value;
 }
 
-std::string ReadName(const std::string& field) {
-    if (field.starts_with(kPlainTextMark) && NeedsPlainTextMark(std::string_view(field).substr(1)))
-        return field.substr(1);
-    return field;
-}
-
 }  // namespace
 
 std::variant<RosterRow, RowProblem> RowOfRecord(const CsvRecord& record) {
@@ -86,9 +67,10 @@ std::variant<RosterRow, RowProblem> RowOfRecord(const CsvRecord& record) {
         return RowProblem{kWholeRow, "wrong number of fields: " + std::to_string(record.Fields.size()) +
                                          " instead of " + std::to_string(kRosterFieldCount)};
     RosterRow row;
-    row.Name = ReadName(record.Fields[kNameField]);
-    row.Gender = record.Fields[kGenderField];
-    std::copy_n(record.Fields.begin() + kFirstTestField, charts::kTestKindCount, row.Results.begin());
+    row.Name = SpreadsheetText(record.Fields[kNameField]);
+    row.Gender = SpreadsheetText(record.Fields[kGenderField]);
+    std::ranges::transform(record.Fields.begin() + kFirstTestField, record.Fields.end(), row.Results.begin(),
+                           SpreadsheetText);
     return row;
 }
 
@@ -320,19 +302,15 @@ std::optional<double> ParseJumpLength(std::string_view text) {
     return WholeAndPart(text, kFeetSeparator, kInchesPerFoot);
 }
 
-std::string SpreadsheetSafe(std::string_view text) {
-    return NeedsPlainTextMark(text) ? kPlainTextMark + std::string(text) : std::string(text);
-}
-
 std::string RosterRecord(const RosterRow& row) {
-    std::vector<std::string> fields = {SpreadsheetSafe(row.Name), row.Gender};
+    std::vector<std::string> fields = {row.Name, row.Gender};
     fields.insert(fields.end(), row.Results.begin(), row.Results.end());
     return CsvLine(fields);
 }
 
 std::string ScoredRecord(const Cadet& cadet, const charts::ScoreSummary& summary) {
     const char* genderLetter = cadet.Results.CadetGender == charts::Gender::Male ? "M" : "F";
-    std::vector<std::string> fields = {SpreadsheetSafe(cadet.Name), genderLetter};
+    std::vector<std::string> fields = {cadet.Name, genderLetter};
     for (const std::int32_t points : summary.TestPoints) fields.push_back(std::to_string(points));
     fields.push_back(std::to_string(summary.Total));
     fields.push_back(summary.Passed ? "Yes" : "No");

@@ -109,8 +109,8 @@ const char* FieldCaption(std::size_t field);
 // A name as duplicates are found: blanks around and repeated inside dropped, letters in lower case.
 std::string NameKey(std::string_view name);
 
-// The row of a record: exactly seven fields. A name written spreadsheet-safe (see SpreadsheetSafe)
-// reads back as it was before.
+// The row of a record: exactly seven fields. A field written spreadsheet-safe (see SpreadsheetSafe)
+// reads back as it was typed.
 std::variant<RosterRow, RowProblem> RowOfRecord(const CsvRecord& record);
 
 // The cadet of a row, or its first problem (see CheckRow): a missing cell, an unknown gender, a result
@@ -162,15 +162,10 @@ std::optional<double> ParseRunTime(std::string_view text);
 // A jump as total inches ("70.5") or feet and inches ("5'10.5", "5'10\""); nothing otherwise.
 std::optional<double> ParseJumpLength(std::string_view text);
 
-// Text that a spreadsheet would run as a formula (it begins with =, +, -, @, a tab or a CR) with a
-// leading ' that makes it plain text; any other text unchanged. Text that already begins with ' before
-// such a start gets one more, so that reading a roster back (which drops one) gives the text as it was.
-std::string SpreadsheetSafe(std::string_view text);
-
-// One roster record in the roster's own format (the name spreadsheet-safe), ended by CR LF.
+// One roster record in the roster's own format (every field spreadsheet-safe), ended by CR LF.
 std::string RosterRecord(const RosterRow& row);
 
-// One scored record, ended by CR LF: the name (spreadsheet-safe), the gender letter, the five
+// One scored record, ended by CR LF (spreadsheet-safe): the name, the gender letter, the five
 // tests' points, the total, "Yes" or "No", and the distance (empty when passed).
 std::string ScoredRecord(const Cadet& cadet, const charts::ScoreSummary& summary);
 

@@ -45,6 +45,9 @@ void CloseOnEndSignals(QWidget& window) {
     QObject::connect(&window, &QObject::destroyed, [] { endWindow = nullptr; });
     SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 }
+
+// The console's events reach no handler before the window is named, and end the program as they would.
+void CatchEndSignals() {}
 #else
 namespace {
 
@@ -57,16 +60,22 @@ void OnEndSignal(int) {
 
 }  // namespace
 
-// The handler only writes to a pipe; the window closes from the event loop.
-void CloseOnEndSignals(QWidget& window) {
-    if (pipe2(endSignalPipe, O_CLOEXEC) != 0) return;
-    auto* notifier = new QSocketNotifier(endSignalPipe[0], QSocketNotifier::Read, &window);
-    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] { window.close(); });
+// The handler only writes to a pipe, where a signal waits until the window is there to close.
+void CatchEndSignals() {
+    if (endSignalPipe[0] >= 0 || pipe2(endSignalPipe, O_CLOEXEC) != 0) return;
     struct sigaction action = {};
     action.sa_handler = OnEndSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+// The window closes from the event loop.
+void CloseOnEndSignals(QWidget& window) {
+    CatchEndSignals();
+    if (endSignalPipe[0] < 0) return;
+    auto* notifier = new QSocketNotifier(endSignalPipe[0], QSocketNotifier::Read, &window);
+    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] { window.close(); });
 }
 #endif
 

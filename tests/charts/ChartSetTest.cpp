@@ -26,6 +26,30 @@ TEST(ChartSetComplete, NeedsElevenFilesAndAPassMark) {
     EXPECT_FALSE(ChartSetComplete(ws.Folder()));
 }
 
+// A chart file that could not be written for want of room is a full disk, not a damaged archive: the archive
+// itself is sound (its check passes), and a new copy of it would fail the same way.
+TEST(UnpackFailureMessage, TheDiskIsFullOnlyWhenAFileWasNotWrittenForWantOfRoom) {
+    constexpr std::uintmax_t kArchive = 200'000;
+    struct Case {
+        const char* What;
+        bool Opened;
+        bool Unwritten;
+        std::optional<std::uintmax_t> Room;
+        const char* Title;
+    };
+    const Case cases[] = {
+        {"no archive", false, false, 1'000'000'000, "Missing File"},
+        {"a damaged table", true, false, 0, "Corrupt File"},
+        {"a file unwritten, the disk full", true, true, 0, "Disk Full"},
+        {"a file unwritten, less room than the archive", true, true, kArchive - 1, "Disk Full"},
+        {"a file unwritten with room to spare", true, true, 1'000'000'000, "Corrupt File"},
+        {"a file unwritten, the room unknown", true, true, std::nullopt, "Corrupt File"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(UnpackFailureMessage(c.Opened, c.Unwritten, kArchive, c.Room).Title, c.Title) << c.What;
+    EXPECT_NE(std::string(kDiskFullMessage.Text).find("\r\n"), std::string::npos) << "two sentences, as the others";
+}
+
 TEST(CheckChartSet, SampleSetIsFitToShip) {
     for (const ChartProblem& problem : CheckChartSet(charts_test::kSampleCharts + "/"))
         ADD_FAILURE() << problem.Describe();

@@ -6,6 +6,10 @@
 #include <functional>
 #include <thread>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "classbook/ClassBook.h"
 #include "tests/ChildProcess.h"
 #include "tests/classbook/BookFixtures.h"
@@ -336,8 +340,33 @@ TEST_F(BookFileTest, SavesAWholeCopyOrNone) {
     EXPECT_NE(refused->Message.find("was not saved"), std::string::npos) << refused->Message;
 }
 
-// POSIX only: pipes, sockets and device nodes under the copy's name.
+// POSIX only: pipes, sockets and device nodes under the copy's name, and permission bits.
 #ifndef _WIN32
+// On a shared PC (umask 022) a new book is its user's alone, and a copy is as private as the book it copies; the
+// book is never copied over itself.
+TEST_F(BookFileTest, BooksAndTheirCopiesStayAsPrivateAsTheyWere) {
+    const mode_t umaskBefore = ::umask(022);
+    MakeBook(3);
+    struct stat status {};
+    ASSERT_EQ(::stat(BookPath().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u) << "a new book";
+    const std::string copy = folder_.Folder() + "copy.fitbook";
+    for (const mode_t mode : {0600, 0640, 0644}) {
+        ASSERT_EQ(::chmod(BookPath().c_str(), mode), 0);
+        ClassBook book = classbook_test::OpenBook(BookPath(), {});
+        ASSERT_FALSE(book.SaveCopy(copy));
+        ASSERT_EQ(::stat(copy.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, mode) << std::oct << mode;
+    }
+    ClassBook book = classbook_test::OpenBook(BookPath(), {});
+    const std::string before = charts_test::ReadFile(BookPath());
+    const std::optional<BookError> refused = book.SaveCopy(folder_.Folder() + "./class.fitbook");
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->Message.find("same file as"), std::string::npos) << refused->Message;
+    EXPECT_EQ(charts_test::ReadFile(BookPath()), before);
+    ::umask(umaskBefore);
+}
+
 // The copy goes only to a new name or over a regular file, through a link to one (the link stays a link); a pipe,
 // a device, a socket or a folder under the name is refused and left as it was.
 class BookCopyTargets : public BookFileTest, public ::testing::WithParamInterface<test_support::TargetCase> {};

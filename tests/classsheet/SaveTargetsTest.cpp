@@ -4,15 +4,20 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <tuple>
 
+#include "classsheet/RosterFile.h"
+#include "classsheet/RosterGuard.h"
 #include "classsheet/SheetDialogs.h"
 #include "classsheet/frmClassSheet.h"
 #include "tests/SeamRecorder.h"
@@ -113,6 +118,78 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, SheetSaveTargets,
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).Name) + "_" + std::get<1>(info.param).Action;
                          });
+
+// The open roster is what the export and the report are made from: written over it, they are refused and the roster
+// stays byte for byte; saving the roster over itself is its Save, and goes.
+class SheetSaveOverInput : public SheetSaveTargets {
+  protected:
+    static QByteArray Bytes(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+TEST_P(SheetSaveOverInput, OverTheOpenRosterOnlyTheRosterItselfIsSaved) {
+    const SheetSave& save = std::get<1>(GetParam());
+    const QString roster = folder_.filePath(QStringLiteral("class.csv"));
+    {
+        QFile file(roster);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kRoster);
+    }
+    ASSERT_TRUE(window_->OpenRoster(roster));
+    target_ = roster.toStdString();
+    auto* action = window_->findChild<QAction*>(QLatin1String(save.Action));
+    ASSERT_NE(action, nullptr) << save.Action;
+    action->trigger();
+
+    if (save.Action == std::string("actSaveAs")) {
+        EXPECT_TRUE(seams_.Messages.empty());
+        EXPECT_EQ(Bytes(roster), QByteArray(kRoster));
+        return;
+    }
+    ASSERT_EQ(seams_.Messages.size(), 1u);
+    EXPECT_TRUE(seams_.Messages[0].text.contains(QStringLiteral("same file as ") + roster))
+        << seams_.Messages[0].text.toStdString();
+    EXPECT_EQ(Bytes(roster), QByteArray(kRoster));
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySave, SheetSaveOverInput,
+                         ::testing::Combine(::testing::Values(test_support::kTargetCases[0]),
+                                            ::testing::ValuesIn(kSaves)),
+                         [](const auto& info) { return std::string(std::get<1>(info.param).Action); });
+
+// On a shared PC (umask 022): a roster saved over keeps its permissions, a new one is its user's alone, and so are
+// the recovery copy (in a folder only its user enters) and the roster's lock.
+TEST(RosterFilePermissions, KeptWhenSavedOverAndTheUsersAloneWhenNewOrPrivate) {
+    const mode_t umaskBefore = ::umask(022);
+    QTemporaryDir folder;
+    const QString roster = folder.filePath(QStringLiteral("class.csv"));
+    const auto mode = [](const QString& path) {
+        struct stat status {};
+        return ::stat(path.toLocal8Bit().constData(), &status) == 0 ? status.st_mode & 0777 : 0;
+    };
+    const Roster rows = {CellsOf({"Ann Ames", "F", {"45", "30", "40", "1:50", "70"}})};
+    ASSERT_FALSE(SaveRosterFile(roster, rows));
+    EXPECT_EQ(mode(roster), 0600u) << "a new roster";
+    for (const mode_t kept : {0600, 0640, 0644}) {
+        ASSERT_EQ(::chmod(roster.toLocal8Bit().constData(), kept), 0);
+        ASSERT_FALSE(SaveRosterFile(roster, rows));
+        EXPECT_EQ(mode(roster), kept) << std::oct << kept;
+    }
+    const QString recovery = RosterGuard::RecoveryPath(roster);
+    ASSERT_FALSE(SaveRecoveryFile(recovery, rows));
+    EXPECT_EQ(mode(recovery), 0600u);
+    EXPECT_EQ(mode(QFileInfo(recovery).absolutePath()), 0700u);
+    QFile::remove(recovery);
+
+    RosterGuard guard;
+    QString holder;
+    ASSERT_EQ(guard.Lock(roster, holder), RosterGuard::LockOutcome::Locked);
+    EXPECT_EQ(mode(RosterGuard::LockPath(roster)), 0600u);
+    guard.Abandon();
+    ::umask(umaskBefore);
+}
 
 }  // namespace
 }  // namespace classsheet::test

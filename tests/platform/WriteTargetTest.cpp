@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <vector>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -50,6 +51,46 @@ TEST(WriteTarget, AFolderIsRefused) {
     const auto refusal = RefusedWholeFileTarget(folder.Path("folder"));
     ASSERT_TRUE(refusal);
     EXPECT_NE(refusal->find("folder"), std::string::npos) << *refusal;
+}
+
+// An output is never one of the inputs it is made from, whatever name reaches the input; a missing output may share
+// a missing input's path only when the two would be one file.
+TEST(WriteTarget, AnOutputThatIsOneOfItsInputsIsRefused) {
+    WriteTargetFolder folder;
+    std::ofstream(folder.Path("roster.csv")) << "name";
+    std::ofstream(folder.Path("other.csv")) << "name";
+    fs::create_directory(folder.Path("sub"));
+    struct Case {
+        const char* What;
+        std::string Output;
+        std::string Input;
+        bool Refused;
+    };
+    std::vector<Case> cases = {
+        {"the same path", folder.Path("roster.csv"), folder.Path("roster.csv"), true},
+        {"through a folder step", folder.Path("sub/../roster.csv"), folder.Path("roster.csv"), true},
+        {"another file", folder.Path("other.csv"), folder.Path("roster.csv"), false},
+        {"a new name", folder.Path("new.pdf"), folder.Path("roster.csv"), false},
+        {"a missing input's own path", folder.Path("missing.csv"), folder.Path("sub/../missing.csv"), true},
+        {"two missing names", folder.Path("missing.pdf"), folder.Path("missing.csv"), false},
+        {"no input named", folder.Path("roster.csv"), "", false},
+    };
+#ifndef _WIN32
+    fs::create_symlink(folder.Path("roster.csv"), folder.Path("link.csv"));
+    fs::create_hard_link(folder.Path("roster.csv"), folder.Path("hard.csv"));
+    fs::create_symlink(folder.Path("missing.csv"), folder.Path("dangling.csv"));
+    cases.push_back({"a link to the input", folder.Path("link.csv"), folder.Path("roster.csv"), true});
+    cases.push_back({"a second name of the input", folder.Path("hard.csv"), folder.Path("roster.csv"), true});
+    cases.push_back({"a link to a missing input", folder.Path("dangling.csv"), folder.Path("missing.csv"), true});
+#endif
+    for (const Case& test : cases) {
+        const auto refusal = platform::RefusedOutputOverInput(test.Output, {folder.Path("other.pdf"), test.Input});
+        EXPECT_EQ(refusal.has_value(), test.Refused) << test.What;
+        if (refusal) {
+            EXPECT_NE(refusal->find(test.Input), std::string::npos) << *refusal;
+        }
+        EXPECT_EQ(RefusedWholeFileTarget(test.Output, {test.Input}).has_value(), test.Refused) << test.What;
+    }
 }
 
 #ifdef _WIN32

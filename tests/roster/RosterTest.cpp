@@ -131,22 +131,50 @@ TEST(CsvField, QuotesOnlyWhenNeeded) {
     EXPECT_EQ(CsvField("two\nlines"), "\"two\nlines\"");
 }
 
+// A plain number ("-1", "-0.5") is no formula: a spreadsheet reads it as the number it is, and a scored roster keeps
+// the -1 of a chart that cannot be read as a number.
 TEST(SpreadsheetSafe, FormulaStartsBecomePlainText) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"=1+2", "'=1+2"}, {"+1", "'+1"},   {"-1", "'-1"},       {"@SUM(A1)", "'@SUM(A1)"},
-        {"\tx", "'\tx"},   {"\rx", "'\rx"}, {"Jane", "Jane"},    {"", ""},
-        {"a=b", "a=b"},    {"'=x", "''=x"}, {"'plain", "'plain"}};
-    for (const auto& [text, safe] : cases) EXPECT_EQ(SpreadsheetSafe(text), safe) << text;
+    const std::pair<const char*, const char*> cases[] = {{"=1+2", "'=1+2"},
+                                                         {"+1", "'+1"},
+                                                         {"-1", "-1"},
+                                                         {"-0.5", "-0.5"},
+                                                         {"-1+2", "'-1+2"},
+                                                         {"-", "'-"},
+                                                         {"--1", "'--1"},
+                                                         {"-1:30", "'-1:30"},
+                                                         {"@SUM(A1)", "'@SUM(A1)"},
+                                                         {"\tx", "'\tx"},
+                                                         {"\t5", "'\t5"},
+                                                         {"\rx", "'\rx"},
+                                                         {"Jane", "Jane"},
+                                                         {"", ""},
+                                                         {"a=b", "a=b"},
+                                                         {"'=x", "''=x"},
+                                                         {"'-1", "'-1"},
+                                                         {"'plain", "'plain"},
+                                                         {"5'10\"", "5'10\""}};
+    for (const auto& [text, safe] : cases) {
+        EXPECT_EQ(SpreadsheetSafe(text), safe) << text;
+        EXPECT_EQ(SpreadsheetText(safe), text) << safe;
+    }
 }
 
+// Every field of a roster, not only the name, is written spreadsheet-safe and reads back as typed.
 TEST(RosterRecord, ReadsBackAsTheSameRow) {
-    for (const char* name :
-         {"Jane", "Doe, Jane", "=HYPERLINK(\"x\")", "-Lee", "@home", "\"quoted\"", "'plain", "'=x", "''+y", "'"}) {
-        const RosterRow row{name, "F", {"1", "2", "3", "1:45", "5'10\""}};
-        const RosterText read = ReadRosterText(std::string(kRosterHeader) + "\r\n" + RosterRecord(row));
+    for (const char* text : {"Jane", "Doe, Jane", "=HYPERLINK(\"x\")", "-Lee", "@home", "\"quoted\"", "'plain", "'=x",
+                             "''+y", "'", "-5", "+1+1", "@SUM(A1)", "\t45"}) {
+        const RosterRow row{text, text, {text, "2", "3", "1:45", text}};
+        const std::string record = RosterRecord(row);
+        const auto written = CsvReader(record).Next();
+        ASSERT_TRUE(written && std::holds_alternative<CsvRecord>(*written));
+        for (const std::string& field : std::get<CsvRecord>(*written).Fields)
+            EXPECT_TRUE(field.empty() || std::string_view("=+@\t").find(field.front()) == std::string_view::npos)
+                << "a formula start begins a written field: " << record;
+        const RosterText read = ReadRosterText(std::string(kRosterHeader) + "\r\n" + record);
         ASSERT_TRUE(read.HeaderFound);
-        ASSERT_EQ(read.Rows.size(), 1u) << name;
-        EXPECT_EQ(read.Rows[0].Row.Name, name);
+        ASSERT_EQ(read.Rows.size(), 1u) << text;
+        EXPECT_EQ(read.Rows[0].Row.Name, text);
+        EXPECT_EQ(read.Rows[0].Row.Gender, text);
         EXPECT_EQ(read.Rows[0].Row.Results, row.Results);
     }
 }

@@ -441,6 +441,90 @@ TEST_F(BookCommandTest, AReadingCommandReadsABookTheUserMayNotWrite) {
         << "nothing is left beside the book";
     fs::permissions(folder, fs::perms::owner_all);
 }
+
+#endif
+
+// Text from outside (the book's path, --cadet, --date) reaches the terminal with its control bytes escaped, as
+// stowbox prints names: no escape sequence of a crafted name clears the screen or retitles the window.
+TEST_F(BookCommandTest, TextFromOutsideIsPrintedEscaped) {
+    ImportBoth();
+    const std::string hostile = "\x1b[2J\x1b]0;pwned\x07";
+    const std::string shown = "\\x1b[2J\\x1b]0;pwned\\x07";
+    const std::string hostileBook = work_.Folder() + hostile + ".fitbook";
+    const std::vector<std::vector<std::string>> cases = {
+        {"book", "history", Book(), "--cadet", hostile},
+        {"book", "export", Book(), "--date", hostile},
+        {"book", "dates", hostileBook},
+        {"book", "import", hostileBook, Roster("first"), "--date", "2026-01-12", Archive()},
+    };
+    for (const std::vector<std::string>& arguments : cases) {
+        Run(arguments);
+        const std::string printed = out_.str() + err_.str();
+        EXPECT_EQ(printed.find('\x1b'), std::string::npos) << printed;
+        EXPECT_NE(printed.find(shown), std::string::npos) << printed;
+    }
+}
+
+// No output of fitmark-batch is written over an input it is made from, whatever name reaches the input: each case
+// exits 1, says which input it is, and leaves the book, the rosters and the charts byte for byte.
+TEST_F(BookCommandTest, AnOutputThatIsOneOfItsInputsIsRefused) {
+    ImportBoth();
+    const std::vector<std::string> files = {Book(), Roster("first"), Roster("second"), Archive()};
+    std::vector<std::string> before;
+    for (const std::string& file : files) before.push_back(charts_test::ReadFile(file));
+    const std::string bookLink = work_.Folder() + "book-link.pdf";
+    fs::create_symlink(Book(), bookLink);
+    struct Case {
+        std::vector<std::string> Arguments;
+        std::string Input;
+    };
+    const std::vector<Case> cases = {
+        {{"book", "import", Roster("first"), Roster("first"), "--date", "2026-05-04", Archive()}, Roster("first")},
+        {{"book", "import", Archive(), Roster("first"), "--date", "2026-05-04", Archive()}, Archive()},
+#ifdef FITMARK_BATCH_REPORT
+        {{"book", "report", Book(), Book()}, Book()},
+        {{"book", "report", Book(), bookLink}, Book()},
+        {{"--report", Roster("first"), Archive(), Roster("first")}, Roster("first")},
+        {{"--report", Archive(), Archive(), Roster("first")}, Archive()},
+        {{"--report", work_.Folder() + "./second.csv", Archive(), Roster("second")}, Roster("second")},
+#endif
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.Arguments), kExitProblems) << c.Arguments[1];
+        EXPECT_NE(err_.str().find("same file as " + c.Input), std::string::npos) << err_.str();
+        EXPECT_EQ(out_.str(), "");
+        for (std::size_t i = 0; i < files.size(); ++i)
+            EXPECT_EQ(charts_test::ReadFile(files[i]), before[i]) << files[i] << " after " << c.Arguments[1];
+    }
+}
+
+#ifndef _WIN32
+// Standard output sent into an input (">>" in a shell) would grow the book or the roster while it is read: refused
+// before anything is printed, the input byte for byte.
+TEST_F(BookCommandTest, OutputSentIntoAnInputIsRefused) {
+    ImportBoth();
+    struct Case {
+        std::vector<std::string> Arguments;
+        std::string Input;
+    };
+    const std::vector<Case> cases = {
+        {{"book", "export", Book(), "--date", "2026-01-12"}, Book()},
+        {{"book", "dates", Book()}, Book()},
+        {{"book", "history", Book()}, Book()},
+        {{Archive(), Roster("first")}, Roster("first")},
+        {{"--check", Archive()}, Archive()},
+    };
+    for (const Case& c : cases) {
+        const std::string before = charts_test::ReadFile(c.Input);
+        std::string command = test_support::QuotedArgument(FITMARK_BATCH_PROGRAM);
+        for (const std::string& argument : c.Arguments) command += " " + test_support::QuotedArgument(argument);
+        command += " >>" + test_support::QuotedPath(c.Input) + " 2>" + test_support::QuotedPath(work_.Folder() + "e");
+        EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), kExitProblems) << command;
+        EXPECT_NE(charts_test::ReadFile(work_.Folder() + "e").find("same file as " + c.Input), std::string::npos)
+            << command;
+        EXPECT_EQ(charts_test::ReadFile(c.Input), before) << command;
+    }
+}
 #endif
 
 // Through the program, with the charts.sbx beside it found as fitmark-batch finds it.

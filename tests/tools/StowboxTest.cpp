@@ -270,6 +270,39 @@ TEST_F(Stowbox, AddWarnsOfANameStoredTwiceAndOfACutName) {
     EXPECT_EQ(ReadBytes(folder_ / ("one/" + cutName)), "long");
 }
 
+// The archive is the add's output, never one of its inputs: added to itself it is refused like a file that cannot be
+// opened, and a new archive named twice is not left behind.
+TEST_F(Stowbox, TheArchiveIsNeverAddedToItself) {
+    AddAll();
+    const std::string before = ReadBytes(Cabinet());
+    const RunResult itself = Run({"add", Cabinet(), Cabinet(), "set.sbx"});
+    EXPECT_EQ(itself.Exit, 1);
+    EXPECT_EQ(itself.Out, Cabinet() + ": Error: Unable to open file\nset.sbx: Error: Unable to open file\n");
+    EXPECT_EQ(ReadBytes(Cabinet()), before);
+
+    const std::string fresh = folder_ / "new.sbx";
+    EXPECT_EQ(Run({"add", fresh, fresh}).Exit, 1);
+    EXPECT_FALSE(fs::exists(fresh));
+}
+
+#ifndef _WIN32
+// What stowbox prints must not be appended to the archive it reads (">>" in a shell): refused, the archive whole.
+TEST_F(Stowbox, OutputSentIntoTheArchiveIsRefused) {
+    AddAll();
+    const std::string before = ReadBytes(Cabinet());
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"list", Cabinet()}, {"verify", Cabinet()}, {"date", Cabinet(), "a.txt"}}) {
+        std::string command = test_support::QuotedArgument(STOWBOX_PROGRAM);
+        for (const std::string& argument : arguments) command += " " + test_support::QuotedArgument(argument);
+        command += " >>" + test_support::QuotedPath(Cabinet()) + " 2>" + test_support::QuotedPath(folder_ / "stderr");
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WEXITSTATUS(status), 1) << arguments[0];
+        EXPECT_NE(ReadBytes(folder_ / "stderr").find("same file as " + Cabinet()), std::string::npos) << arguments[0];
+        EXPECT_EQ(ReadBytes(Cabinet()), before) << arguments[0];
+    }
+}
+#endif
+
 TEST_F(Stowbox, WrongCallsPrintTheUsageAndExitTwo) {
     const std::vector<std::string> calls[] = {
         {},

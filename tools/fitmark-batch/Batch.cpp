@@ -15,6 +15,7 @@
 #include "platform/DataFolders.h"
 #include "platform/Paths.h"
 #include "platform/PrintableText.h"
+#include "platform/WriteTarget.h"
 #include "roster/PrivateChartFolder.h"
 #include "roster/Roster.h"
 #include "roster/RosterReader.h"
@@ -166,8 +167,15 @@ std::optional<ScoredRoster> ScoreRosterFile(const std::string& archivePath, cons
     return scored;
 }
 
+bool StandardOutputSpared(const std::vector<std::string>& inputs, std::ostream& err) {
+    const std::optional<std::string> refusal = platform::RefusedStandardOutputOverInput(inputs);
+    if (refusal) err << kProgramName << ": " << platform::PrintableText(*refusal) << "; nothing was written\n";
+    return !refusal;
+}
+
 int ScoreRoster(const std::string& archivePath, const std::string& rosterPath, bool acceptImplausible,
                 std::ostream& out, std::ostream& err) {
+    if (!StandardOutputSpared({archivePath, rosterPath}, err)) return kExitProblems;
     const std::optional<roster::ScoringCharts> charts = LoadCharts(archivePath, err);
     if (!charts) return kExitProblems;
     // Each cadet is written as soon as scored, so that a roster of any length needs no more memory than its text.
@@ -184,6 +192,7 @@ int ScoreRoster(const std::string& archivePath, const std::string& rosterPath, b
 }
 
 int CheckChartArchive(const std::string& archivePath, std::ostream& out, std::ostream& err) {
+    if (!StandardOutputSpared({archivePath}, err)) return kExitProblems;
     const std::optional<roster::PrivateChartFolder> folder = CreatePrivateFolder(err);
     if (!folder) return kExitProblems;
     const stowbox::ExtractionReport extracted = stowbox::ExtractEveryMember(archivePath, folder->Path());
@@ -203,7 +212,7 @@ int CheckChartArchive(const std::string& archivePath, std::ostream& out, std::os
         out << platform::PrintableText(problem.Describe()) << '\n';
         problems = true;
     }
-    if (!problems) out << archivePath << ": the chart set has no problems\n";
+    if (!problems) out << shownArchive << ": the chart set has no problems\n";
     return problems ? kExitProblems : kExitSuccess;
 }
 

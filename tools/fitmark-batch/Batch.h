@@ -42,6 +42,10 @@ int ScoreRoster(const std::string& archivePath, const std::string& rosterPath, b
 // its chart set to out.
 int CheckChartArchive(const std::string& archivePath, std::ostream& out, std::ostream& err);
 
+// False, with the reason on err, when the tool's standard output was sent into one of the inputs (">>" in a shell),
+// which the output would grow or spoil while it is read.
+bool StandardOutputSpared(const std::vector<std::string>& inputs, std::ostream& err);
+
 // The command line without the program name: "[--accept-implausible] CHARTS.sbx ROSTER.csv" or
 // "--check CHARTS.sbx".
 int RunBatch(std::vector<std::string> arguments, std::ostream& out, std::ostream& err);

@@ -10,6 +10,8 @@
 #include "classbook/ClassBook.h"
 #include "platform/DataFolders.h"
 #include "platform/Paths.h"
+#include "platform/PrintableText.h"
+#include "platform/WriteTarget.h"
 #include "roster/Csv.h"
 #include "roster/Roster.h"
 #include "tools/fitmark-batch/Batch.h"
@@ -79,15 +81,19 @@ int Usage(std::ostream& err) {
     return kExitUsage;
 }
 
+// The message printed with its control bytes escaped: it may quote the book's path, the command line's --cadet and
+// --date, and names and texts read from the book.
 int Failure(std::ostream& err, const std::string& message) {
-    err << kProgramName << ": " << message << '\n';
+    err << kProgramName << ": " << platform::PrintableText(message) << '\n';
     return kExitProblems;
 }
 
 // The date of --date, or nothing when it is not a calendar day (reported on err).
 std::optional<classbook::Date> DateOption(const std::string& text, std::ostream& err) {
     std::optional<classbook::Date> day = classbook::ParseDate(text);
-    if (!day) err << kProgramName << ": the test date \"" << text << "\" is not a calendar day as YYYY-MM-DD\n";
+    if (!day)
+        err << kProgramName << ": the test date \"" << platform::PrintableText(text)
+            << "\" is not a calendar day as YYYY-MM-DD\n";
     return day;
 }
 
@@ -113,6 +119,10 @@ int Import(const BookArguments& read, std::ostream& out, std::ostream& err) {
     const std::string& bookPath = read.Operands[0];
     const std::string archive =
         read.Operands.size() == 3 ? read.Operands[2] : platform::FindProgramData(charts::kChartArchiveName);
+    // The book is the import's output: never the roster or the charts it is made from.
+    if (const auto refusal = platform::RefusedOutputOverInput(bookPath, {read.Operands[1], archive}))
+        return Failure(err, "nothing was recorded in " + bookPath + ": " + *refusal);
+    if (!StandardOutputSpared({bookPath, read.Operands[1], archive}, err)) return kExitProblems;
 
     // The whole roster or nothing: a test date with cadets left out would read as their absence.
     const std::optional<ScoredRoster> scored = ScoreRosterFile(archive, read.Operands[1], false, err);
@@ -128,13 +138,15 @@ int Import(const BookArguments& read, std::ostream& out, std::ostream& err) {
         return Failure(
             err, error->Message + (error->Kind == classbook::ErrorKind::DateExists ? " (--replace replaces it)" : ""));
     const classbook::ImportSummary& summary = std::get<classbook::ImportSummary>(imported);
-    out << bookPath << ": " << classbook::DateText(*day) << (summary.Replaced ? " replaced, " : " recorded, ")
-        << summary.Recorded << " cadets (" << summary.NewCadets << " new)\n";
+    out << platform::PrintableText(bookPath) << ": " << classbook::DateText(*day)
+        << (summary.Replaced ? " replaced, " : " recorded, ") << summary.Recorded << " cadets (" << summary.NewCadets
+        << " new)\n";
     return kExitSuccess;
 }
 
 int Dates(const BookArguments& read, std::ostream& out, std::ostream& err) {
     if (read.Operands.size() != 1 || read.Date || read.Cadet || read.Replace) return Usage(err);
+    if (!StandardOutputSpared({read.Operands[0]}, err)) return kExitProblems;
     const std::optional<classbook::ClassBook> book = OpenBook(read.Operands[0], BookUse::Read, err);
     if (!book) return kExitProblems;
     const classbook::Result<std::vector<classbook::DateFigures>> dates = book->Dates();
@@ -151,8 +163,7 @@ int Dates(const BookArguments& read, std::ostream& out, std::ostream& err) {
 }
 
 std::string HistoryRecord(const classbook::DateResult& result) {
-    std::vector<std::string> fields = {roster::SpreadsheetSafe(result.Cadet.Name),
-                                       result.Cadet.CadetGender == charts::Gender::Male ? "M" : "F",
+    std::vector<std::string> fields = {result.Cadet.Name, result.Cadet.CadetGender == charts::Gender::Male ? "M" : "F",
                                        classbook::DateText(result.Day)};
     for (const std::int32_t points : result.Points) fields.push_back(std::to_string(points));
     fields.push_back(std::to_string(result.Total));
@@ -163,6 +174,7 @@ std::string HistoryRecord(const classbook::DateResult& result) {
 
 int History(const BookArguments& read, std::ostream& out, std::ostream& err) {
     if (read.Operands.size() != 1 || read.Date || read.Replace) return Usage(err);
+    if (!StandardOutputSpared({read.Operands[0]}, err)) return kExitProblems;
     const std::optional<classbook::ClassBook> book = OpenBook(read.Operands[0], BookUse::Read, err);
     if (!book) return kExitProblems;
     // The cadets and each one's dates as one moment of the book, while another program may be recording a date.
@@ -198,6 +210,8 @@ int Report(const BookArguments& read, std::ostream& err) {
     std::optional<classbook::Date> to;
     if (!ReadDateOption(read.From, from, err) || !ReadDateOption(read.To, to, err)) return kExitUsage;
     const std::string& pdfPath = read.Operands[1];
+    if (const auto refusal = platform::RefusedWholeFileTarget(pdfPath, {read.Operands[0]}))
+        return ReportNotWritten(pdfPath, *refusal, err);
     const std::optional<classbook::ClassBook> book = OpenBook(read.Operands[0], BookUse::Read, err);
     if (!book) return kExitProblems;
     classbook::Result<classbook::BookProgress> progress =
@@ -217,6 +231,7 @@ int Report(const BookArguments& read, std::ostream& err) {
 
 int Export(const BookArguments& read, std::ostream& out, std::ostream& err) {
     if (read.Operands.size() != 1 || !read.Date || read.Cadet || read.Replace) return Usage(err);
+    if (!StandardOutputSpared({read.Operands[0]}, err)) return kExitProblems;
     const std::optional<classbook::Date> day = DateOption(*read.Date, err);
     if (!day) return kExitUsage;
     const std::optional<classbook::ClassBook> book = OpenBook(read.Operands[0], BookUse::Read, err);

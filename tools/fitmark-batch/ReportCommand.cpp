@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/PrintableText.h"
+#include "platform/WriteTarget.h"
 #include "platform/gui/ProgramText.h"
 #include "report/ClassReport.h"
 #include "tools/fitmark-batch/Batch.h"
@@ -39,6 +40,8 @@ int ReportNotWritten(const std::string& pdfPath, const std::string& reason, std:
 
 int ReportRoster(const std::string& pdfPath, const std::string& archivePath, const std::string& rosterPath,
                  bool acceptImplausible, std::ostream& err) {
+    if (const auto refusal = platform::RefusedWholeFileTarget(pdfPath, {archivePath, rosterPath}))
+        return ReportNotWritten(pdfPath, *refusal, err);
     const std::optional<ScoredRoster> scored = ScoreRosterFile(archivePath, rosterPath, acceptImplausible, err);
     if (!scored) return kExitProblems;
     const std::unique_ptr<QGuiApplication> application = OffscreenApplication();

@@ -20,6 +20,7 @@
 #include "platform/Paths.h"
 #include "platform/PrintableText.h"
 #include "platform/StandardOutput.h"
+#include "platform/WriteTarget.h"
 
 namespace {
 
@@ -214,6 +215,13 @@ int Run(Arguments arguments) {
     const std::string& command = arguments[0];
     const std::string& archive = arguments[1];
     const Arguments rest = arguments.subspan(2);
+    // What is printed must not land in the archive or a file to add (">>" in a shell) while they are read.
+    std::vector<std::string> inputs{archive};
+    if (command == "add") inputs.insert(inputs.end(), rest.begin(), rest.end());
+    if (const auto refusal = platform::RefusedStandardOutputOverInput(inputs)) {
+        std::cerr << "stowbox: " << platform::PrintableText(*refusal) << "; nothing was done\n";
+        return kExitError;
+    }
     if (command == "add" && !rest.empty()) return Add(archive, rest);
     if (command == "list" && rest.empty()) return List(archive);
     // An empty folder would mean the root of the file system to the library: a slip of the shell, never meant.
