@@ -3,8 +3,8 @@
 #
 #   scripts/windows-build.sh          64-bit Windows in build-win64, everything: the libraries, the command-line
 #                                     tools, the Qt programs (against Qt built by scripts/qt-windows.sh, cached) and
-#                                     every test; then 32-bit Windows in build-win32, with the Qt programs when the
-#                                     32-bit Qt is built (scripts/qt-windows.sh win32, which this does not start).
+#                                     every test; then 32-bit Windows in build-win32, the same, with the Qt programs
+#                                     and their tests when the 32-bit Qt is built (scripts/qt-windows.sh win32).
 #                                     Both compile SQLite in for the class book (scripts/sqlite-amalgamation.sh,
 #                                     cached)
 #   scripts/windows-build.sh win64    the 64-bit build only
@@ -56,9 +56,7 @@ build_windows "$root/build-win64" "$toolchains/mingw-w64-x86_64.cmake" -DFITMARK
 if [ "${1:-}" != win64 ]; then
     if qt32=$("$root/scripts/qt-windows.sh" win32 --cached); then
         echo "== Windows i686 build, with the Qt programs (Qt: $qt32)" >&2
-        # The programs and the walks' driver; the window test suites stay 64-bit only (docs/windows.md says why).
-        build_windows "$root/build-win32" "$toolchains/mingw-w64-i686.cmake" -DFITMARK_GUI=ON -DCMAKE_PREFIX_PATH="$qt32" \
-            -DFITMARK_WINDOW_TESTS=OFF
+        build_windows "$root/build-win32" "$toolchains/mingw-w64-i686.cmake" -DFITMARK_GUI=ON -DCMAKE_PREFIX_PATH="$qt32"
     else
         echo "== Windows i686 build, without the Qt programs (no 32-bit Qt: scripts/qt-windows.sh win32 builds it)" >&2
         build_windows "$root/build-win32" "$toolchains/mingw-w64-i686.cmake" -DFITMARK_GUI=OFF

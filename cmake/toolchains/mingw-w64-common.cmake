@@ -15,8 +15,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 
-# Static runtime: every program runs on its own, with no compiler DLLs beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# The compiler's runtime: linked in on 64-bit Windows, where every program then runs on its own; on 32-bit Windows
+# the shared one, which the mingw-w64 toolchain files choose (FITMARK_MINGW_RUNTIME).
+if(FITMARK_MINGW_RUNTIME STREQUAL "shared")
+    set(CMAKE_EXE_LINKER_FLAGS_INIT "-shared-libgcc")
+else()
+    set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+endif()
 
 # In optimised builds GCC 12 reports overlaps in its own std::string copies that cannot happen (-Wrestrict,
 # GCC bug 105329), in code that its Linux build may pass; warnings are errors.

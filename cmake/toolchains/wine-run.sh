@@ -17,17 +17,15 @@ wineserver=/usr/lib/wine/wineserver
 persist_seconds=30
 
 # The folders of the libraries that a program loads (FITMARK_WINE_DLL_DIRS, separated by ":"; the Windows Qt's bin
-# folder), with the runtime libraries that those load in turn from the compiler of FITMARK_MINGW_TRIPLE (64-bit
-# unless named), go on the Windows PATH.
-if [ -n "${FITMARK_WINE_DLL_DIRS:-}" ]; then
-    triple=${FITMARK_MINGW_TRIPLE:-x86_64-w64-mingw32}
-    runtime=$(dirname "$("$triple-g++-posix" -print-file-name=libstdc++-6.dll)")
-    WINEPATH=""
-    for folder in $(echo "$FITMARK_WINE_DLL_DIRS:$runtime:/usr/$triple/lib" | tr ':' ' '); do
-        WINEPATH="$WINEPATH;Z:$folder"
-    done
-    export WINEPATH="${WINEPATH#;}"
-fi
+# folder), and the runtime libraries of the compiler of FITMARK_MINGW_TRIPLE (64-bit unless named), which those
+# load in turn and which the 32-bit programs load themselves, go on the Windows PATH.
+triple=${FITMARK_MINGW_TRIPLE:-x86_64-w64-mingw32}
+runtime=$(dirname "$("$triple-g++-posix" -print-file-name=libstdc++-6.dll)")
+WINEPATH=""
+for folder in $(echo "${FITMARK_WINE_DLL_DIRS:-}:$runtime:/usr/$triple/lib" | tr ':' ' '); do
+    WINEPATH="$WINEPATH;Z:$folder"
+done
+export WINEPATH="${WINEPATH#;}"
 
 # Wine keeps the caller's QT_ variables from Windows programs, as they would be meant for the host's Qt, and passes
 # a variable named with WINE before them on without it: the Qt settings given for the Windows program (the platform,
@@ -40,17 +38,21 @@ done
 # before any program runs. One starter at a time: tests start side by side. The session must not hold the lock.
 # A new prefix is filled by that boot, without the programs' library folders on its PATH (the 32-bit compiler's
 # folders there stop Wine's own 32-bit half from booting). A boot that still leaves the prefix without Windows' own
-# libraries (one timed out on a busy machine) is tried again after the session is ended.
+# libraries (one timed out on a busy machine) is tried again after the session is ended; what a failed boot said
+# goes to the caller's errors, so that the log of the run shows it.
 booted() { [ -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ]; }
 mkdir -p "$WINEPREFIX"
 (
     flock 9
+    boot_log=$WINEPREFIX/.boot.log
     for attempt in 1 2 3; do
+        : >"$boot_log"
         if "$wineserver" -p"$persist_seconds" </dev/null >/dev/null 2>&1 9>&-; then
-            WINEPATH="" "$wine" wineboot </dev/null >/dev/null 2>&1 9>&- || true
+            WINEPATH="" WINEDEBUG=fixme-all "$wine" wineboot </dev/null >"$boot_log" 2>&1 9>&- || true
         fi
         booted && break
-        echo "wine-run.sh: the Wine prefix $WINEPREFIX did not boot (try $attempt of 3)" >&2
+        echo "wine-run.sh: the Wine prefix $WINEPREFIX did not boot (try $attempt of 3); Wine said:" >&2
+        sed 's/^/  /' "$boot_log" >&2
         "$wineserver" -k 2>/dev/null 9>&- || true
         "$wineserver" -w 2>/dev/null 9>&- || true
     done

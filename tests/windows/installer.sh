@@ -92,6 +92,21 @@ windows wineboot
 cp "$setup" "$prefix/drive_c/fitmark-setup.exe"
 # The user's own programs folder, which Windows has and a new Wine prefix does not yet.
 for local in "$prefix"/drive_c/users/*/AppData/Local; do mkdir -p "$local/Programs"; done
+# A command line as the registry holds it, "PROGRAM" ARGUMENT... (the program quoted when it holds a space), split
+# into the array command_line as Windows splits it, without a shell reading the registry's text.
+read_command_line() {
+    local line=$1 program arguments=()
+    if [[ $line =~ ^\"([^\"]*)\"(.*)$ ]]; then
+        program=${BASH_REMATCH[1]}
+        line=${BASH_REMATCH[2]}
+    else
+        program=${line%% *}
+        line=${line#"$program"}
+    fi
+    read -r -a arguments <<<"$line"
+    command_line=("$program" "${arguments[@]}")
+}
+
 before=$(prefix_files)
 
 for mode in AllUsers CurrentUser; do
@@ -130,8 +145,8 @@ for mode in AllUsers CurrentUser; do
     fi
 
     # The uninstaller copies itself away to delete its own file, so it ends before its work is done.
-    eval "set -- $uninstall"
-    windows "$@" || fail "the uninstaller ended with an error"
+    read_command_line "$uninstall"
+    windows "${command_line[@]}" || fail "the uninstaller ended with an error"
     for _ in $(seq 120); do
         [ -e "$unix_folder" ] || break
         sleep 0.5
