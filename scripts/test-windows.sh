@@ -100,9 +100,9 @@ echo "each extracts and lists the other's archive"
 echo "== The windowed programs walked under the windows platform"
 "$root/tests/windows/walks.sh" "$win64"
 
-# The 32-bit build has an emulator, and so a Wine prefix, only when Wine's 32-bit half is installed.
+# The 32-bit build has an emulator, and so a Wine prefix, only when Wine's 32-bit half is installed and runs.
 win32=$root/build-win32
-if grep -q '^FITMARK_WINEPREFIX:' "$win32/CMakeCache.txt" 2>/dev/null; then
+if /usr/lib/wine/wine --version >/dev/null 2>&1 && grep -q '^FITMARK_WINEPREFIX:' "$win32/CMakeCache.txt" 2>/dev/null; then
     echo "== 32-bit Windows test suite under Wine's 32-bit half"
     sh "$toolchains/wine-run.sh" "$win32/wineprefix" wineboot
     windows_suite "$win32"
@@ -111,5 +111,6 @@ if grep -q '^FITMARK_WINEPREFIX:' "$win32/CMakeCache.txt" 2>/dev/null; then
         "$root/tests/windows/walks.sh" "$win32"
     fi
 else
-    echo "== The 32-bit Windows suites are skipped: Wine's 32-bit half is not installed (scripts/wine32.sh adds it)"
+    echo "== The 32-bit Windows suites are skipped: Wine's 32-bit half is not installed or does not run here" \
+        "(scripts/wine32.sh adds it, or says why it cannot run)"
 fi

@@ -12,20 +12,24 @@ export WINEPREFIX="$1" WINEDEBUG=-all
 shift
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=wine64
+# A prefix made for 32-bit Windows (WINEARCH=win32) runs only under Wine's 32-bit half.
+[ "${WINEARCH:-}" != win32 ] || wine=/usr/lib/wine/wine
 wineserver=/usr/lib/wine/wineserver
 [ -x "$wineserver" ] || wineserver=wineserver
 persist_seconds=30
 
-# The folders of the libraries that a program loads (FITMARK_WINE_DLL_DIRS, separated by ":"; the Windows Qt's bin
-# folder), and the runtime libraries of the compiler of FITMARK_MINGW_TRIPLE (64-bit unless named), which those
-# load in turn and which the 32-bit programs load themselves, go on the Windows PATH.
-triple=${FITMARK_MINGW_TRIPLE:-x86_64-w64-mingw32}
-runtime=$(dirname "$("$triple-g++-posix" -print-file-name=libstdc++-6.dll)")
-WINEPATH=""
-for folder in $(echo "${FITMARK_WINE_DLL_DIRS:-}:$runtime:/usr/$triple/lib" | tr ':' ' '); do
-    WINEPATH="$WINEPATH;Z:$folder"
-done
-export WINEPATH="${WINEPATH#;}"
+# A build's programs (FITMARK_MINGW_TRIPLE names the build's compiler) find the libraries they load on the Windows
+# PATH: those of FITMARK_WINE_DLL_DIRS (folders separated by ":"; the Windows Qt's bin folder) and the compiler's
+# runtime libraries, which Qt's load and the 32-bit programs load themselves. A download's programs (no compiler
+# named) must bring their own, and find nothing more.
+if [ -n "${FITMARK_MINGW_TRIPLE:-}" ]; then
+    runtime=$(dirname "$("$FITMARK_MINGW_TRIPLE-g++-posix" -print-file-name=libstdc++-6.dll)")
+    WINEPATH=""
+    for folder in $(echo "${FITMARK_WINE_DLL_DIRS:-}:$runtime:/usr/$FITMARK_MINGW_TRIPLE/lib" | tr ':' ' '); do
+        WINEPATH="$WINEPATH;Z:$folder"
+    done
+    export WINEPATH="${WINEPATH#;}"
+fi
 
 # Wine keeps the caller's QT_ variables from Windows programs, as they would be meant for the host's Qt, and passes
 # a variable named with WINE before them on without it: the Qt settings given for the Windows program (the platform,
@@ -46,9 +50,8 @@ mkdir -p "$WINEPREFIX"
     flock 9
     boot_log=$WINEPREFIX/.boot.log
     for attempt in 1 2 3; do
-        : >"$boot_log"
-        if "$wineserver" -p"$persist_seconds" </dev/null >/dev/null 2>&1 9>&-; then
-            WINEPATH="" WINEDEBUG=fixme-all "$wine" wineboot </dev/null >"$boot_log" 2>&1 9>&- || true
+        if "$wineserver" -p"$persist_seconds" </dev/null >"$boot_log" 2>&1 9>&-; then
+            WINEPATH="" WINEDEBUG=fixme-all "$wine" wineboot </dev/null >>"$boot_log" 2>&1 9>&- || true
         fi
         booted && break
         echo "wine-run.sh: the Wine prefix $WINEPREFIX did not boot (try $attempt of 3); Wine said:" >&2

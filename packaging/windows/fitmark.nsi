@@ -1,14 +1,21 @@
 ; The Windows installer of Fitmark, Stowadd, the class sheet and the command-line tools (scripts/package-windows.sh
-; builds it with makensis). A 64-bit installer: for the current user without administrator rights, in the user's
+; builds it with makensis), one for each build: for the current user without administrator rights, in the user's
 ; own programs folder, or with them for all users, in Program Files. /S installs silently, /CurrentUser and
 ; /AllUsers choose the mode; the uninstaller takes the same switches and removes exactly what was installed.
 ;
-; Given by the packaging script: VERSION (1.0), STAGE (the folder of the portable download), ICON (Fitmark's
-; .ico), OUTFILE, SIZE_KB, FILE_LIST and REMOVE_LIST (the File and the Delete lines of every file and folder in
-; STAGE).
+; Given by the packaging script: VERSION (1.0), ARCH (win64 or win32, the programs' build), STAGE (the folder of
+; the portable download), ICON (Fitmark's .ico), OUTFILE, SIZE_KB, FILE_LIST and REMOVE_LIST (the File and the
+; Delete lines of every file and folder in STAGE).
+;
+; The 64-bit installer is a 64-bit program, which 32-bit Windows does not start. The 32-bit one runs everywhere
+; but installs only on 32-bit Windows: on 64-bit Windows it names the 64-bit download and changes nothing.
 
 Unicode true
+!if ${ARCH} == win64
 Target amd64-unicode
+!else
+Target x86-unicode
+!endif
 SetCompressor /SOLID lzma
 
 !define PRODUCT "Fitmark"
@@ -32,7 +39,9 @@ VIAddVersionKey "LegalCopyright" "See LICENSE.txt"
 !define MULTIUSER_EXECUTIONLEVEL Highest
 !define MULTIUSER_MUI
 !define MULTIUSER_INSTALLMODE_COMMANDLINE
+!if ${ARCH} == win64
 !define MULTIUSER_USE_PROGRAMFILES64
+!endif
 !define MULTIUSER_INSTALLMODE_INSTDIR "${PRODUCT}"
 !define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_KEY "${SETTINGS_KEY}"
 !define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_VALUENAME "InstallLocation"
@@ -40,6 +49,7 @@ VIAddVersionKey "LegalCopyright" "See LICENSE.txt"
 !define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_VALUENAME "InstallLocation"
 !include MultiUser.nsh
 !include MUI2.nsh
+!include x64.nsh
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -57,6 +67,14 @@ VIAddVersionKey "LegalCopyright" "See LICENSE.txt"
 !insertmacro MUI_LANGUAGE "English"
 
 Function .onInit
+!if ${ARCH} == win32
+    ${If} ${RunningX64}
+        MessageBox MB_ICONSTOP "This is the download for 32-bit Windows. This PC runs 64-bit Windows: install \
+            fitmark-${VERSION}-win64-setup.exe." /SD IDOK
+        SetErrorLevel 2
+        Quit
+    ${EndIf}
+!endif
     !insertmacro MULTIUSER_INIT
 FunctionEnd
 

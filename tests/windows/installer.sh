@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The Windows downloads as a user meets them, under wine64 in a new Wine prefix of their own.
+# The Windows downloads as a user meets them, under Wine in a new Wine prefix of their own.
 #
 # The installer: installed silently (/S) for all users (the default for an administrator, which Wine's user is) and
 # then for the current user only (/CurrentUser); each time the Start-menu entries, the .sbx file type and the entry
@@ -14,15 +14,36 @@
 #
 #   tests/windows/installer.sh SETUP.exe ZIP DRIVER_PLUGIN
 #
-# DRIVER_PLUGIN is build-win64/tests/install/plugins/generic/libdrivefitmark.dll (tests/install/DriveFitmark.cpp),
-# which Qt loads into the unchanged Fitmark to grade the cadet.
+# DRIVER_PLUGIN is BUILD/tests/install/plugins/generic/libdriveprograms.dll (tests/install/DrivePrograms.cpp) of the
+# downloads' build, which Qt loads into the unchanged Fitmark to grade the cadet. The 32-bit downloads
+# (fitmark-VERSION-win32-setup.exe) are tried in a 32-bit Wine prefix, as on 32-bit Windows, and the 32-bit
+# installer must first refuse, with an error and without a change, in a 64-bit one.
 set -euo pipefail
 setup=$(realpath "$1")
 zip=$(realpath "$2")
 plugin=$(realpath "$3")
 root=$(cd "$(dirname "$0")/../.." && pwd)
 version=$(sed -n 's/^project(Fitmark VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-qt=$("$root/scripts/qt-windows.sh" | tail -n 1)
+arch=win64
+[[ $(basename "$setup") != *-win32-setup.exe ]] || arch=win32
+qt=$("$root/scripts/qt-windows.sh" "$arch" --cached)
+
+if [ "$arch" = win32 ]; then
+    echo "== The 32-bit installer on 64-bit Windows"
+    refused=$(mktemp -d /tmp/fitmark-setup-XXXXXX)
+    WINEARCH=win64 sh "$root/cmake/toolchains/wine-run.sh" "$refused" wineboot
+    cp "$setup" "$refused/drive_c/fitmark-setup.exe"
+    status=0
+    WINEARCH=win64 sh "$root/cmake/toolchains/wine-run.sh" "$refused" 'C:\fitmark-setup.exe' /S || status=$?
+    programs=$(find "$refused/drive_c" -iname fitmark.exe | head -n 1)
+    WINEPREFIX=$refused /usr/lib/wine/wineserver -k 2>/dev/null || true
+    rm -rf "$refused"
+    [ "$status" -ne 0 ] || { echo "FAILED: the 32-bit installer installed on 64-bit Windows" >&2; exit 1; }
+    [ -z "$programs" ] || { echo "FAILED: the 32-bit installer refused but left $programs" >&2; exit 1; }
+    echo "refused with exit code $status, nothing installed"
+    # The rest of the run is on 32-bit Windows.
+    export WINEARCH=win32
+fi
 
 prefix=$(mktemp -d /tmp/fitmark-setup-XXXXXX)
 wineserver=/usr/lib/wine/wineserver
@@ -76,7 +97,7 @@ check_fitmark_grades() {
     echo "fitmark-batch: $batch"
     ! $read_only || chmod -R a-w "$unix_folder"
     fitmark=$(
-        export QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH='C:\driver-plugins' QT_QPA_GENERIC_PLUGINS=drivefitmark \
+        export QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH='C:\driver-plugins' QT_QPA_GENERIC_PLUGINS=driveprograms \
             WINEPATH='C:\driver-plugins\libraries' FITMARK_DRIVE_CADET=$cadet
         timeout 120 "${as_standard_user[@]}" sh "$root/cmake/toolchains/wine-run.sh" "$prefix" "$folder\\fitmark.exe" |
             tr -d '\r'
