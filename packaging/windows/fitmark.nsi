@@ -23,6 +23,8 @@ SetCompressor /SOLID lzma
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Fitmark"
 !define SETTINGS_KEY "Software\Fitmark"
 !define ARCHIVE_TYPE "Fitmark.StowboxArchive"
+!define BOOK_TYPE "Fitmark.ClassBook"
+!define CLASS_SHEET_APP "Applications\fitmark-class.exe"
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -103,6 +105,22 @@ Section "Install"
     WriteRegStr SHCTX "Software\Classes\.sbx" "Content Type" "application/x-stowbox"
     WriteRegStr SHCTX "Software\Classes\${ARCHIVE_TYPE}" "" "Stowbox archive"
     WriteRegStr SHCTX "Software\Classes\${ARCHIVE_TYPE}\DefaultIcon" "" "$INSTDIR\stowadd.exe,-2"
+
+    ; Class books (.fitbook) open in the class sheet, with its icon.
+    WriteRegStr SHCTX "Software\Classes\.fitbook" "" "${BOOK_TYPE}"
+    WriteRegStr SHCTX "Software\Classes\.fitbook" "Content Type" "application/x-fitmark-book"
+    WriteRegStr SHCTX "Software\Classes\${BOOK_TYPE}" "" "Fitmark class book"
+    WriteRegStr SHCTX "Software\Classes\${BOOK_TYPE}\DefaultIcon" "" "$INSTDIR\fitmark-class.exe,0"
+    WriteRegStr SHCTX "Software\Classes\${BOOK_TYPE}\shell\open\command" "" '"$INSTDIR\fitmark-class.exe" "%1"'
+
+    ; The class sheet is offered for rosters (.csv) under "Open with", without becoming what opens them.
+    WriteRegStr SHCTX "Software\Classes\${CLASS_SHEET_APP}" "FriendlyAppName" "Fitmark Class Sheet"
+    WriteRegStr SHCTX "Software\Classes\${CLASS_SHEET_APP}\shell\open\command" "" '"$INSTDIR\fitmark-class.exe" "%1"'
+    WriteRegStr SHCTX "Software\Classes\${CLASS_SHEET_APP}\SupportedTypes" ".csv" ""
+    WriteRegStr SHCTX "Software\Classes\${CLASS_SHEET_APP}\SupportedTypes" ".fitbook" ""
+    WriteRegStr SHCTX "Software\Classes\.csv\OpenWithProgids" "${BOOK_TYPE}.Roster" ""
+    WriteRegStr SHCTX "Software\Classes\${BOOK_TYPE}.Roster" "" "Roster (Fitmark Class Sheet)"
+    WriteRegStr SHCTX "Software\Classes\${BOOK_TYPE}.Roster\shell\open\command" "" '"$INSTDIR\fitmark-class.exe" "%1"'
     !insertmacro NotifyFileTypes
 
     ; The entry in the system's list of installed programs.
@@ -119,17 +137,36 @@ Section "Install"
     WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB}
 SectionEnd
 
+; Deletes a key of the install's part of the registry (SHCTX) only when nothing is left in it, no value and no
+; subkey, as a key the PC had before may still hold its own.
+!macro DeleteEmptyKey KEY
+    StrCpy $1 0x80000001 ; HKEY_CURRENT_USER
+    StrCmp $MultiUser.InstallMode "AllUsers" 0 +2
+    StrCpy $1 0x80000002 ; HKEY_LOCAL_MACHINE
+    System::Call 'shlwapi::SHDeleteEmptyKeyW(p r1, w "${KEY}")'
+!macroend
+
 Section "Uninstall"
     Delete "$SMPROGRAMS\${PRODUCT}\Fitmark.lnk"
     Delete "$SMPROGRAMS\${PRODUCT}\Stowadd.lnk"
     Delete "$SMPROGRAMS\${PRODUCT}\Fitmark Class Sheet.lnk"
     RMDir "$SMPROGRAMS\${PRODUCT}"
 
-    ; The file type goes only while it is still this install's.
+    ; Each file type goes only while it is still this install's.
     ReadRegStr $0 SHCTX "Software\Classes\.sbx" ""
     StrCmp $0 "${ARCHIVE_TYPE}" 0 +2
     DeleteRegKey SHCTX "Software\Classes\.sbx"
     DeleteRegKey SHCTX "Software\Classes\${ARCHIVE_TYPE}"
+    ReadRegStr $0 SHCTX "Software\Classes\.fitbook" ""
+    StrCmp $0 "${BOOK_TYPE}" 0 +2
+    DeleteRegKey SHCTX "Software\Classes\.fitbook"
+    DeleteRegKey SHCTX "Software\Classes\${BOOK_TYPE}"
+    ; .csv stays the PC's: only the class sheet's offer goes.
+    DeleteRegValue SHCTX "Software\Classes\.csv\OpenWithProgids" "${BOOK_TYPE}.Roster"
+    !insertmacro DeleteEmptyKey "Software\Classes\.csv\OpenWithProgids"
+    !insertmacro DeleteEmptyKey "Software\Classes\.csv"
+    DeleteRegKey SHCTX "Software\Classes\${BOOK_TYPE}.Roster"
+    DeleteRegKey SHCTX "Software\Classes\${CLASS_SHEET_APP}"
     !insertmacro NotifyFileTypes
 
     ; Exactly the files installed, then the folders if nothing else is in them.

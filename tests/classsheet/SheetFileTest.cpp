@@ -2,7 +2,9 @@
 // the lock beside the file that tells another program the roster is open, and the recovery copy of
 // unsaved changes offered back after a run killed outright.
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -10,6 +12,7 @@
 
 #include "classsheet/RosterGuard.h"
 #include "roster/TextEncoding.h"
+#include "tests/ScopedEnvironment.h"
 #include "tests/classsheet/SheetWindowFixture.h"
 
 namespace classsheet::test {
@@ -155,6 +158,38 @@ TEST_F(SheetFileTest, AccentedNamesShowAsWrittenAndASaveKeepsTheFileUtf8) {
              {"\nAm\xC3\xA9lie Br\xC3\xBBl\xC3\xA9,", "\nJonas Wei\xC3\x9F,", "\nLena M\xC3\xBCller,F,30,"})
             EXPECT_TRUE(saved.contains(name)) << name;
     }
+}
+
+// The file dialogs start in the user's Documents folder, or beside the roster in use, never in the current folder,
+// which the programs' shortcuts make the program's own.
+TEST_F(SheetFileTest, FileDialogsStartInDocumentsOrBesideTheRosterNeverInTheCurrentFolder) {
+    QStringList started;
+    const auto record = [&](QDialog& dialog) {
+        started << qobject_cast<QFileDialog*>(&dialog)->directory().absolutePath();
+        return int{QDialog::Rejected};
+    };
+    dialogHooks_[QStringLiteral("dlgOpen")] = record;
+    dialogHooks_[QStringLiteral("dlgSave")] = record;
+#ifndef _WIN32
+    // A home of the test's own, with its Documents folder, which Windows always has.
+    const QString home = folder_.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/Documents")));
+    test_support::ScopedEnvironment homeOverride("HOME", home.toStdString());
+    test_support::ScopedEnvironment userFolders("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toStdString());
+#endif
+    QTemporaryDir programFolder;
+    const QString current = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(programFolder.path()));
+
+    Trigger("actOpen");
+    const QString path = WriteFile(QStringLiteral("class.csv"), kRoster);
+    ASSERT_TRUE(window_->OpenRoster(path));
+    Trigger("actSaveAs");
+    Trigger("actExportScored");
+    QDir::setCurrent(current);
+
+    const QString documents = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absolutePath();
+    EXPECT_EQ(started, (QStringList{documents, QFileInfo(path).absolutePath(), documents}));
 }
 
 }  // namespace

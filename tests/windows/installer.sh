@@ -150,6 +150,12 @@ for mode in AllUsers CurrentUser; do
     [ "$(registry_default "$hive\\Software\\Classes\\.sbx")" = Fitmark.StowboxArchive ] || fail "no .sbx file type"
     [ "$(registry_default "$hive\\Software\\Classes\\Fitmark.StowboxArchive\\DefaultIcon")" = "$folder\\stowadd.exe,-2" ] ||
         fail "the .sbx file type has no icon"
+    [ "$(registry_default "$hive\\Software\\Classes\\.fitbook")" = Fitmark.ClassBook ] || fail "no .fitbook file type"
+    [ "$(registry_default "$hive\\Software\\Classes\\Fitmark.ClassBook\\shell\\open\\command")" = \
+        "\"$folder\\fitmark-class.exe\" \"%1\"" ] || fail "the class sheet does not open .fitbook files"
+    [ "$(registry_default "$hive\\Software\\Classes\\.csv")" != Fitmark.ClassBook.Roster ] || fail "the class sheet took .csv files over"
+    windows reg query "$hive\\Software\\Classes\\.csv\\OpenWithProgids" /v Fitmark.ClassBook.Roster >/dev/null 2>&1 ||
+        fail "the class sheet is not offered for .csv files"
     menu=$(find "$prefix/drive_c" -type d -path '*Start Menu/Programs/Fitmark')
     for entry in Fitmark Stowadd "Fitmark Class Sheet"; do
         test -f "$menu/$entry.lnk" || fail "no Start-menu entry $entry"
@@ -176,6 +182,9 @@ for mode in AllUsers CurrentUser; do
     diff <(echo "$before") <(echo "$after") || fail "the uninstall left files behind"
     [ -z "$(registry_value "$hive\\Software\\Fitmark" InstallLocation)" ] || fail "the settings key stayed"
     [ -z "$(registry_default "$hive\\Software\\Classes\\.sbx")" ] || fail "the file type stayed"
+    [ -z "$(registry_default "$hive\\Software\\Classes\\.fitbook")" ] || fail "the .fitbook file type stayed"
+    ! windows reg query "$hive\\Software\\Classes\\.csv\\OpenWithProgids" /v Fitmark.ClassBook.Roster >/dev/null 2>&1 ||
+        fail "the class sheet's offer for .csv files stayed"
     [ -z "$(registry_value "$hive\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Fitmark" DisplayName)" ] ||
         fail "the entry in the installed programs stayed"
     echo "uninstalled silently, nothing left behind"
