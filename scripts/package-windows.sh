@@ -41,6 +41,12 @@ for program in fitmark stowadd fitmark-class stowbox fitmark-batch; do cp "$buil
 cp "$build/bin/charts.sbx" "$root/data/sample-roster.csv" "$stage/"
 sed 's/$/\r/' "$root/LICENSE" >"$stage/LICENSE.txt"
 
+# Liberation Sans, which Fitmark's windows are drawn for and a Windows PC lacks, with its licence (the SIL Open Font
+# License, which allows it to ship with the programs); Fitmark loads it from there.
+mkdir -p "$stage/fonts"
+cp /usr/share/fonts/truetype/liberation2/LiberationSans-{Regular,Bold,Italic,BoldItalic}.ttf "$stage/fonts/"
+sed 's/$/\r/' /usr/share/doc/fonts-liberation2/copyright >"$stage/fonts/LICENSE-Liberation.txt"
+
 # Qt's plugins go beside the programs, where Qt looks first: the windows platform, the Windows styles, and the
 # printing support where Qt has it as a plugin.
 for kind in platforms styles printsupport; do

@@ -199,7 +199,7 @@ mv "$unix_portable.unzip"/*/* "$unix_portable/"
 rm -r "$unix_portable.unzip"
 for file in fitmark.exe stowadd.exe fitmark-class.exe stowbox.exe fitmark-batch.exe charts.sbx sample-roster.csv \
     LICENSE.txt Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6PrintSupport.dll platforms/qwindows.dll \
-    styles/qwindowsvistastyle.dll; do
+    styles/qwindowsvistastyle.dll fonts/LiberationSans-Regular.ttf fonts/LICENSE-Liberation.txt; do
     test -f "$unix_portable/$file" || fail "the zip has no $file"
 done
 check_programs_start "$portable"
