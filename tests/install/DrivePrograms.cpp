@@ -155,8 +155,8 @@ class Drive : public QObject {
         if (name == QLatin1String("frmClassSheet")) return ExportReport(window);
         if (name == QLatin1String("dlgReport")) return ChooseReport(window);
         if (auto* dialog = qobject_cast<QFileDialog*>(&window)) {
-            return TypeFileName(
-                *dialog, Setting(program_ == QLatin1String("stowadd") ? "FITMARK_DRIVE_ARCHIVE" : "FITMARK_DRIVE_REPORT"));
+            return TypeFileName(*dialog, Setting(program_ == QLatin1String("stowadd") ? "FITMARK_DRIVE_ARCHIVE"
+                                                                                      : "FITMARK_DRIVE_REPORT"));
         }
     }
 
