@@ -155,7 +155,7 @@ TEST_F(SheetFileTest, AccentedNamesShowAsWrittenAndASaveKeepsTheFileUtf8) {
         const QByteArray saved = ReadFile(path);
         EXPECT_TRUE(roster::IsUtf8(saved.toStdString())) << saved.toStdString();
         for (const char* name :
-             {"\nAm\xC3\xA9lie Br\xC3\xBBl\xC3\xA9,", "\nJonas Wei\xC3\x9F,", "\nLena M\xC3\xBCller,F,30,"})
+             {"\nAm\xC3\xA9lie Br\xC3\xBBl\xC3\xA9,", "\nJonas Wei\xC3\x9F,", "\nLena M\xC3\xBCller,f,30,"})
             EXPECT_TRUE(saved.contains(name)) << name;
     }
 }
