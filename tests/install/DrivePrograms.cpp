@@ -139,8 +139,10 @@ class Drive : public QObject {
     }
 
     void Act(QWidget& window) {
-        // A window a user meets takes the keys: it is the active one once it is shown.
-        if (!window.isActiveWindow()) Fault(QStringLiteral("not the active window: %1").arg(window.windowTitle()));
+        // A window a user meets takes the keys: it is the active one once it is shown. The offscreen platform of the
+        // install tests has no window manager to give the keys back to a window when the one over it closes.
+        if (!window.isActiveWindow() && QGuiApplication::platformName() != QLatin1String("offscreen"))
+            Fault(QStringLiteral("not the active window: %1").arg(window.windowTitle()));
         if (auto* box = qobject_cast<QMessageBox*>(&window)) {
             Print(QStringLiteral("message: %1: %2").arg(box->windowTitle(), box->text()));
             ClickLater(box->defaultButton() != nullptr ? box->defaultButton() : box->buttons().value(0));
