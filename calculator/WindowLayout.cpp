@@ -12,6 +12,7 @@
 
 #include "calculator/Artwork.h"
 #include "charts/NumberText.h"
+#include "platform/gui/ShippedFonts.h"
 #include "platform/gui/Twips.h"
 #include "platform/gui/WindowPlacement.h"
 
@@ -42,6 +43,7 @@ void UseProgramLook() {
     // Desktops tie the windows to the menu entry by this name (Wayland) and by the application's name, which is
     // the window class on X11 (StartupWMClass in the entry).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.fitmark.Fitmark"));
+    platform::LoadShippedFonts();
     QApplication::setFont(LayoutFont(QApplication::font()));
 }
 

@@ -109,7 +109,7 @@ QVariant ClassSheetModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             return Display(row, column);
         case Qt::EditRole:
-            return entered ? QVariant(platform::FromProgramText(row.Cells[At(column)])) : QVariant();
+            return entered ? QVariant(platform::FromContentText(row.Cells[At(column)])) : QVariant();
         case Qt::BackgroundRole:
             if (state == CellState::Unreadable || state == CellState::Implausible) return kUnreadableMark;
             if (state != CellState::Readable) return kMissingMark;
@@ -139,7 +139,7 @@ QVariant ClassSheetModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant ClassSheetModel::Display(const SheetRow& row, int column) const {
-    if (IsEntered(column)) return platform::FromProgramText(row.Cells[At(column)]);
+    if (IsEntered(column)) return platform::FromContentText(row.Cells[At(column)]);
     if (!row.Score) return {};
     const charts::ScoreSummary& score = *row.Score;
     if (column < kTotal) return score.TestPoints[At(column - kFirstPointsColumn)];
@@ -149,7 +149,7 @@ QVariant ClassSheetModel::Display(const SheetRow& row, int column) const {
 }
 
 QVariant ClassSheetModel::SortKey(const SheetRow& row, int column) const {
-    if (column == kName || column == kGender) return platform::FromProgramText(row.Cells[At(column)]);
+    if (column == kName || column == kGender) return platform::FromContentText(row.Cells[At(column)]);
     if (IsEntered(column))
         return row.Results ? QVariant(row.Results->Values[At(column - kFirstTestColumn)]) : QVariant();
     if (column == kPassed) return row.Score ? QVariant(row.Score->Passed) : QVariant();
@@ -158,7 +158,7 @@ QVariant ClassSheetModel::SortKey(const SheetRow& row, int column) const {
 
 bool ClassSheetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole || !IsEntered(index.column()) || readOnly_) return false;
-    std::string text = platform::ToProgramText(value.toString());
+    std::string text = platform::ToContentText(value.toString());
     const int row = index.row();
     if (IsNewRow(row)) {
         if (text.empty()) return false;
@@ -222,7 +222,7 @@ void ClassSheetModel::PasteBlock(int row, int column, const std::vector<std::vec
         for (std::size_t c = 0; c < block[r].size() && column + static_cast<int>(c) < kEnteredColumnCount; ++c) {
             const int target = row + static_cast<int>(r);
             // A new row is blank until the command runs, so only cells of rows that exist can hold the text already.
-            std::string text = platform::ToProgramText(block[r][c]);
+            std::string text = platform::ToContentText(block[r][c]);
             if (target < CadetCount() && Cadet(target).Cells[At(column) + c] == text) continue;
             new EditCellCommand(*this, target, column + static_cast<int>(c), std::move(text), step);
         }
@@ -336,7 +336,7 @@ void ClassSheetModel::Rescore(SheetRow& row) const {
     for (std::size_t column = 0; column < fields.size(); ++column) {
         const roster::CellCheck& cell = check.Cells[column];
         row.States[column] = cell.State;
-        row.Problems[column] = cell.Message.empty() ? QString() : platform::FromProgramText(cell.Message);
+        row.Problems[column] = cell.Message.empty() ? QString() : platform::FromContentText(cell.Message);
     }
     row.NameKey = roster::NameKey(row.Cells[kName]);
     if (!check.Results) return;
@@ -351,14 +351,14 @@ void ClassSheetModel::MarkName(SheetRow& row) const {
     row.Problems[kName].clear();
     if (!row.LineFault.empty()) {
         row.States[kName] = CellState::LineFault;
-        row.Problems[kName] = platform::FromProgramText(row.LineFault);
+        row.Problems[kName] = platform::FromContentText(row.LineFault);
         return;
     }
     const auto count = nameCounts_.find(row.NameKey);
     if (count == nameCounts_.end() || count->second < 2) return;
     row.States[kName] = CellState::Duplicate;
     row.Problems[kName] =
-        tr("Another cadet is also named %1").arg(platform::FromProgramText(row.Cells[kName]).trimmed());
+        tr("Another cadet is also named %1").arg(platform::FromContentText(row.Cells[kName]).trimmed());
 }
 
 void ClassSheetModel::CountName(const std::string& key, int change) {

@@ -106,7 +106,7 @@ void DuePanel::ShowList(const std::vector<classbook::DueEntry>& due, int months)
     int dueCount = 0;
     for (int row = 0; row < int(due.size()); ++row) {
         const classbook::DueEntry& entry = due[std::size_t(row)];
-        tblDue_->setItem(row, kName, Item(platform::FromProgramText(entry.Cadet.Name)));
+        tblDue_->setItem(row, kName, Item(platform::FromContentText(entry.Cadet.Name)));
         tblDue_->setItem(row, kGender, Item(report::page::GenderName(entry.Cadet.CadetGender)));
         tblDue_->setItem(
             row, kLastPassed,

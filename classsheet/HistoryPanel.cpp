@@ -24,7 +24,7 @@ QTableWidgetItem* Item(const QString& text, Qt::Alignment align = Qt::AlignRight
 // "45 (100 pts, +20)": the result as typed, its points and their change since the previous test when there is one.
 QString TestCell(const classbook::HistoryEntry& entry, std::size_t kind) {
     const QString points = QObject::tr("%1 pts").arg(entry.Result.Points[kind]);
-    const QString typed = platform::FromProgramText(entry.Result.Entered[kind]);
+    const QString typed = platform::FromContentText(entry.Result.Entered[kind]);
     if (!entry.PointsChange) return QStringLiteral("%1 (%2)").arg(typed, points);
     return QStringLiteral("%1 (%2, %3)").arg(typed, points, report::ChangeText((*entry.PointsChange)[kind]));
 }
@@ -73,7 +73,7 @@ void HistoryPanel::ShowCadet(const classbook::ClassBook* book, std::optional<cla
 void HistoryPanel::ShowEntries(const std::vector<classbook::HistoryEntry>& history) {
     if (history.empty()) return ShowNothing(tr("History: the cadet has no results yet."));
     const classbook::BookCadet& cadet = history.front().Result.Cadet;
-    const QString name = platform::FromProgramText(cadet.Name);
+    const QString name = platform::FromContentText(cadet.Name);
     lblHistory_->setText(tr("History of %1").arg(name));
     tblHistory_->setAccessibleName(lblHistory_->text());
     tblHistory_->horizontalHeaderItem(kPullUps)->setText(

@@ -19,7 +19,7 @@ std::size_t At(int index) {
 }
 
 QString Text(const std::string& text) {
-    return platform::FromProgramText(text);
+    return platform::FromContentText(text);
 }
 
 // Writes the text through a save file, so that the old file stays whole until the new one is; with the old file's

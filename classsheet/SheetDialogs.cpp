@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+#include "platform/gui/DialogStart.h"
+
 namespace classsheet {
 namespace {
 
@@ -27,7 +29,7 @@ std::optional<QString> Chosen(QFileDialog& dialog) {
 
 std::optional<QString> AskOpenFile(QWidget* parent, const QString& title, const QString& folder,
                                    const QString& filter) {
-    QFileDialog dialog(parent, title, folder, filter);
+    QFileDialog dialog(parent, title, platform::DialogStart(folder), filter);
     dialog.setObjectName(QStringLiteral("dlgOpen"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -36,7 +38,7 @@ std::optional<QString> AskOpenFile(QWidget* parent, const QString& title, const 
 
 std::optional<QString> AskSaveFile(QWidget* parent, const QString& title, const QString& suggested,
                                    const QString& filter, const QString& suffix) {
-    QFileDialog dialog(parent, title, suggested, filter);
+    QFileDialog dialog(parent, title, platform::DialogStart(suggested), filter);
     dialog.setObjectName(QStringLiteral("dlgSave"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

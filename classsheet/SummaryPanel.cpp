@@ -119,8 +119,8 @@ void SummaryPanel::BuildTrend(QVBoxLayout& layout) {
 void SummaryPanel::Show(const roster::ClassSummary& summary, int unscored) {
     const QString size = tr("Class size: %1").arg(summary.ClassSize);
     ShowValue(*lblClassSize_, unscored == 0 ? size : tr("%1 (%n more not scored yet)", nullptr, unscored).arg(size));
-    ShowValue(*lblPassed_, platform::FromProgramText(
-                               roster::PassedLine(summary, platform::ToProgramText(QLocale().decimalPoint()))));
+    ShowValue(*lblPassed_, platform::FromContentText(
+                               roster::PassedLine(summary, platform::ToContentText(QLocale().decimalPoint()))));
     for (std::size_t kind = 0; kind < lblMeans_.size(); ++kind)
         ShowValue(*lblMeans_[kind], report::MeanPointsText(summary.MeanPoints[kind], summary.ClassSize));
     histogram_->SetSummary(summary);

@@ -61,9 +61,9 @@ QString Title() {
 // Rows of tab-separated cells as a spreadsheet copies them; a roster header line is left out.
 std::vector<std::vector<QString>> TabSeparatedRows(const QString& text) {
     std::vector<std::vector<QString>> rows;
-    for (const std::vector<std::string>& cells : roster::ParsePastedText(platform::ToProgramText(text)).Rows) {
+    for (const std::vector<std::string>& cells : roster::ParsePastedText(platform::ToContentText(text)).Rows) {
         std::vector<QString>& row = rows.emplace_back();
-        for (const std::string& cell : cells) row.push_back(platform::FromProgramText(cell));
+        for (const std::string& cell : cells) row.push_back(platform::FromContentText(cell));
     }
     return rows;
 }
@@ -612,11 +612,11 @@ std::optional<report::ClassReport> frmClassSheet::ReportOfSheet() {
             continue;
         }
         roster::Cadet entry;
-        entry.Name = platform::ToProgramText(platform::FromProgramText(cadet.Cells[kName]).trimmed());
+        entry.Name = platform::ToContentText(platform::FromContentText(cadet.Cells[kName]).trimmed());
         entry.Results = *cadet.Results;
         for (int kind = 0; kind < charts::kTestKindCount; ++kind)
-            entry.Entered[static_cast<std::size_t>(kind)] = platform::ToProgramText(
-                platform::FromProgramText(cadet.Cells[static_cast<std::size_t>(kFirstTestColumn + kind)]).trimmed());
+            entry.Entered[static_cast<std::size_t>(kind)] = platform::ToContentText(
+                platform::FromContentText(cadet.Cells[static_cast<std::size_t>(kFirstTestColumn + kind)]).trimmed());
         classReport.Cadets.push_back({std::move(entry), *cadet.Score});
     }
     if (classReport.Cadets.empty()) {
@@ -781,7 +781,7 @@ void frmClassSheet::Paste() {
     // One value over several selected cells fills each of them.
     const QModelIndexList selected = table_->selectionModel()->selectedIndexes();
     if (block.size() == 1 && block.front().size() == 1 && selected.size() > 1) {
-        const std::string text = platform::ToProgramText(block.front().front());
+        const std::string text = platform::ToContentText(block.front().front());
         for (const QModelIndex& cell : selected) {
             const QModelIndex source = filter_->mapToSource(cell);
             if (source.column() < kEnteredColumnCount && source.row() < model_->CadetCount())
@@ -801,7 +801,7 @@ void frmClassSheet::Paste() {
     const std::vector<int> rows = RowsShownFrom(shownRow, block.size(), rowsAdded);
     for (std::size_t line = 0; line < block.size(); ++line)
         for (std::size_t c = 0; c < block[line].size() && column + static_cast<int>(c) < kEnteredColumnCount; ++c)
-            writes.push_back({rows[line], column + static_cast<int>(c), platform::ToProgramText(block[line][c])});
+            writes.push_back({rows[line], column + static_cast<int>(c), platform::ToContentText(block[line][c])});
     PushStep(WriteCellsCommand(*model_, tr("Paste"), rowsAdded, writes));
 }
 

@@ -32,6 +32,10 @@ QString Text(const std::string& text) {
     return platform::FromProgramText(text);
 }
 
+QString NameText(const std::string& name) {
+    return platform::FromContentText(name);
+}
+
 QString DayText(classbook::Date day) {
     return QString::fromStdString(classbook::DateText(day));
 }
@@ -262,8 +266,8 @@ void frmClassSheet::RecordStep(int index) {
     undoStack_.setClean();
     QStringList renamed;
     for (const classbook::Renaming& renaming : renamings)
-        renamed
-            << tr("Renamed %1 to %2 on every test date of the book.").arg(Text(renaming.Before), Text(renaming.After));
+        renamed << tr("Renamed %1 to %2 on every test date of the book.")
+                       .arg(NameText(renaming.Before), NameText(renaming.After));
     // Said once the cursor has left the cell edited, which clears the status bar.
     if (!renamed.isEmpty())
         QMetaObject::invokeMethod(
@@ -314,7 +318,7 @@ std::optional<std::vector<std::optional<classbook::CadetId>>> frmClassSheet::Dec
         CadetQuestion& question = questions.emplace_back();
         question.Row = tr("Row %1: %2 (%3)")
                            .arg(row.Row + 1)
-                           .arg(Text(row.Name), row.CadetGender == charts::Gender::Male ? tr("M") : tr("F"));
+                           .arg(NameText(row.Name), row.CadetGender == charts::Gender::Male ? tr("M") : tr("F"));
         for (const classbook::CadetId cadet : row.Candidates) {
             // A cadet is told apart from a namesake by the dates they were tested on and their latest total.
             QStringList days;
@@ -322,10 +326,11 @@ std::optional<std::vector<std::optional<classbook::CadetId>>> frmClassSheet::Dec
             const auto* entries = std::get_if<std::vector<classbook::HistoryEntry>>(&history);
             if (entries)
                 for (const classbook::HistoryEntry& entry : *entries) days << DayText(entry.Result.Day);
-            question.Candidates.emplace_back(days.isEmpty() ? tr("%1, not tested yet").arg(Text(row.Name))
-                                                            : tr("%1, tested on %2 (latest total %3)")
-                                                                  .arg(Text(row.Name), days.join(QStringLiteral(", ")))
-                                                                  .arg(entries->back().Result.Total),
+            question.Candidates.emplace_back(days.isEmpty()
+                                                 ? tr("%1, not tested yet").arg(NameText(row.Name))
+                                                 : tr("%1, tested on %2 (latest total %3)")
+                                                       .arg(NameText(row.Name), days.join(QStringLiteral(", ")))
+                                                       .arg(entries->back().Result.Total),
                                              cadet);
         }
     }

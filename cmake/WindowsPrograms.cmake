@@ -30,7 +30,8 @@ fitmark_windows_icon(application-x-stowbox ${CMAKE_BINARY_DIR}/icons/stowbox-arc
 fitmark_windows_icon(org.fitmark.Fitmark ${CMAKE_BINARY_DIR}/icons/setup.ico)
 add_custom_target(windows_icons ALL DEPENDS ${CMAKE_BINARY_DIR}/icons/stowbox-archive.ico ${CMAKE_BINARY_DIR}/icons/setup.ico)
 
-# Gives TARGET its version resource, which Explorer's Details show, and, when ICON names a picture of
+# Gives TARGET its manifest (cmake/program.manifest.in), its version resource, which Explorer's Details show, with
+# DESCRIPTION, the program's name, as its FileDescription, which Task Manager shows; and, when ICON names a picture of
 # share/icons, that icon as the program's own (IDI_ICON1, which Qt's windows also take as theirs). A windowed
 # program (WINDOWED) opens no console window.
 function(fitmark_windows_program target)
@@ -52,9 +53,11 @@ function(fitmark_windows_program target)
         list(APPEND icons ${extra})
         math(EXPR number "${number} + 1")
     endforeach()
+    set(FITMARK_RC_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest)
+    configure_file(${CMAKE_SOURCE_DIR}/cmake/program.manifest.in ${FITMARK_RC_MANIFEST} @ONLY)
     set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
     configure_file(${CMAKE_SOURCE_DIR}/cmake/program.rc.in ${rc} @ONLY)
-    set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${icons}")
+    set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${icons};${FITMARK_RC_MANIFEST}")
     target_sources(${target} PRIVATE ${rc})
     if(arg_WINDOWED)
         set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)

@@ -194,7 +194,7 @@ class ReportPainter {
             if ((i - first) % 2 == 1)
                 painter_.fillRect(QRectF(0, y, page_.Size().width(), LineHeight(kBodySize)), kStripeColour);
             std::array<QString, kTableColumns> cells;
-            cells[0] = Text(cadet.Entry.Name);
+            cells[0] = NameText(cadet.Entry.Name);
             cells[1] = GenderName(cadet.Entry.Results.CadetGender);
             for (int kind = 0; kind < charts::kTestKindCount; ++kind)
                 cells[2 + kind] = QString::number(cadet.Score.TestPoints[kind]);
@@ -236,7 +236,7 @@ class ReportPainter {
         painter_.setFont(Font(kHeadingSize, true));
         painter_.setPen(kTextColour);
         painter_.drawText(QRectF(card.left(), y, width, LineHeight(kHeadingSize)), Qt::AlignLeft | Qt::AlignVCenter,
-                          QFontMetricsF(painter_.font()).elidedText(Text(cadet.Entry.Name), Qt::ElideRight, width));
+                          QFontMetricsF(painter_.font()).elidedText(NameText(cadet.Entry.Name), Qt::ElideRight, width));
         y += LineHeight(kHeadingSize);
         if (!report_.ClassName.isEmpty()) {
             CardText(card, y, 0, width, QStringLiteral("Class: %1").arg(report_.ClassName));

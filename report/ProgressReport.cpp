@@ -192,7 +192,8 @@ class ProgressPainter {
         Rule(y);
         for (const classbook::CadetProgress& cadet : improved)
             Row(y, kImprovedColumns,
-                {Text(cadet.Cadet.Name), TotalText(cadet.From), TotalText(cadet.To), ChangeText(*cadet.TotalChange())});
+                {NameText(cadet.Cadet.Name), TotalText(cadet.From), TotalText(cadet.To),
+                 ChangeText(*cadet.TotalChange())});
     }
 
     void PaintCadetPage(std::span<const classbook::CadetProgress> cadets) {
@@ -206,7 +207,7 @@ class ProgressPainter {
 
     void PaintCadet(double& y, const classbook::CadetProgress& cadet) {
         const charts::Gender gender = cadet.Cadet.CadetGender;
-        Line(y, QStringLiteral("%1 (%2)").arg(Text(cadet.Cadet.Name), GenderName(gender)), kBodySize, true);
+        Line(y, QStringLiteral("%1 (%2)").arg(NameText(cadet.Cadet.Name), GenderName(gender)), kBodySize, true);
         Row(y, kCadetColumns,
             {QStringLiteral("Test"), DayText(book_.From), QStringLiteral("Points"), DayText(book_.To),
              QStringLiteral("Points"), QStringLiteral("Change")},
@@ -259,7 +260,7 @@ class ProgressPainter {
         Rule(y);
         for (const classbook::DueEntry& entry : due)
             Row(y, kDueColumns,
-                {Text(entry.Cadet.Name), GenderName(entry.Cadet.CadetGender),
+                {NameText(entry.Cadet.Name), GenderName(entry.Cadet.CadetGender),
                  entry.LastPassed ? DayText(*entry.LastPassed) : QStringLiteral("never"),
                  entry.Due ? QStringLiteral("due") : QString()},
                 false, {QColor(), QColor(), QColor(), entry.Due ? kFailedColour : QColor()});

@@ -135,6 +135,10 @@ QString Text(const std::string& programText) {
     return platform::FromProgramText(programText).trimmed();
 }
 
+QString NameText(const std::string& name) {
+    return platform::FromContentText(name).trimmed();
+}
+
 QString GenderName(charts::Gender gender) {
     return gender == charts::Gender::Male ? QStringLiteral("Male") : QStringLiteral("Female");
 }

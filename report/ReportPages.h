@@ -70,8 +70,11 @@ std::optional<RenderOutcome> EndPage(QPainter& painter, QPagedPaintDevice& devic
 // One line of text across the page at y, moving y below it.
 void PaintLine(QPainter& painter, double& y, double width, const QString& text, int size, bool bold = false);
 
-// Text the program holds (a name from a roster or a chart list), as a report prints it.
+// Program text (a line of the chart list), as a report prints it.
 QString Text(const std::string& programText);
+
+// A cadet's name from a roster or a class book, as a report prints it.
+QString NameText(const std::string& name);
 QString GenderName(charts::Gender gender);
 QString YesOrNo(bool passed);
 // The test's caption written out in full; a woman hangs instead of pulling up.

@@ -1,22 +1,37 @@
 #!/usr/bin/env bash
-# Builds the Windows downloads from the 64-bit Windows build (scripts/windows-build.sh), in build-package/:
+# Builds the Windows downloads of one Windows build (scripts/windows-build.sh) in build-package/:
 #
-#   fitmark-VERSION-win64.zip        the portable folder: the programs, the command-line tools, charts.sbx, the
-#                                    sample roster, and the Qt and compiler libraries and plugins they load
-#   fitmark-VERSION-win64-setup.exe  the installer (NSIS, packaging/windows/fitmark.nsi)
+#   scripts/package-windows.sh [win64]   from build-win64: fitmark-VERSION-win64.zip, fitmark-VERSION-win64-setup.exe
+#   scripts/package-windows.sh win32     from build-win32 (with the 32-bit Qt): the same, named win32
+#
+#   fitmark-VERSION-ARCH.zip        the portable folder: the programs, the command-line tools, charts.sbx, the
+#                                   sample roster, and the Qt and compiler libraries and plugins they load
+#   fitmark-VERSION-ARCH-setup.exe  the installer (NSIS, packaging/windows/fitmark.nsi)
 #
 # The libraries are found by reading which libraries each program and plugin loads (objdump -p), over and over
-# until none is missing, in the Windows Qt's bin folder and the compiler's runtime folders. Prints the two paths.
+# until none is missing, in the Windows Qt's bin folder and the compiler's runtime folders; every program and
+# library ships without its debug information. Prints the two paths.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/windows-build.sh" win64
-qt=$("$root/scripts/qt-windows.sh" | tail -n 1)
-build=$root/build-win64
+arch=${1:-win64}
+case $arch in
+    win64) triple=x86_64-w64-mingw32 ;;
+    win32) triple=i686-w64-mingw32 ;;
+    *) echo "usage: $0 [win64|win32]" >&2; exit 2 ;;
+esac
+build=$root/build-$arch
+if [ "$arch" = win64 ]; then
+    "$root/scripts/windows-build.sh" win64
+    qt=$("$root/scripts/qt-windows.sh" | tail -n 1)
+else
+    # The 32-bit build is made by scripts/windows-build.sh with the 64-bit one; its Qt is never built from here.
+    qt=$("$root/scripts/qt-windows.sh" win32 --cached)
+    [ -f "$build/bin/fitmark.exe" ] || { echo "no 32-bit Windows programs in $build (scripts/windows-build.sh)" >&2; exit 1; }
+fi
 out=$root/build-package
-triple=x86_64-w64-mingw32
 version=$(sed -n 's/^project(Fitmark VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-name=fitmark-$version-win64
-work=$out/windows
+name=fitmark-$version-$arch
+work=$out/windows-$arch
 stage=$work/$name
 rm -rf "$work" "$out/$name.zip" "$out/$name-setup.exe"
 mkdir -p "$stage"
@@ -25,6 +40,12 @@ mkdir -p "$stage"
 for program in fitmark stowadd fitmark-class stowbox fitmark-batch; do cp "$build/bin/$program.exe" "$stage/"; done
 cp "$build/bin/charts.sbx" "$root/data/sample-roster.csv" "$stage/"
 sed 's/$/\r/' "$root/LICENSE" >"$stage/LICENSE.txt"
+
+# Liberation Sans, which Fitmark's windows are drawn for and a Windows PC lacks, with its licence (the SIL Open Font
+# License, which allows it to ship with the programs); Fitmark loads it from there.
+mkdir -p "$stage/fonts"
+cp /usr/share/fonts/truetype/liberation2/LiberationSans-{Regular,Bold,Italic,BoldItalic}.ttf "$stage/fonts/"
+sed 's/$/\r/' /usr/share/doc/fonts-liberation2/copyright >"$stage/fonts/LICENSE-Liberation.txt"
 
 # Qt's plugins go beside the programs, where Qt looks first: the windows platform, the Windows styles, and the
 # printing support where Qt has it as a plugin.
@@ -65,6 +86,9 @@ while [ ${#pending[@]} -gt 0 ]; do
     done < <("$triple-objdump" -p "$file" | sed -n 's/^\s*DLL Name: //p')
 done
 
+# Debug information is of no use on a school's PC (the C++ library alone is 24 MB with it, 4 MB without).
+find "$stage" \( -iname "*.exe" -o -iname "*.dll" \) -print0 | xargs -0 "$triple-strip" --strip-unneeded
+
 (cd "$work" && zip -qr9 "$out/$name.zip" "$name")
 
 # The installer: its file list and the uninstaller's list of the same files, then its folders deepest first.
@@ -84,7 +108,7 @@ done
         echo "RMDir \"\$INSTDIR\\${folder//\//\\}\""
     done
 } >"$work/remove.nsh"
-makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DICON="$build/icons/setup.ico" \
+makensis -V2 -DVERSION="$version" -DARCH="$arch" -DSTAGE="$stage" -DICON="$build/icons/setup.ico" \
     -DOUTFILE="$out/$name-setup.exe" -DSIZE_KB="$(du -sk "$stage" | cut -f1)" \
     -DFILE_LIST="$work/files.nsh" -DREMOVE_LIST="$work/remove.nsh" "$root/packaging/windows/fitmark.nsi" >&2
 

@@ -3,7 +3,8 @@
 # and without the test suites, with Debian's hardening flags, then CPack makes build-package/fitmark_VERSION_ARCH.deb,
 # its dependencies worked out by dpkg-shlibdeps and every file in it dated by the package's changelog, and lintian
 # checks it (any error fails the script). Then the Windows downloads (scripts/package-windows.sh:
-# fitmark-VERSION-win64.zip and fitmark-VERSION-win64-setup.exe). Prints the Debian package's path last.
+# fitmark-VERSION-win64.zip and fitmark-VERSION-win64-setup.exe, and the win32 ones when the 32-bit build has its
+# windowed programs). Prints the Debian package's path last.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-package
@@ -45,6 +46,12 @@ if grep -qE '^[EWI]: [^ ]+: hardening-' <<<"$notes"; then
     exit 1
 fi
 
-# The Windows downloads beside the Debian package: the portable zip and the installer.
-"$root/scripts/package-windows.sh" >&2
+# The Windows downloads beside the Debian package: the portable zip and the installer, for 64-bit Windows and, when
+# the 32-bit build has its windowed programs (the 32-bit Qt is there), for 32-bit Windows.
+"$root/scripts/package-windows.sh" win64 >&2
+if [ -f "$root/build-win32/bin/fitmark.exe" ]; then
+    "$root/scripts/package-windows.sh" win32 >&2
+else
+    rm -f "$build"/fitmark-*-win32.zip "$build"/fitmark-*-win32-setup.exe
+fi
 echo "$package"

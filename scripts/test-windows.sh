@@ -24,13 +24,37 @@ export LC_ALL=C.UTF-8
 # between runs (its first start is the slow part) and one Wine session for all the programs of a run.
 windows_run() { sh "$toolchains/wine-run.sh" "$win64/wineprefix" "$@"; }
 
+# Runs a Windows build's suite (ctest --test-dir BUILD). Now and then Wine's loader fails an assertion of the
+# system's dynamic linker as a program ends, after its tests have passed; a test that failed with that message in
+# its output, and only such a test, is run once more before it counts.
+loader_message='Inconsistency detected by ld.so'
+windows_suite() {
+    local build=$1 results=$1/suite-results.xml failed
+    ctest --test-dir "$build" --output-on-failure -j2 --output-junit "$results" && return 0
+    # The failed tests, each with whether its output holds the loader's message, from CTest's JUnit report.
+    failed=$(python3 - "$results" "$loader_message" <<'PY'
+import sys, xml.etree.ElementTree as tree
+for case in tree.parse(sys.argv[1]).getroot().iter("testcase"):
+    if case.get("status") != "fail":
+        continue
+    output = "".join(part.text or "" for part in case.iter("system-out"))
+    print(("loader" if sys.argv[2] in output else "failed") + " " + case.get("name"))
+PY
+)
+    if [ -z "$failed" ] || grep -q '^failed ' <<<"$failed"; then
+        echo "failed, and not by Wine's loader: $(sed -n 's/^failed //p' <<<"$failed" | paste -sd' ')" >&2
+        return 1
+    fi
+    echo "== Run once more, as Wine's loader failed as they ended: $(cut -d' ' -f2- <<<"$failed" | paste -sd' ')"
+    ctest --test-dir "$build" --output-on-failure -j2 \
+        -R "^($(cut -d' ' -f2- <<<"$failed" | sed 's/[][\.*^$+?(){}|]/\\&/g' | paste -sd'|'))\$"
+}
+
 echo "== Windows test suite under wine64"
 # The first program of a Wine session boots it, which on a new prefix takes longer than listing a program's tests
 # is given; the session is booted before the suite, and the suite's programs share it.
 windows_run wineboot
-# Now and then Wine's loader fails an assertion of the system's dynamic linker ("Inconsistency detected by ld.so")
-# as a program ends, after its tests have passed; a failed test is therefore run once more before it counts.
-ctest --test-dir "$win64" --output-on-failure -j2 --repeat until-pass:2
+windows_suite "$win64"
 
 echo "== stowbox on Windows and on Linux: same archive bytes, each reads the other's"
 linux_stowbox=$root/build/bin/stowbox
@@ -76,19 +100,17 @@ echo "each extracts and lists the other's archive"
 echo "== The windowed programs walked under the windows platform"
 "$root/tests/windows/walks.sh" "$win64"
 
-# The 32-bit build has an emulator, and so a Wine prefix, only when Wine's 32-bit half is installed.
+# The 32-bit build has an emulator, and so a Wine prefix, only when Wine's 32-bit half is installed and runs.
 win32=$root/build-win32
-if grep -q '^FITMARK_WINEPREFIX:' "$win32/CMakeCache.txt" 2>/dev/null; then
+if /usr/lib/wine/wine --version >/dev/null 2>&1 && grep -q '^FITMARK_WINEPREFIX:' "$win32/CMakeCache.txt" 2>/dev/null; then
     echo "== 32-bit Windows test suite under Wine's 32-bit half"
     sh "$toolchains/wine-run.sh" "$win32/wineprefix" wineboot
-    # One case ends the 32-bit program without a word as it starts, under Wine's 32-bit half only (it passes on
-    # 64-bit Windows and on Linux); why is not known yet, and no 32-bit download ships (docs/windows.md).
-    ctest --test-dir "$win32" --output-on-failure -j2 --repeat until-pass:2 \
-        -E '^BookCommandTest\.FailuresSayWhatIsWrong$'
+    windows_suite "$win32"
     if [ -f "$win32/bin/fitmark.exe" ]; then
         echo "== The 32-bit windowed programs walked under the windows platform"
         "$root/tests/windows/walks.sh" "$win32"
     fi
 else
-    echo "== The 32-bit Windows suites are skipped: Wine's 32-bit half is not installed (scripts/wine32.sh adds it)"
+    echo "== The 32-bit Windows suites are skipped: Wine's 32-bit half is not installed or does not run here" \
+        "(scripts/wine32.sh adds it, or says why it cannot run)"
 fi

@@ -50,10 +50,21 @@ phase "Windows builds, suites and walks under Wine" "$root/scripts/test-windows.
 package_tests() {
     local package
     package=$("$root/scripts/package.sh")
-    "$root/tests/install/installed-package.sh" "$package" "$root/build/tests/install/plugins/generic/libdrivefitmark.so"
+    "$root/tests/install/installed-package.sh" "$package" "$root/build/tests/install/plugins/generic/libdriveprograms.so"
     # The Windows downloads that scripts/package.sh made beside it, under Wine: the installer installed and
-    # uninstalled silently, the portable zip run from where it is unpacked.
-    "$root/tests/windows/installer.sh" "$(ls "$root"/build-package/fitmark-*-win64-setup.exe)" \
-        "$(ls "$root"/build-package/fitmark-*-win64.zip)" "$root/build-win64/tests/install/plugins/generic/libdrivefitmark.dll"
+    # uninstalled silently, the portable zip run from where it is unpacked; the 32-bit ones when they were made and
+    # Wine's 32-bit half runs them.
+    local arch
+    for arch in win64 win32; do
+        [ -f "$(ls "$root"/build-package/fitmark-*-$arch.zip 2>/dev/null)" ] || continue
+        if [ "$arch" = win32 ] && ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
+            echo "The 32-bit downloads are not tried: Wine's 32-bit half is not installed or does not run here" \
+                "(scripts/wine32.sh adds it, or says why it cannot run)"
+            continue
+        fi
+        "$root/tests/windows/installer.sh" "$(ls "$root"/build-package/fitmark-*-$arch-setup.exe)" \
+            "$(ls "$root"/build-package/fitmark-*-$arch.zip)" \
+            "$root/build-$arch/tests/install/plugins/generic/libdriveprograms.dll"
+    done
 }
 phase "packages built and installed (Debian, Windows)" package_tests

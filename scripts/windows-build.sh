@@ -3,8 +3,9 @@
 #
 #   scripts/windows-build.sh          64-bit Windows in build-win64, everything: the libraries, the command-line
 #                                     tools, the Qt programs (against Qt built by scripts/qt-windows.sh, cached) and
-#                                     every test; then 32-bit Windows in build-win32, with the Qt programs when the
-#                                     32-bit Qt is built (scripts/qt-windows.sh win32, which this does not start).
+#                                     every test; then 32-bit Windows in build-win32, the same, with the Qt programs
+#                                     and their tests when the 32-bit Qt is built (scripts/qt-windows.sh win32) and
+#                                     Wine's 32-bit half runs here (scripts/wine32.sh).
 #                                     Both compile SQLite in for the class book (scripts/sqlite-amalgamation.sh,
 #                                     cached)
 #   scripts/windows-build.sh win64    the 64-bit build only
@@ -54,11 +55,14 @@ build_windows() {
 echo "== Windows x86_64 build, with the Qt programs (Qt: $qt)" >&2
 build_windows "$root/build-win64" "$toolchains/mingw-w64-x86_64.cmake" -DFITMARK_GUI=ON -DCMAKE_PREFIX_PATH="$qt"
 if [ "${1:-}" != win64 ]; then
-    if qt32=$("$root/scripts/qt-windows.sh" win32 --cached); then
+    # The Qt programs' build runs two of its programs (Fitmark's pictures, charts.sbx), through Wine's 32-bit half.
+    if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
+        echo "== Windows i686 build, without the Qt programs (Wine's 32-bit half is not installed or does not run" \
+            "here: scripts/wine32.sh)" >&2
+        build_windows "$root/build-win32" "$toolchains/mingw-w64-i686.cmake" -DFITMARK_GUI=OFF
+    elif qt32=$("$root/scripts/qt-windows.sh" win32 --cached); then
         echo "== Windows i686 build, with the Qt programs (Qt: $qt32)" >&2
-        # The programs and the walks' driver; the window test suites stay 64-bit only (docs/windows.md says why).
-        build_windows "$root/build-win32" "$toolchains/mingw-w64-i686.cmake" -DFITMARK_GUI=ON -DCMAKE_PREFIX_PATH="$qt32" \
-            -DFITMARK_WINDOW_TESTS=OFF
+        build_windows "$root/build-win32" "$toolchains/mingw-w64-i686.cmake" -DFITMARK_GUI=ON -DCMAKE_PREFIX_PATH="$qt32"
     else
         echo "== Windows i686 build, without the Qt programs (no 32-bit Qt: scripts/qt-windows.sh win32 builds it)" >&2
         build_windows "$root/build-win32" "$toolchains/mingw-w64-i686.cmake" -DFITMARK_GUI=OFF

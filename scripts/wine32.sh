@@ -8,8 +8,15 @@
 set -euo pipefail
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
-if installed wine32:i386; then
+# Installed, it runs only where the kernel runs 32-bit programs: one built or booted without its IA-32 emulation
+# (ia32_emulation=off) refuses every 32-bit program, Wine's 32-bit loader included.
+say_installed() {
     echo "wine32:i386 is installed ($(dpkg-query -W -f='${Version}' wine32:i386))."
+    /usr/lib/wine/wine --version >/dev/null 2>&1 ||
+        echo "It cannot run here: this machine's kernel runs no 32-bit program (its IA-32 emulation is off)."
+}
+if installed wine32:i386; then
+    say_installed
     exit 0
 fi
 
@@ -33,4 +40,4 @@ if [ -n "$upgraded" ]; then
     sed 's/^/  /' <<<"$upgraded"
 fi
 DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends wine32:i386 >/dev/null
-echo "wine32:i386 is installed ($(dpkg-query -W -f='${Version}' wine32:i386))."
+say_installed

@@ -15,8 +15,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 
-# Static runtime: every program runs on its own, with no compiler DLLs beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# The compiler's runtime: linked in on 64-bit Windows, where every program then runs on its own; on 32-bit Windows
+# the shared one, which the mingw-w64 toolchain files choose (FITMARK_MINGW_RUNTIME).
+if(FITMARK_MINGW_RUNTIME STREQUAL "shared")
+    set(CMAKE_EXE_LINKER_FLAGS_INIT "-shared-libgcc")
+else()
+    set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+endif()
 
 # In optimised builds GCC 12 reports overlaps in its own std::string copies that cannot happen (-Wrestrict,
 # GCC bug 105329), in code that its Linux build may pass; warnings are errors.
@@ -36,8 +41,18 @@ list(APPEND CMAKE_FIND_ROOT_PATH ${CMAKE_PREFIX_PATH})
 
 # Windows programs run here under Wine, which CTest, test discovery and build-time steps use as the emulator, with a
 # private Wine prefix in the build folder: 64-bit ones always, 32-bit ones when Wine's 32-bit half (its loader
-# /usr/lib/wine/wine, Debian's wine32:i386) is installed.
-if(FITMARK_MINGW_TRIPLE STREQUAL "x86_64-w64-mingw32" OR EXISTS /usr/lib/wine/wine)
+# /usr/lib/wine/wine, Debian's wine32:i386) is installed and runs: a Linux kernel built or booted without its
+# IA-32 emulation runs no 32-bit program, Wine's loader included.
+set(FITMARK_WINE_RUNS OFF)
+if(FITMARK_MINGW_TRIPLE STREQUAL "x86_64-w64-mingw32")
+    set(FITMARK_WINE_RUNS ON)
+elseif(EXISTS /usr/lib/wine/wine)
+    execute_process(COMMAND /usr/lib/wine/wine --version RESULT_VARIABLE wine32_status OUTPUT_QUIET ERROR_QUIET)
+    if(wine32_status EQUAL 0)
+        set(FITMARK_WINE_RUNS ON)
+    endif()
+endif()
+if(FITMARK_WINE_RUNS)
     set(FITMARK_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix CACHE PATH "The Wine prefix that runs this build's programs")
     # The Qt programs find Qt's libraries through the Windows PATH (wine-run.sh; Qt finds its plugins beside them),
     # and the offscreen platform of the window tests finds fonts only in a folder it is given: the build fills fonts/

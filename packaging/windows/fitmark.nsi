@@ -1,14 +1,21 @@
 ; The Windows installer of Fitmark, Stowadd, the class sheet and the command-line tools (scripts/package-windows.sh
-; builds it with makensis). A 64-bit installer: for the current user without administrator rights, in the user's
+; builds it with makensis), one for each build: for the current user without administrator rights, in the user's
 ; own programs folder, or with them for all users, in Program Files. /S installs silently, /CurrentUser and
 ; /AllUsers choose the mode; the uninstaller takes the same switches and removes exactly what was installed.
 ;
-; Given by the packaging script: VERSION (1.0), STAGE (the folder of the portable download), ICON (Fitmark's
-; .ico), OUTFILE, SIZE_KB, FILE_LIST and REMOVE_LIST (the File and the Delete lines of every file and folder in
-; STAGE).
+; Given by the packaging script: VERSION (1.0), ARCH (win64 or win32, the programs' build), STAGE (the folder of
+; the portable download), ICON (Fitmark's .ico), OUTFILE, SIZE_KB, FILE_LIST and REMOVE_LIST (the File and the
+; Delete lines of every file and folder in STAGE).
+;
+; The 64-bit installer is a 64-bit program, which 32-bit Windows does not start. The 32-bit one runs everywhere
+; but installs only on 32-bit Windows: on 64-bit Windows it names the 64-bit download and changes nothing.
 
 Unicode true
+!if ${ARCH} == win64
 Target amd64-unicode
+!else
+Target x86-unicode
+!endif
 SetCompressor /SOLID lzma
 
 !define PRODUCT "Fitmark"
@@ -16,6 +23,8 @@ SetCompressor /SOLID lzma
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Fitmark"
 !define SETTINGS_KEY "Software\Fitmark"
 !define ARCHIVE_TYPE "Fitmark.StowboxArchive"
+!define BOOK_TYPE "Fitmark.ClassBook"
+!define CLASS_SHEET_APP "Applications\fitmark-class.exe"
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -32,7 +41,9 @@ VIAddVersionKey "LegalCopyright" "See LICENSE.txt"
 !define MULTIUSER_EXECUTIONLEVEL Highest
 !define MULTIUSER_MUI
 !define MULTIUSER_INSTALLMODE_COMMANDLINE
+!if ${ARCH} == win64
 !define MULTIUSER_USE_PROGRAMFILES64
+!endif
 !define MULTIUSER_INSTALLMODE_INSTDIR "${PRODUCT}"
 !define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_KEY "${SETTINGS_KEY}"
 !define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_VALUENAME "InstallLocation"
@@ -40,6 +51,7 @@ VIAddVersionKey "LegalCopyright" "See LICENSE.txt"
 !define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_VALUENAME "InstallLocation"
 !include MultiUser.nsh
 !include MUI2.nsh
+!include x64.nsh
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -57,6 +69,14 @@ VIAddVersionKey "LegalCopyright" "See LICENSE.txt"
 !insertmacro MUI_LANGUAGE "English"
 
 Function .onInit
+!if ${ARCH} == win32
+    ${If} ${RunningX64}
+        MessageBox MB_ICONSTOP "This is the download for 32-bit Windows. This PC runs 64-bit Windows: install \
+            fitmark-${VERSION}-win64-setup.exe." /SD IDOK
+        SetErrorLevel 2
+        Quit
+    ${EndIf}
+!endif
     !insertmacro MULTIUSER_INIT
 FunctionEnd
 
@@ -85,6 +105,22 @@ Section "Install"
     WriteRegStr SHCTX "Software\Classes\.sbx" "Content Type" "application/x-stowbox"
     WriteRegStr SHCTX "Software\Classes\${ARCHIVE_TYPE}" "" "Stowbox archive"
     WriteRegStr SHCTX "Software\Classes\${ARCHIVE_TYPE}\DefaultIcon" "" "$INSTDIR\stowadd.exe,-2"
+
+    ; Class books (.fitbook) open in the class sheet, with its icon.
+    WriteRegStr SHCTX "Software\Classes\.fitbook" "" "${BOOK_TYPE}"
+    WriteRegStr SHCTX "Software\Classes\.fitbook" "Content Type" "application/x-fitmark-book"
+    WriteRegStr SHCTX "Software\Classes\${BOOK_TYPE}" "" "Fitmark class book"
+    WriteRegStr SHCTX "Software\Classes\${BOOK_TYPE}\DefaultIcon" "" "$INSTDIR\fitmark-class.exe,0"
+    WriteRegStr SHCTX "Software\Classes\${BOOK_TYPE}\shell\open\command" "" '"$INSTDIR\fitmark-class.exe" "%1"'
+
+    ; The class sheet is offered for rosters (.csv) under "Open with", without becoming what opens them.
+    WriteRegStr SHCTX "Software\Classes\${CLASS_SHEET_APP}" "FriendlyAppName" "Fitmark Class Sheet"
+    WriteRegStr SHCTX "Software\Classes\${CLASS_SHEET_APP}\shell\open\command" "" '"$INSTDIR\fitmark-class.exe" "%1"'
+    WriteRegStr SHCTX "Software\Classes\${CLASS_SHEET_APP}\SupportedTypes" ".csv" ""
+    WriteRegStr SHCTX "Software\Classes\${CLASS_SHEET_APP}\SupportedTypes" ".fitbook" ""
+    WriteRegStr SHCTX "Software\Classes\.csv\OpenWithProgids" "${BOOK_TYPE}.Roster" ""
+    WriteRegStr SHCTX "Software\Classes\${BOOK_TYPE}.Roster" "" "Roster (Fitmark Class Sheet)"
+    WriteRegStr SHCTX "Software\Classes\${BOOK_TYPE}.Roster\shell\open\command" "" '"$INSTDIR\fitmark-class.exe" "%1"'
     !insertmacro NotifyFileTypes
 
     ; The entry in the system's list of installed programs.
@@ -101,17 +137,36 @@ Section "Install"
     WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB}
 SectionEnd
 
+; Deletes a key of the install's part of the registry (SHCTX) only when nothing is left in it, no value and no
+; subkey, as a key the PC had before may still hold its own.
+!macro DeleteEmptyKey KEY
+    StrCpy $1 0x80000001 ; HKEY_CURRENT_USER
+    StrCmp $MultiUser.InstallMode "AllUsers" 0 +2
+    StrCpy $1 0x80000002 ; HKEY_LOCAL_MACHINE
+    System::Call 'shlwapi::SHDeleteEmptyKeyW(p r1, w "${KEY}")'
+!macroend
+
 Section "Uninstall"
     Delete "$SMPROGRAMS\${PRODUCT}\Fitmark.lnk"
     Delete "$SMPROGRAMS\${PRODUCT}\Stowadd.lnk"
     Delete "$SMPROGRAMS\${PRODUCT}\Fitmark Class Sheet.lnk"
     RMDir "$SMPROGRAMS\${PRODUCT}"
 
-    ; The file type goes only while it is still this install's.
+    ; Each file type goes only while it is still this install's.
     ReadRegStr $0 SHCTX "Software\Classes\.sbx" ""
     StrCmp $0 "${ARCHIVE_TYPE}" 0 +2
     DeleteRegKey SHCTX "Software\Classes\.sbx"
     DeleteRegKey SHCTX "Software\Classes\${ARCHIVE_TYPE}"
+    ReadRegStr $0 SHCTX "Software\Classes\.fitbook" ""
+    StrCmp $0 "${BOOK_TYPE}" 0 +2
+    DeleteRegKey SHCTX "Software\Classes\.fitbook"
+    DeleteRegKey SHCTX "Software\Classes\${BOOK_TYPE}"
+    ; .csv stays the PC's: only the class sheet's offer goes.
+    DeleteRegValue SHCTX "Software\Classes\.csv\OpenWithProgids" "${BOOK_TYPE}.Roster"
+    !insertmacro DeleteEmptyKey "Software\Classes\.csv\OpenWithProgids"
+    !insertmacro DeleteEmptyKey "Software\Classes\.csv"
+    DeleteRegKey SHCTX "Software\Classes\${BOOK_TYPE}.Roster"
+    DeleteRegKey SHCTX "Software\Classes\${CLASS_SHEET_APP}"
     !insertmacro NotifyFileTypes
 
     ; Exactly the files installed, then the folders if nothing else is in them.

@@ -1,7 +1,10 @@
 #pragma once
 
-// Program text is the narrow text of the system's file calls: UTF-8 on Linux, the ANSI code page on Windows.
-// Paths and names cross between Qt's strings and the toolkit-free libraries only through these two.
+// Two kinds of narrow text cross between Qt's strings and the toolkit-free libraries, each only through its pair:
+// - program text, the text of the system's file calls, of paths and of the libraries' messages: UTF-8 on Linux, the
+//   ANSI code page on Windows;
+// - the contents of rosters and class books (names, entered values, a pasted block): UTF-8 on every system, as the
+//   files hold them whatever the PC's code page.
 
 #include <QString>
 
@@ -15,6 +18,14 @@ inline std::string ToProgramText(const QString& text) {
 
 inline QString FromProgramText(const std::string& text) {
     return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+inline std::string ToContentText(const QString& text) {
+    return text.toStdString();
+}
+
+inline QString FromContentText(const std::string& text) {
+    return QString::fromStdString(text);
 }
 
 }  // namespace platform

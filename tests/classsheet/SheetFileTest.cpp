@@ -2,13 +2,17 @@
 // the lock beside the file that tells another program the roster is open, and the recovery copy of
 // unsaved changes offered back after a run killed outright.
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 
 #include <iostream>
 
 #include "classsheet/RosterGuard.h"
+#include "roster/TextEncoding.h"
+#include "tests/ScopedEnvironment.h"
 #include "tests/classsheet/SheetWindowFixture.h"
 
 namespace classsheet::test {
@@ -122,6 +126,70 @@ TEST_F(SheetFileTest, ADiscardedRecoveryCopyIsNotOfferedAgain) {
     EXPECT_EQ(window_->Model().Cadet(0).Cells[kSitUps], "45");
     EXPECT_FALSE(window_->HasUnsavedChanges());
     EXPECT_FALSE(QFileInfo::exists(RosterGuard::RecoveryPath(path)));
+}
+
+// Accented names from a roster in UTF-8, in UTF-8 with a byte order mark or in Windows-1252 show as written on
+// every system, whatever its code page, and a save after typing one more leaves the whole file in UTF-8.
+TEST_F(SheetFileTest, AccentedNamesShowAsWrittenAndASaveKeepsTheFileUtf8) {
+    const QByteArray header = "name,gender,situps,pullups,pushups,run,jump\r\n";
+    const QByteArray utf8 =
+        "Am\xC3\xA9lie Br\xC3\xBBl\xC3\xA9,F,45,30,40,1:50,70\r\n"
+        "Jonas Wei\xC3\x9F,M,20,2,10,1:55,40\r\n";
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"UTF-8", header + utf8},
+        {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + header + utf8},
+        {"Windows-1252", header + "Am\xE9lie Br\xFBl\xE9,F,45,30,40,1:50,70\r\nJonas Wei\xDF,M,20,2,10,1:55,40\r\n"},
+    };
+    int number = 0;
+    for (const auto& [encoding, bytes] : cases) {
+        SCOPED_TRACE(encoding);
+        const QString path = WriteFile(QStringLiteral("class-%1.csv").arg(++number), bytes);
+        ASSERT_TRUE(window_->OpenRoster(path));
+        EXPECT_EQ(Cell(0, kName).toString(), QStringLiteral(u"Am\u00E9lie Br\u00FBl\u00E9"));
+        EXPECT_EQ(Cell(1, kName).toString(), QStringLiteral(u"Jonas Wei\u00DF"));
+
+        GoTo(2, kName);
+        Type(QStringLiteral(u"Lena M\u00FCller\tf\t30\n"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_FALSE(window_->HasUnsavedChanges());
+        const QByteArray saved = ReadFile(path);
+        EXPECT_TRUE(roster::IsUtf8(saved.toStdString())) << saved.toStdString();
+        for (const char* name :
+             {"\nAm\xC3\xA9lie Br\xC3\xBBl\xC3\xA9,", "\nJonas Wei\xC3\x9F,", "\nLena M\xC3\xBCller,f,30,"})
+            EXPECT_TRUE(saved.contains(name)) << name;
+    }
+}
+
+// The file dialogs start in the user's Documents folder, or beside the roster in use, never in the current folder,
+// which the programs' shortcuts make the program's own.
+TEST_F(SheetFileTest, FileDialogsStartInDocumentsOrBesideTheRosterNeverInTheCurrentFolder) {
+    QStringList started;
+    const auto record = [&](QDialog& dialog) {
+        started << qobject_cast<QFileDialog*>(&dialog)->directory().absolutePath();
+        return int{QDialog::Rejected};
+    };
+    dialogHooks_[QStringLiteral("dlgOpen")] = record;
+    dialogHooks_[QStringLiteral("dlgSave")] = record;
+#ifndef _WIN32
+    // A home of the test's own, with its Documents folder, which Windows always has.
+    const QString home = folder_.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/Documents")));
+    test_support::ScopedEnvironment homeOverride("HOME", home.toStdString());
+    test_support::ScopedEnvironment userFolders("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toStdString());
+#endif
+    QTemporaryDir programFolder;
+    const QString current = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(programFolder.path()));
+
+    Trigger("actOpen");
+    const QString path = WriteFile(QStringLiteral("class.csv"), kRoster);
+    ASSERT_TRUE(window_->OpenRoster(path));
+    Trigger("actSaveAs");
+    Trigger("actExportScored");
+    QDir::setCurrent(current);
+
+    const QString documents = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absolutePath();
+    EXPECT_EQ(started, (QStringList{documents, QFileInfo(path).absolutePath(), documents}));
 }
 
 }  // namespace

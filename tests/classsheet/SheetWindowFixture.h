@@ -113,6 +113,8 @@ class SheetWindowTest : public ::testing::Test {
                 QTest::keyClick(target, Qt::Key_Tab);
             else if (key == QLatin1Char('\n'))
                 QTest::keyClick(target, Qt::Key_Return);
+            else if (key.unicode() > 0x7F)  // beyond ASCII: a key that gives the letter, as a keyboard layout does
+                QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(key), Qt::NoModifier);
             else
                 QTest::keyClicks(target, QString(key));
             // An editor commits its text on Enter from the event loop.

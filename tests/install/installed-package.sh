@@ -5,8 +5,8 @@
 #
 #   tests/install/installed-package.sh PACKAGE.deb DRIVER_PLUGIN
 #
-# DRIVER_PLUGIN is build/tests/install/plugins/generic/libdrivefitmark.so: Qt loads it into the installed Fitmark,
-# unchanged, to grade one cadet as a grader would (DriveFitmark.cpp). Fitmark's results must be the ones that the
+# DRIVER_PLUGIN is build/tests/install/plugins/generic/libdriveprograms.so: Qt loads it into the installed Fitmark,
+# unchanged, to grade one cadet as a grader would (DrivePrograms.cpp). Fitmark's results must be the ones that the
 # installed fitmark-batch gives for the same cadet.
 set -euo pipefail
 package=$(realpath "$1")
@@ -108,7 +108,7 @@ echo "fitmark-batch: $batch"
 
 echo "== Fitmark grades the same cadet, from the read-only install"
 workspace=$work/runtime/fitmark/tempchart
-fitmark=$(run XDG_RUNTIME_DIR="$work/runtime" QT_QPA_GENERIC_PLUGINS=drivefitmark \
+fitmark=$(run XDG_RUNTIME_DIR="$work/runtime" QT_QPA_GENERIC_PLUGINS=driveprograms \
     FITMARK_DRIVE_CADET=F,10,2,5,200,40 timeout 60 fitmark 2>"$work/fitmark.err") || {
     cat "$work/fitmark.err" >&2
     fail "fitmark ended with an error"
@@ -128,7 +128,7 @@ for _ in $(seq 200); do
 done
 check test -f "$workspace/charts.lst"
 status=0
-second=$(run QT_QPA_GENERIC_PLUGINS=drivefitmark timeout 60 fitmark 2>/dev/null) || status=$?
+second=$(run QT_QPA_GENERIC_PLUGINS=driveprograms timeout 60 fitmark 2>/dev/null) || status=$?
 echo "second: $second (exit status $status)"
 check test "$status" -eq 3  # refused
 [[ $second == "message: Fitmark: Fitmark is already running from this folder"* ]] || fail "the second copy ran"
@@ -143,7 +143,7 @@ rm -rf "$squatted"
 mkdir "$squatted"  # made by the one running this test, not by the user
 chmod 755 "$squatted"
 [ "$(id -u)" -eq 0 ] || chmod 777 "$squatted"  # without root, the user's own folder that others may enter
-fitmark=$(run QT_QPA_GENERIC_PLUGINS=drivefitmark FITMARK_DRIVE_CADET=F,10,2,5,200,40 timeout 60 fitmark \
+fitmark=$(run QT_QPA_GENERIC_PLUGINS=driveprograms FITMARK_DRIVE_CADET=F,10,2,5,200,40 timeout 60 fitmark \
     2>"$work/fitmark.err") || {
     cat "$work/fitmark.err" >&2
     fail "fitmark ended with an error"
@@ -158,7 +158,7 @@ if [ "$(id -u)" -eq 0 ]; then
     mkdir -m 700 "$work/root-temporary"
     fitmark=$(env -i PATH="$root/usr/bin:/usr/bin:/bin" HOME="$work/root-temporary" TMPDIR="$work/root-temporary" \
         XDG_DATA_HOME="$work/nowhere" XDG_DATA_DIRS="$work/nowhere" QT_QPA_PLATFORM=offscreen \
-        QT_PLUGIN_PATH="$work/plugins" QT_QPA_GENERIC_PLUGINS=drivefitmark FITMARK_DRIVE_CADET=F,10,2,5,200,40 \
+        QT_PLUGIN_PATH="$work/plugins" QT_QPA_GENERIC_PLUGINS=driveprograms FITMARK_DRIVE_CADET=F,10,2,5,200,40 \
         timeout 60 fitmark 2>"$work/fitmark.err") || {
         cat "$work/fitmark.err" >&2
         fail "fitmark run by root ended with an error"

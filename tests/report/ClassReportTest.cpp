@@ -8,12 +8,10 @@
 #include <vector>
 
 #include "platform/Paths.h"
-#include "platform/gui/ProgramText.h"
 #include "report/ClassReport.h"
 #include "report/Plots.h"
 #include "roster/ClassSummary.h"
 #include "roster/ScoringCharts.h"
-#include "tests/ProgramText.h"
 #include "tests/charts/ChartFixtures.h"
 #include "tests/report/PdfText.h"
 
@@ -31,9 +29,8 @@ ClassReport SampleClass(int size) {
     ClassReport report{charts->List(), QDate(2026, 12, 13), {}};
     for (int i = 0; i < size; ++i) {
         roster::Cadet cadet;
-        const char* const special[] = {"Zoë Ångström", "=Formula Name", "Fifi Griffin"};  // a ligature's letters
-        cadet.Name =
-            test_support::ProgramText(i >= 1 && i <= 3 ? special[i - 1] : "Cadet" + std::to_string(i) + " Rowe");
+        const char* const special[] = {"Zoë Ångström", "=Formula Name", "Fifi Griffin"};         // a ligature's letters
+        cadet.Name = i >= 1 && i <= 3 ? special[i - 1] : "Cadet" + std::to_string(i) + " Rowe";  // UTF-8, as rosters
         cadet.Results.CadetGender = i % 3 == 0 ? charts::Gender::Female : charts::Gender::Male;
         const double level = (i * 37 % 100) / 100.0;  // spread over the range, not in order
         cadet.Results.Values = {20 + 50 * level, 2 + 30 * level, 10 + 50 * level, 150 - 50 * level, 55 + 35 * level};
@@ -68,7 +65,7 @@ TEST_F(ClassReportTest, EveryCadetsNameAndTotalAndThePassedLineReadBackAsText) {
         passed += cadet.Score.Passed;
         const std::string total = "Total points: " + std::to_string(cadet.Score.Total);
         // The scorecard: the name as the heading, its total below it. The text read back is UTF-8.
-        const std::string heading = platform::FromProgramText(cadet.Entry.Name).toStdString();
+        const std::string& heading = cadet.Entry.Name;
         const std::size_t name = text.find(heading + "\n");
         ASSERT_NE(name, std::string::npos) << heading;
         EXPECT_NE(text.find(total, name), std::string::npos) << heading;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The Windows downloads as a user meets them, under wine64 in a new Wine prefix of their own.
+# The Windows downloads as a user meets them, under Wine in a new Wine prefix of their own.
 #
 # The installer: installed silently (/S) for all users (the default for an administrator, which Wine's user is) and
 # then for the current user only (/CurrentUser); each time the Start-menu entries, the .sbx file type and the entry
@@ -14,15 +14,36 @@
 #
 #   tests/windows/installer.sh SETUP.exe ZIP DRIVER_PLUGIN
 #
-# DRIVER_PLUGIN is build-win64/tests/install/plugins/generic/libdrivefitmark.dll (tests/install/DriveFitmark.cpp),
-# which Qt loads into the unchanged Fitmark to grade the cadet.
+# DRIVER_PLUGIN is BUILD/tests/install/plugins/generic/libdriveprograms.dll (tests/install/DrivePrograms.cpp) of the
+# downloads' build, which Qt loads into the unchanged Fitmark to grade the cadet. The 32-bit downloads
+# (fitmark-VERSION-win32-setup.exe) are tried in a 32-bit Wine prefix, as on 32-bit Windows, and the 32-bit
+# installer must first refuse, with an error and without a change, in a 64-bit one.
 set -euo pipefail
 setup=$(realpath "$1")
 zip=$(realpath "$2")
 plugin=$(realpath "$3")
 root=$(cd "$(dirname "$0")/../.." && pwd)
 version=$(sed -n 's/^project(Fitmark VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-qt=$("$root/scripts/qt-windows.sh" | tail -n 1)
+arch=win64
+[[ $(basename "$setup") != *-win32-setup.exe ]] || arch=win32
+qt=$("$root/scripts/qt-windows.sh" "$arch" --cached)
+
+if [ "$arch" = win32 ]; then
+    echo "== The 32-bit installer on 64-bit Windows"
+    refused=$(mktemp -d /tmp/fitmark-setup-XXXXXX)
+    WINEARCH=win64 sh "$root/cmake/toolchains/wine-run.sh" "$refused" wineboot
+    cp "$setup" "$refused/drive_c/fitmark-setup.exe"
+    status=0
+    WINEARCH=win64 sh "$root/cmake/toolchains/wine-run.sh" "$refused" 'C:\fitmark-setup.exe' /S || status=$?
+    programs=$(find "$refused/drive_c" -iname fitmark.exe | head -n 1)
+    WINEPREFIX=$refused /usr/lib/wine/wineserver -k 2>/dev/null || true
+    rm -rf "$refused"
+    [ "$status" -ne 0 ] || { echo "FAILED: the 32-bit installer installed on 64-bit Windows" >&2; exit 1; }
+    [ -z "$programs" ] || { echo "FAILED: the 32-bit installer refused but left $programs" >&2; exit 1; }
+    echo "refused with exit code $status, nothing installed"
+    # The rest of the run is on 32-bit Windows.
+    export WINEARCH=win32
+fi
 
 prefix=$(mktemp -d /tmp/fitmark-setup-XXXXXX)
 wineserver=/usr/lib/wine/wineserver
@@ -76,7 +97,7 @@ check_fitmark_grades() {
     echo "fitmark-batch: $batch"
     ! $read_only || chmod -R a-w "$unix_folder"
     fitmark=$(
-        export QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH='C:\driver-plugins' QT_QPA_GENERIC_PLUGINS=drivefitmark \
+        export QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH='C:\driver-plugins' QT_QPA_GENERIC_PLUGINS=driveprograms \
             WINEPATH='C:\driver-plugins\libraries' FITMARK_DRIVE_CADET=$cadet
         timeout 120 "${as_standard_user[@]}" sh "$root/cmake/toolchains/wine-run.sh" "$prefix" "$folder\\fitmark.exe" |
             tr -d '\r'
@@ -92,6 +113,21 @@ windows wineboot
 cp "$setup" "$prefix/drive_c/fitmark-setup.exe"
 # The user's own programs folder, which Windows has and a new Wine prefix does not yet.
 for local in "$prefix"/drive_c/users/*/AppData/Local; do mkdir -p "$local/Programs"; done
+# A command line as the registry holds it, "PROGRAM" ARGUMENT... (the program quoted when it holds a space), split
+# into the array command_line as Windows splits it, without a shell reading the registry's text.
+read_command_line() {
+    local line=$1 program arguments=()
+    if [[ $line =~ ^\"([^\"]*)\"(.*)$ ]]; then
+        program=${BASH_REMATCH[1]}
+        line=${BASH_REMATCH[2]}
+    else
+        program=${line%% *}
+        line=${line#"$program"}
+    fi
+    read -r -a arguments <<<"$line"
+    command_line=("$program" "${arguments[@]}")
+}
+
 before=$(prefix_files)
 
 for mode in AllUsers CurrentUser; do
@@ -114,6 +150,12 @@ for mode in AllUsers CurrentUser; do
     [ "$(registry_default "$hive\\Software\\Classes\\.sbx")" = Fitmark.StowboxArchive ] || fail "no .sbx file type"
     [ "$(registry_default "$hive\\Software\\Classes\\Fitmark.StowboxArchive\\DefaultIcon")" = "$folder\\stowadd.exe,-2" ] ||
         fail "the .sbx file type has no icon"
+    [ "$(registry_default "$hive\\Software\\Classes\\.fitbook")" = Fitmark.ClassBook ] || fail "no .fitbook file type"
+    [ "$(registry_default "$hive\\Software\\Classes\\Fitmark.ClassBook\\shell\\open\\command")" = \
+        "\"$folder\\fitmark-class.exe\" \"%1\"" ] || fail "the class sheet does not open .fitbook files"
+    [ "$(registry_default "$hive\\Software\\Classes\\.csv")" != Fitmark.ClassBook.Roster ] || fail "the class sheet took .csv files over"
+    windows reg query "$hive\\Software\\Classes\\.csv\\OpenWithProgids" /v Fitmark.ClassBook.Roster >/dev/null 2>&1 ||
+        fail "the class sheet is not offered for .csv files"
     menu=$(find "$prefix/drive_c" -type d -path '*Start Menu/Programs/Fitmark')
     for entry in Fitmark Stowadd "Fitmark Class Sheet"; do
         test -f "$menu/$entry.lnk" || fail "no Start-menu entry $entry"
@@ -130,8 +172,8 @@ for mode in AllUsers CurrentUser; do
     fi
 
     # The uninstaller copies itself away to delete its own file, so it ends before its work is done.
-    eval "set -- $uninstall"
-    windows "$@" || fail "the uninstaller ended with an error"
+    read_command_line "$uninstall"
+    windows "${command_line[@]}" || fail "the uninstaller ended with an error"
     for _ in $(seq 120); do
         [ -e "$unix_folder" ] || break
         sleep 0.5
@@ -140,6 +182,9 @@ for mode in AllUsers CurrentUser; do
     diff <(echo "$before") <(echo "$after") || fail "the uninstall left files behind"
     [ -z "$(registry_value "$hive\\Software\\Fitmark" InstallLocation)" ] || fail "the settings key stayed"
     [ -z "$(registry_default "$hive\\Software\\Classes\\.sbx")" ] || fail "the file type stayed"
+    [ -z "$(registry_default "$hive\\Software\\Classes\\.fitbook")" ] || fail "the .fitbook file type stayed"
+    ! windows reg query "$hive\\Software\\Classes\\.csv\\OpenWithProgids" /v Fitmark.ClassBook.Roster >/dev/null 2>&1 ||
+        fail "the class sheet's offer for .csv files stayed"
     [ -z "$(registry_value "$hive\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Fitmark" DisplayName)" ] ||
         fail "the entry in the installed programs stayed"
     echo "uninstalled silently, nothing left behind"
@@ -154,7 +199,7 @@ mv "$unix_portable.unzip"/*/* "$unix_portable/"
 rm -r "$unix_portable.unzip"
 for file in fitmark.exe stowadd.exe fitmark-class.exe stowbox.exe fitmark-batch.exe charts.sbx sample-roster.csv \
     LICENSE.txt Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6PrintSupport.dll platforms/qwindows.dll \
-    styles/qwindowsvistastyle.dll; do
+    styles/qwindowsvistastyle.dll fonts/LiberationSans-Regular.ttf fonts/LICENSE-Liberation.txt; do
     test -f "$unix_portable/$file" || fail "the zip has no $file"
 done
 check_programs_start "$portable"

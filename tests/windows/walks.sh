@@ -9,9 +9,10 @@
 # - Stowadd adding two files to a new archive, which stowbox then lists;
 # - the class sheet opening the sample roster and exporting the class report, which pdftotext reads back.
 #
-# The driver is a Qt plugin (DriveWindows.cpp) loaded into the unchanged programs. Each window is pictured as
-# Windows draws it into SHOTS (default BUILD_DIR/walk-shots/). BUILD_DIR is a 64-bit build (build-win64) or a 32-bit
-# one (build-win32, run through Wine's 32-bit half), with the Qt programs.
+# The driver is a Qt plugin (tests/install/DrivePrograms.cpp, the install tests' driver too) loaded into the
+# unchanged programs. Each window is pictured as Windows draws it into SHOTS (default BUILD_DIR/walk-shots/).
+# BUILD_DIR is a 64-bit build (build-win64) or a 32-bit one (build-win32, run through Wine's 32-bit half), with the
+# Qt programs.
 #
 #   tests/windows/walks.sh BUILD_DIR [SHOTS]
 set -euo pipefail
@@ -96,20 +97,20 @@ mkdir -p "$app" "$files"
 for program in fitmark stowadd fitmark-class stowbox fitmark-batch; do cp "$build/bin/$program.exe" "$app/"; done
 cp "$build/bin/charts.sbx" "$app/"
 export FITMARK_WINE_DLL_DIRS=$qt/bin QT_PLUGIN_PATH
-QT_PLUGIN_PATH=$(windows_path "$build/tests/windows/plugins")
+QT_PLUGIN_PATH=$(windows_path "$build/tests/install/plugins")
 # walk PROGRAM [ARGUMENT...]: runs the program under the driver and prints what the driver prints; fails when the
 # program fails, does not finish in time or the driver finds a fault. Wine's own messages go to
 # walks/PROGRAM.log, shown on a failure.
 walk() {
     local program=$1 status=0 output
     shift
-    output=$(env QT_QPA_PLATFORM=windows QT_QPA_GENERIC_PLUGINS=drivewindows \
-        FITMARK_WALK_SHOTS="$(windows_path "$shots")" timeout "$walk_seconds" \
+    output=$(env QT_QPA_PLATFORM=windows QT_QPA_GENERIC_PLUGINS=driveprograms \
+        FITMARK_DRIVE_SHOTS="$(windows_path "$shots")" timeout "$walk_seconds" \
         sh "$root/cmake/toolchains/wine-run.sh" "$prefix" "$(windows_path "$app/$program.exe")" "$@" \
         2>"$logs/$program.log" | tr -d '\r') || status=$?
     echo "$output"
     case $status in
-        0) grep -q '^walk fault:' <<<"$output" || return 0 ;;
+        0) grep -q '^drive fault:' <<<"$output" || return 0 ;;
         124) echo "$program did not finish within $walk_seconds seconds" >&2 ;;
         *) echo "$program ended with status $status" >&2 ;;
     esac
@@ -123,7 +124,7 @@ printf 'name,gender,situps,pullups,pushups,run,jump\r\ncadet,%s\r\n' "$cadet" >"
 batch=$(windows "$(windows_path "$app/fitmark-batch.exe")" "$(windows_path "$app/charts.sbx")" \
     "$(windows_path "$files/roster.csv")" | tr -d '\r' | tail -n 1 | cut -d, -f3-)
 echo "fitmark-batch: $batch"
-fitmark=$(FITMARK_WALK_CADET=$cadet walk fitmark) || fail "Fitmark's walk: $fitmark"
+fitmark=$(FITMARK_DRIVE_CADET=$cadet walk fitmark) || fail "Fitmark's walk: $fitmark"
 echo "fitmark:       $fitmark"
 [ "$fitmark" = "$batch" ] || fail "Fitmark's results are not fitmark-batch's"
 [ ! -e "$app/tempchart" ] || fail "Fitmark left its workspace"
@@ -131,8 +132,8 @@ echo "fitmark:       $fitmark"
 echo "== Stowadd adds two files to a new archive"
 printf 'first\r\n' >"$files/first.txt"
 printf 'second\r\n' >"$files/second.txt"
-stowadd=$(cd "$files" && FITMARK_WALK_ARCHIVE="$(windows_path "$files/new.sbx")" \
-    FITMARK_WALK_FILES="first.txt;second.txt" walk stowadd) || fail "Stowadd's walk: $stowadd"
+stowadd=$(cd "$files" && FITMARK_DRIVE_ARCHIVE="$(windows_path "$files/new.sbx")" \
+    FITMARK_DRIVE_FILES="first.txt;second.txt" walk stowadd) || fail "Stowadd's walk: $stowadd"
 echo "$stowadd"
 listed=$(windows "$(windows_path "$app/stowbox.exe")" list "$(windows_path "$files/new.sbx")" | tr -d '\r')
 echo "$listed"
@@ -141,7 +142,7 @@ grep -q "^first.txt" <<<"$listed" && grep -q "^second.txt" <<<"$listed" || fail 
 echo "== The class sheet exports the sample class's report"
 cp "$root/data/sample-roster.csv" "$files/"
 class_name="Walk Flight"
-class=$(cd "$files" && FITMARK_WALK_REPORT="$(windows_path "$files/report.pdf")" FITMARK_WALK_CLASS=$class_name \
+class=$(cd "$files" && FITMARK_DRIVE_REPORT="$(windows_path "$files/report.pdf")" FITMARK_DRIVE_CLASS=$class_name \
     walk fitmark-class "$(windows_path "$files/sample-roster.csv")") || fail "the class sheet's walk: $class"
 [ -z "$class" ] || echo "$class"
 test -s "$files/report.pdf" || fail "no report"

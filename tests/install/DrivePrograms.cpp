@@ -1,19 +1,23 @@
-// A Qt plugin that walks a Windows program as a user would, for the walks under Wine (tests/windows/walks.sh). Qt
-// loads it into the unchanged program when QT_QPA_GENERIC_PLUGINS names it (drivewindows) and QT_PLUGIN_PATH holds
-// its folder (generic/). What it does follows the program it is loaded into:
+// A Qt plugin that drives the unchanged programs as a user would: the walks of the Windows programs under Wine
+// (tests/windows/walks.sh) and the install tests of the Debian package and the Windows downloads
+// (tests/install/installed-package.sh, tests/windows/installer.sh). Qt loads it when QT_QPA_GENERIC_PLUGINS names it
+// (driveprograms) and QT_PLUGIN_PATH holds its folder (generic/). What it does follows the program it is loaded
+// into:
 //
-// - fitmark: opens About and closes it with OK, opens View Chart and closes it, types the cadet FITMARK_WALK_CADET
-//   ("GENDER,SITUPS,PULLUPS,PUSHUPS,RUN,JUMP"), presses Compute, prints the results window's
-//   "SITUPS,PULLUPS,PUSHUPS,RUN,JUMP,TOTAL,PASSED,DISTANCE" and presses Exit;
-// - stowadd: types FITMARK_WALK_ARCHIVE into the save dialog, picks the files FITMARK_WALK_FILES ("A;B") in the
+// - fitmark: opens About and closes it with OK, opens View Chart and closes it, types the cadet FITMARK_DRIVE_CADET
+//   ("GENDER,SITUPS,PULLUPS,PUSHUPS,RUN,JUMP", gender M or F, run in seconds, jump in inches), presses Compute,
+//   prints the results window's "SITUPS,PULLUPS,PUSHUPS,RUN,JUMP,TOTAL,PASSED,DISTANCE" (the points of each test
+//   first) and presses Exit, which ends Fitmark through its clean-up;
+// - stowadd: types FITMARK_DRIVE_ARCHIVE into the save dialog, picks the files FITMARK_DRIVE_FILES ("A;B") in the
 //   browse window and presses OK;
-// - fitmark-class: exports the report of the roster it was opened on as FITMARK_WALK_REPORT, for the class named
-//   FITMARK_WALK_CLASS, and closes.
+// - fitmark-class: exports the report of the roster it was opened on as FITMARK_DRIVE_REPORT, for the class named
+//   FITMARK_DRIVE_CLASS, and closes.
 //
-// Every message box is printed as "message: TITLE: TEXT" and answered with its default button; whatever keeps the
-// walk from going as a user's would (a control not found, a window shown without being made active) is printed
-// as "walk fault: WHAT". Each window is pictured once it has settled, as the system draws it with its frame, into
-// FITMARK_WALK_SHOTS/PROGRAM-WINDOW.png. The file dialogs are the toolkit's own, whose fields can be typed in.
+// Every message box is printed as "message: TITLE: TEXT" and answered with its default button, so that a refused
+// start ends too; whatever keeps the drive from going as a user's would (a control not found, a window shown without
+// being made active) is printed as "drive fault: WHAT", on which the scripts fail. With FITMARK_DRIVE_SHOTS, each
+// window is pictured once it has settled, as the system draws it with its frame, into
+// FITMARK_DRIVE_SHOTS/PROGRAM-WINDOW.png. The file dialogs are the toolkit's own, whose fields can be typed in.
 
 #include <QAbstractButton>
 #include <QAction>
@@ -42,7 +46,8 @@
 namespace {
 
 constexpr int kPollMilliseconds = 100;
-// A window is pictured after it has been shown this long, so that the system has drawn it and its frame.
+// A window that is pictured is acted on after it has been shown this long, so that the system has drawn it and its
+// frame; one that is not is acted on at the next poll.
 constexpr int kSettleMilliseconds = 1500;
 
 void Print(const QString& line) {
@@ -50,9 +55,13 @@ void Print(const QString& line) {
     std::fflush(stdout);
 }
 
-// What keeps the walk from going as a user's would; walks.sh fails on any such line.
+// What keeps the drive from going as a user's would; the scripts fail on any such line.
 void Fault(const QString& what) {
-    Print(QStringLiteral("walk fault: ") + what);
+    Print(QStringLiteral("drive fault: ") + what);
+}
+
+QString Setting(const char* name) {
+    return qEnvironmentVariable(name);
 }
 
 template <typename Widget>
@@ -84,11 +93,12 @@ void CloseLater(QWidget& window) {
     QTimer::singleShot(0, &window, [&window] { window.close(); });
 }
 
-class Walk : public QObject {
+class Drive : public QObject {
   public:
-    explicit Walk(QObject* parent) : QObject(parent), program_(QCoreApplication::applicationName()) {
+    explicit Drive(QObject* parent)
+        : QObject(parent), program_(QCoreApplication::applicationName()), shots_(Setting("FITMARK_DRIVE_SHOTS")) {
         auto* poll = new QTimer(this);
-        connect(poll, &QTimer::timeout, this, &Walk::Poll);
+        connect(poll, &QTimer::timeout, this, &Drive::Poll);
         poll->start(kPollMilliseconds);
     }
 
@@ -108,20 +118,19 @@ class Walk : public QObject {
             shownAt_.start();
             return;
         }
-        if (shownAt_.elapsed() < kSettleMilliseconds || acted_.contains(window)) return;
+        if ((!shots_.isEmpty() && shownAt_.elapsed() < kSettleMilliseconds) || acted_.contains(window)) return;
         acted_.insert(window);
         Picture(*window);
         Act(*window);
     }
 
     void Picture(const QWidget& window) {
-        const QString folder = qEnvironmentVariable("FITMARK_WALK_SHOTS");
-        if (folder.isEmpty()) return;
+        if (shots_.isEmpty()) return;
         QString name = window.objectName();
         if (qobject_cast<const QMessageBox*>(&window) != nullptr) name = QStringLiteral("message");
         if (qobject_cast<const QFileDialog*>(&window) != nullptr) name = QStringLiteral("file-dialog");
         if (name.isEmpty()) name = QStringLiteral("window");
-        const QString file = QDir(folder).filePath(program_ + QLatin1Char('-') + name + QStringLiteral(".png"));
+        const QString file = QDir(shots_).filePath(program_ + QLatin1Char('-') + name + QStringLiteral(".png"));
         // The whole screen cut to the window's frame: the frame and caption are the system's drawing. A frame that
         // runs past the screen's edge (a maximised window's does) is cut there, as nothing can be read beyond it.
         const QRect frame = window.frameGeometry().intersected(window.screen()->geometry());
@@ -130,15 +139,17 @@ class Walk : public QObject {
     }
 
     void Act(QWidget& window) {
-        // A window a user meets takes the keys: it is the active one once it is shown.
-        if (!window.isActiveWindow()) Fault(QStringLiteral("not the active window: %1").arg(window.windowTitle()));
+        // A window a user meets takes the keys: it is the active one once it is shown. The offscreen platform of the
+        // install tests has no window manager to give the keys back to a window when the one over it closes.
+        if (!window.isActiveWindow() && QGuiApplication::platformName() != QLatin1String("offscreen"))
+            Fault(QStringLiteral("not the active window: %1").arg(window.windowTitle()));
         if (auto* box = qobject_cast<QMessageBox*>(&window)) {
             Print(QStringLiteral("message: %1: %2").arg(box->windowTitle(), box->text()));
             ClickLater(box->defaultButton() != nullptr ? box->defaultButton() : box->buttons().value(0));
             return;
         }
         const QString name = window.objectName();
-        if (name == QLatin1String("frmMain")) return WalkMain(window);
+        if (name == QLatin1String("frmMain")) return DriveMain(window);
         if (name == QLatin1String("frmAbout")) return ClickLater(Find<QPushButton>(window, "cmdOK"));
         if (name == QLatin1String("frmViewChart")) return CloseLater(window);
         if (name == QLatin1String("frmCompute")) return ReportResults(window);
@@ -146,23 +157,22 @@ class Walk : public QObject {
         if (name == QLatin1String("frmClassSheet")) return ExportReport(window);
         if (name == QLatin1String("dlgReport")) return ChooseReport(window);
         if (auto* dialog = qobject_cast<QFileDialog*>(&window)) {
-            const char* variable =
-                program_ == QLatin1String("stowadd") ? "FITMARK_WALK_ARCHIVE" : "FITMARK_WALK_REPORT";
-            return TypeFileName(*dialog, qEnvironmentVariable(variable));
+            return TypeFileName(*dialog, Setting(program_ == QLatin1String("stowadd") ? "FITMARK_DRIVE_ARCHIVE"
+                                                                                      : "FITMARK_DRIVE_REPORT"));
         }
     }
 
     // The window as filled in, once the system has drawn what was typed, is pictured before the button opens the
     // next window over it.
     void PictureThenClick(QWidget& window, QAbstractButton* button) {
-        QTimer::singleShot(kSettleMilliseconds, &window, [this, &window, button] {
+        QTimer::singleShot(shots_.isEmpty() ? 0 : kSettleMilliseconds, &window, [this, &window, button] {
             Picture(window);
             ClickLater(button);
         });
     }
 
     // Fitmark's main window opens About, then View Chart, each of which brings it back in front, then grades.
-    void WalkMain(QWidget& main) {
+    void DriveMain(QWidget& main) {
         const char* buttons[] = {"cmdAbout", "cmdView"};
         if (mainVisits_ == std::size(buttons)) return EnterCadet(main);
         acted_.remove(&main);
@@ -170,9 +180,9 @@ class Walk : public QObject {
     }
 
     void EnterCadet(QWidget& main) {
-        const QStringList cadet = qEnvironmentVariable("FITMARK_WALK_CADET").split(QLatin1Char(','));
+        const QStringList cadet = Setting("FITMARK_DRIVE_CADET").split(QLatin1Char(','));
         if (cadet.size() != 6)
-            return Fault(QStringLiteral("FITMARK_WALK_CADET needs GENDER,SITUPS,PULLUPS,PUSHUPS,RUN,JUMP"));
+            return Fault(QStringLiteral("FITMARK_DRIVE_CADET needs GENDER,SITUPS,PULLUPS,PUSHUPS,RUN,JUMP"));
         if (auto* gender = Find<QRadioButton>(main, cadet[0] == QLatin1String("F") ? "optGender_1" : "optGender_0"))
             QTest::mouseClick(gender, Qt::LeftButton);
         const char* fields[] = {"txtSitUps", "txtPullUps", "txtPushUps", "txtTotalRun", "txtTotalJump"};
@@ -199,7 +209,7 @@ class Walk : public QObject {
     void PickFiles(QWidget& browse) {
         auto* files = Find<QListWidget>(browse, "File1");
         if (files == nullptr) return;
-        for (const QString& name : qEnvironmentVariable("FITMARK_WALK_FILES").split(QLatin1Char(';'))) {
+        for (const QString& name : Setting("FITMARK_DRIVE_FILES").split(QLatin1Char(';'))) {
             const auto found = files->findItems(name, Qt::MatchExactly);
             if (found.size() != 1) return Fault(QStringLiteral("missing file: %1").arg(name));
             QTest::mouseClick(files->viewport(), Qt::LeftButton, Qt::ControlModifier,
@@ -221,11 +231,12 @@ class Walk : public QObject {
         auto* buttons = dialog.findChild<QDialogButtonBox*>();
         if (className == nullptr || buttons == nullptr) return;
         className->setFocus();
-        QTest::keyClicks(className, qEnvironmentVariable("FITMARK_WALK_CLASS"));
+        QTest::keyClicks(className, Setting("FITMARK_DRIVE_CLASS"));
         PictureThenClick(dialog, buttons->button(QDialogButtonBox::Ok));
     }
 
     QString program_;
+    QString shots_;
     QWidget* current_ = nullptr;
     QElapsedTimer shownAt_;
     QSet<QWidget*> acted_;
@@ -235,17 +246,17 @@ class Walk : public QObject {
 
 }  // namespace
 
-class DriveWindowsPlugin : public QGenericPlugin {
+class DriveProgramsPlugin : public QGenericPlugin {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "DriveWindows.json")
+    Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "DrivePrograms.json")
 
   public:
     QObject* create(const QString&, const QString&) override {
-        // The toolkit's own file dialogs, whose fields a walk can type in.
+        // The toolkit's own file dialogs, whose fields the drive can type in.
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
         // The application deletes the object as it ends; it has no parent, so that it is deleted only once.
-        return new Walk(nullptr);
+        return new Drive(nullptr);
     }
 };
 
-#include "DriveWindows.moc"
+#include "DrivePrograms.moc"
