@@ -377,7 +377,8 @@ Result<std::vector<DateFigures>> ClassBook::Dates() const {
 Result<std::vector<DateResult>> ClassBook::DateResults(Date day) const {
     try {
         const std::optional<std::int64_t> dateId = DateId(db_, day);
-        if (!dateId) return NoSuchDate(path_, day);
+        if (!dateId)
+            return NoSuchDate(path_, day);
         std::vector<DateResult> results;
         Statement rows(db_, std::string("SELECT ") + kResultColumns +
                                 " FROM result r JOIN cadet c ON c.id = r.cadet_id JOIN test_date d ON "
@@ -685,7 +686,9 @@ class DateRowWriter {
         return *byKey_;
     }
 
-    void Forget(const BookCadet& cadet) { std::erase(ByKey()[MatchKey(cadet.Name, cadet.CadetGender)], cadet.Id); }
+    void Forget(const BookCadet& cadet) {
+        std::erase(ByKey()[MatchKey(cadet.Name, cadet.CadetGender)], cadet.Id);
+    }
 
     // The cadet a row with this name and gender names, the row's cadet before being `old`.
     CadetId CadetFor(const std::string& name, charts::Gender gender, CadetId old) {
@@ -722,8 +725,8 @@ class DateRowWriter {
         rename.Bind(1, cadet.Id).Bind(2, name).Bind(3, GenderText(gender)).Run();
         Forget(cadet);
         ByKey()[MatchKey(name, gender)].push_back(cadet.Id);
-        Renamed.push_back(
-            {cadet.Name + " (" + GenderText(cadet.CadetGender) + ")", name + " (" + GenderText(gender) + ")"});
+        Renamed.push_back({cadet.Name + " (" + GenderText(cadet.CadetGender) + ")",
+                           name + " (" + GenderText(gender) + ")"});
     }
 
     void Write(int position, const roster::RosterRow& texts, const std::optional<charts::ScoreSummary>& score) {
@@ -782,7 +785,8 @@ Result<charts::ChartList> ClassBook::DateEdition(Date day) const {
     try {
         Statement edition(db_, "SELECT created_by, designed_for, revision, pass_mark FROM test_date WHERE day = ?");
         edition.Bind(1, DateText(day));
-        if (!edition.Step()) return NoSuchDate(path_, day);
+        if (!edition.Step())
+            return NoSuchDate(path_, day);
         return charts::ChartList{edition.Text(0), edition.Text(1), edition.Text(2),
                                  static_cast<std::int32_t>(edition.Integer(3))};
     } catch (const SqliteFailure& failure) {
@@ -793,7 +797,8 @@ Result<charts::ChartList> ClassBook::DateEdition(Date day) const {
 Result<std::vector<DateRow>> ClassBook::DateRows(Date day) const {
     try {
         const std::optional<std::int64_t> dateId = DateId(db_, day);
-        if (!dateId) return NoSuchDate(path_, day);
+        if (!dateId)
+            return NoSuchDate(path_, day);
         std::vector<DateRow> rows;
         Statement all(db_, kDateRowsSql);
         all.Bind(1, *dateId);
@@ -870,7 +875,8 @@ Result<std::vector<Renaming>> ClassBook::ChangeDateRows(Date day, const std::vec
     try {
         WriteTransaction transaction(db_);
         const std::optional<std::int64_t> dateId = DateId(db_, day);
-        if (!dateId) return NoSuchDate(path_, day);
+        if (!dateId)
+            return NoSuchDate(path_, day);
         DateRowWriter writer(db_, *dateId, path_);
         for (const RowChange& change : changes) writer.Apply(change);
         transaction.Commit();

@@ -76,8 +76,8 @@ void frmClassSheet::BuildBookActions() {
     connect(newDate, &QAction::triggered, this, &frmClassSheet::NewTestDate);
     connect(AddAction(*bookMenu_, "actImportDate", tr("&Import Roster as Test Date…"), {}), &QAction::triggered, this,
             &frmClassSheet::ImportTestDate);
-    connect(AddAction(*bookMenu_, "actExportDate", tr("&Export Test Date as Roster…"), {}), &QAction::triggered, this,
-            &frmClassSheet::ExportTestDate);
+    connect(AddAction(*bookMenu_, "actExportDate", tr("&Export Test Date as Roster…"), {}), &QAction::triggered,
+            this, &frmClassSheet::ExportTestDate);
     bookMenu_->addSeparator();
     connect(AddAction(*bookMenu_, "actSaveCopy", tr("Save a &Copy…"), {}), &QAction::triggered, this,
             &frmClassSheet::SaveBookCopy);
@@ -176,8 +176,8 @@ void frmClassSheet::ShowDate(int chooserIndex) {
     otherEdition_.clear();
     Roster roster;
     if (chooserIndex >= 0) {
-        const classbook::Date day =
-            classbook::ParseDate(platform::ToProgramText(cboDate_->itemText(chooserIndex))).value_or(classbook::Date{});
+        const classbook::Date day = classbook::ParseDate(platform::ToProgramText(cboDate_->itemText(chooserIndex)))
+                                        .value_or(classbook::Date{});
         const classbook::Result<std::vector<classbook::DateRow>> rows = book_->DateRows(day);
         if (const auto error = ErrorIn(rows)) {
             Fail(tr("Cannot Read Class Book"), Text(error->Message));
@@ -262,8 +262,7 @@ void frmClassSheet::RecordStep(int index) {
     undoStack_.setClean();
     QStringList renamed;
     for (const classbook::Renaming& renaming : renamings)
-        renamed
-            << tr("Renamed %1 to %2 on every test date of the book.").arg(Text(renaming.Before), Text(renaming.After));
+        renamed << tr("Renamed %1 to %2 on every test date of the book.").arg(Text(renaming.Before), Text(renaming.After));
     // Said once the cursor has left the cell edited, which clears the status bar.
     if (!renamed.isEmpty())
         QMetaObject::invokeMethod(
@@ -290,14 +289,15 @@ bool frmClassSheet::FailOnBook(const QString& title, const std::optional<BookErr
 
 void frmClassSheet::NewTestDate() {
     if (!book_ || bookReadOnly_) return;
-    const std::optional<QDate> day = AskTestDate(
-        this, tr("New Test Date"), tr("The new test date starts with the cadets of the latest date, without results."),
-        QDate::currentDate());
+    const std::optional<QDate> day =
+        AskTestDate(this, tr("New Test Date"),
+                    tr("The new test date starts with the cadets of the latest date, without results."),
+                    QDate::currentDate());
     if (!day) return;
     if (FailOnBook(tr("Cannot Add Test Date"), book_->StartDate(DayOf(*day), charts_.List()))) return;
     FillDates(DayOf(*day));
-    statusBar()->showMessage(
-        tr("Added the test date %1 with %n cadet(s).", nullptr, model_->CadetCount()).arg(DayText(DayOf(*day))));
+    statusBar()->showMessage(tr("Added the test date %1 with %n cadet(s).", nullptr, model_->CadetCount())
+                                 .arg(DayText(DayOf(*day))));
 }
 
 std::optional<std::vector<std::optional<classbook::CadetId>>> frmClassSheet::DecideCadets(
@@ -337,8 +337,8 @@ std::optional<std::vector<std::optional<classbook::CadetId>>> frmClassSheet::Dec
 
 void frmClassSheet::ImportTestDate() {
     if (!book_ || bookReadOnly_) return;
-    const auto path = AskOpenFile(this, tr("Import Roster as Test Date"), QFileInfo(Text(book_->Path())).absolutePath(),
-                                  QString::fromLatin1(kRosterFilter));
+    const auto path = AskOpenFile(this, tr("Import Roster as Test Date"),
+                                  QFileInfo(Text(book_->Path())).absolutePath(), QString::fromLatin1(kRosterFilter));
     if (!path) return;
     const std::optional<OpenedRoster> read = ReadWithProgress(*path);
     if (!read) return;
@@ -349,8 +349,7 @@ void frmClassSheet::ImportTestDate() {
         QStringList rows;
         for (const int row : unscored) rows << QString::number(row + 1);
         Fail(tr("Cannot Import"), tr("%1 was not imported: row %2 does not score yet. Open it as a roster to put it "
-                                     "right, then import it again.",
-                                     nullptr, static_cast<int>(unscored.size()))
+                                     "right, then import it again.", nullptr, static_cast<int>(unscored.size()))
                                       .arg(name, rows.join(QStringLiteral(", "))));
         return;
     }
@@ -358,8 +357,7 @@ void frmClassSheet::ImportTestDate() {
         AskTestDate(this, tr("Import Roster as Test Date"), tr("The test date of %1:").arg(name), QDate::currentDate());
     if (!day) return;
     const bool exists = cboDate_->findText(DayText(DayOf(*day))) >= 0;
-    if (exists && !AskYesOrNo(this, "dlgReplaceDate",
-                              tr("The class book already holds the test date %1.").arg(DayText(DayOf(*day))),
+    if (exists && !AskYesOrNo(this, "dlgReplaceDate", tr("The class book already holds the test date %1.").arg(DayText(DayOf(*day))),
                               tr("Replace that date with %1?").arg(name), tr("Replace"), tr("Cancel")))
         return;
     const auto decided = DecideCadets(cadets);
