@@ -20,7 +20,7 @@ namespace classsheet {
 class ClassSheetModel;
 
 struct OpenedRoster {
-    Roster Rows;
+    RosterTexts Rows;
     std::vector<std::string> LineFaults;  // for each row, how its line was not read as it stands (or empty)
     QStringList Notes;  // what the reader had to do: encoding, separator, ignored columns, faulty lines
 };
@@ -37,11 +37,22 @@ CellTexts CellsOf(const roster::RosterRow& row);
 std::optional<std::variant<OpenedRoster, QString>> ReadRosterFile(const QString& path, const ReadProgress& progress);
 
 // Writes the cadets as a roster, replacing the file only once all is written; the reason when it fails.
-std::optional<QString> SaveRosterFile(const QString& path, const Roster& roster);
+std::optional<QString> SaveRosterFile(const QString& path, const RosterTexts& roster);
 
-// The cadets of the sheet that score, as the roster reads them; the rows (from 0) of those that do
-// not, blank rows aside, in leftOut.
-std::vector<roster::ScoredCadet> ScoredCadets(const ClassSheetModel& model, std::vector<int>& leftOut);
+// A sheet row's texts that read as these results, with the score they give, as a scored cadet: the name and the
+// results as typed, blanks around them dropped (an accepted value keeps its accept mark).
+roster::ScoredCadet ScoredCadetOf(const CellTexts& cells, const charts::Results& results,
+                                  const charts::ScoreSummary& score);
+
+// The cadets of the sheet's rows (model rows, in the order given) that score; the rows of those that do not,
+// blank rows aside, in leftOut.
+std::vector<roster::ScoredCadet> ScoredCadets(const ClassSheetModel& model, const std::vector<int>& rows,
+                                              std::vector<int>& leftOut);
+
+// A roster's rows scored by the scorer; the rows (from 0) that do not score, blank rows aside, in unscored.
+std::vector<roster::ScoredCadet> ScoreRoster(const RosterTexts& roster,
+                                             const std::function<charts::ScoreSummary(const charts::Results&)>& scorer,
+                                             std::vector<int>& unscored);
 
 struct ExportOutcome {
     std::optional<QString> Failure;

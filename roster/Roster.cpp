@@ -81,6 +81,10 @@ std::string ReadName(const std::string& field) {
 
 }  // namespace
 
+bool IsBlankText(std::string_view text) {
+    return Trimmed(text).empty();
+}
+
 std::variant<RosterRow, RowProblem> RowOfRecord(const CsvRecord& record) {
     if (record.Fields.size() != kRosterFieldCount)
         return RowProblem{kWholeRow, "wrong number of fields: " + std::to_string(record.Fields.size()) +
@@ -113,10 +117,6 @@ std::string_view WithoutAcceptMark(std::string_view text, bool& accepted) {
     accepted = text.ends_with(kAcceptMark);
     if (accepted) text = Trimmed(text.substr(0, text.size() - 1));
     return text;
-}
-
-bool IsBlankText(std::string_view text) {
-    return Trimmed(text).empty();
 }
 
 // A result as a message names it: the typed text, with its unit when it is a plain number.

@@ -12,11 +12,14 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QUndoStack>
 
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
+#include "classsheet/BookDocument.h"
+#include "classsheet/ClassSheetModel.h"
 #include "classsheet/DatePlotView.h"
 #include "classsheet/DuePanel.h"
 #include "classsheet/HistoryPanel.h"
@@ -157,7 +160,14 @@ TEST_F(BookPanelsTest, DueListsEveryCadetsLastPassFiltersAndChangesThePeriod) {
     EXPECT_EQ(caption->text(), "Who is due: the sheet shows a roster, not a class book.");
     EXPECT_FALSE(months->isEnabled());
 
-    panel.ShowBook(&book_);
+    // The panel reads and writes the book through the sheet's document of it.
+    QUndoStack undo;
+    ClassSheetModel model([](const charts::Results& results) { return SampleCharts().Score(results); }, undo);
+    BookDocument document(model, undo, classbook_test::kEdition);
+    std::optional<classbook::BookError> unwritable;
+    ASSERT_FALSE(document.Open(QString::fromStdString(folder_.Folder() + "class.fitbook"), unwritable,
+                               {.Create = false, .BusyWait = {}}));
+    panel.ShowBook(&document);
     EXPECT_EQ(months->value(), 6);
     EXPECT_EQ(Headers(*table), QStringList({"Name", "Gender", "Last passed", "Due"}));
     EXPECT_EQ(caption->text(), "A pass is good for 6 months: on 2026-08-01, 2 of 4 cadets are due.");
@@ -193,7 +203,7 @@ TEST_F(BookPanelsTest, DueListsEveryCadetsLastPassFiltersAndChangesThePeriod) {
     sqlite3_close(other);
 
     // A book open read-only shows its period without offering to change it.
-    panel.ShowBook(&book_, false);
+    panel.ShowBook(&document, false);
     EXPECT_FALSE(months->isEnabled());
     EXPECT_EQ(caption->text(), "A pass is good for 12 months: on 2026-08-01, 1 of 4 cadets are due.");
 }
