@@ -53,6 +53,10 @@ void RosterDocument::Close() {
     guard_->Release();
 }
 
+void RosterDocument::Release() {
+    guard_->Release();
+}
+
 void RosterDocument::Saved(const QString& path) {
     const bool elsewhere = !IsPath(path);
     if (elsewhere) {

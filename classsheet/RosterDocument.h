@@ -46,6 +46,8 @@ class RosterDocument : public QObject {
     void Opened(const QString& path);
     // A new roster, or none (a class book is shown): lock and watch end.
     void Close();
+    // The window goes: the roster is free for others (its path stays).
+    void Release();
     // The sheet was written to the file: it is the roster's file now, clean, locked and watched.
     void Saved(const QString& path);
     // The file as it stands now was read again or kept as changed outside: the sheet's own.

@@ -305,7 +305,7 @@ void frmClassSheet::closeEvent(QCloseEvent* event) {
     }
     // Saved or let go: nothing is left to recover, and the roster is free for others.
     roster_->DropRecovery();
-    roster_->Close();
+    roster_->Release();
     event->accept();
 }
 

@@ -58,7 +58,7 @@ TEST_F(SheetFileTest, ACommandTakesTheValueStillBeingTyped) {
     ASSERT_TRUE(window_->OpenRoster(path));
     const auto typeWithoutEnter = [this](int row, int column, const QString& text) {
         GoTo(row, column);
-        QTest::keyClicks(table_, text);
+        Type(text);
         ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget())) << "the cell is being edited";
     };
 
