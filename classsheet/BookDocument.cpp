@@ -26,7 +26,10 @@ bool SameEdition(const charts::ChartList& left, const charts::ChartList& right) 
 }  // namespace
 
 BookDocument::BookDocument(ClassSheetModel& model, QUndoStack& undoStack, charts::ChartList edition, QObject* parent)
-    : QObject(parent), model_(model), undoStack_(undoStack), edition_(std::move(edition)),
+    : QObject(parent),
+      model_(model),
+      undoStack_(undoStack),
+      edition_(std::move(edition)),
       recorder_(new DateRecorder(model, this)) {
     connect(&undoStack_, &QUndoStack::indexChanged, this, &BookDocument::RecordStep);
 }
@@ -34,9 +37,8 @@ BookDocument::BookDocument(ClassSheetModel& model, QUndoStack& undoStack, charts
 BookDocument::~BookDocument() = default;
 
 std::optional<BookError> BookDocument::Open(const QString& path, std::optional<BookError>& unwritable,
-                                           const classbook::OpenOptions& options) {
-    classbook::Result<classbook::ClassBook> opened =
-        classbook::ClassBook::Open(platform::ToProgramText(path), options);
+                                            const classbook::OpenOptions& options) {
+    classbook::Result<classbook::ClassBook> opened = classbook::ClassBook::Open(platform::ToProgramText(path), options);
     if (const auto error = ErrorIn(opened)) return error;
     Close();
     book_ = std::move(std::get<classbook::ClassBook>(opened));
@@ -135,7 +137,8 @@ void BookDocument::RecordStep(int index) {
     undoStack_.setClean();
     QStringList renamed;
     for (const classbook::Renaming& renaming : renamings)
-        renamed << tr("Renamed %1 to %2 on every test date of the book.").arg(Text(renaming.Before), Text(renaming.After));
+        renamed
+            << tr("Renamed %1 to %2 on every test date of the book.").arg(Text(renaming.Before), Text(renaming.After));
     // Said once the cursor has left the cell edited, which clears the status bar.
     if (!renamed.isEmpty())
         QMetaObject::invokeMethod(

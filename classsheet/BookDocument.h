@@ -60,9 +60,10 @@ class BookDocument : public QObject {
 
     // The book's own commands, each one change of the book; the error when the book refuses it.
     std::optional<classbook::BookError> StartDate(classbook::Date day);
-    classbook::Result<classbook::ImportSummary> ImportDate(
-        classbook::Date day, const std::vector<roster::ScoredCadet>& cadets,
-        const std::vector<std::optional<classbook::CadetId>>& chosen, bool replace);
+    classbook::Result<classbook::ImportSummary> ImportDate(classbook::Date day,
+                                                           const std::vector<roster::ScoredCadet>& cadets,
+                                                           const std::vector<std::optional<classbook::CadetId>>& chosen,
+                                                           bool replace);
     std::optional<classbook::BookError> SaveCopy(const QString& path) const;
     std::optional<classbook::BookError> SetDueMonths(int months);
 
@@ -78,8 +79,7 @@ class BookDocument : public QObject {
     QString OtherEditionNote(classbook::Date day) const;
     // Each undo step (done, undone or redone) reaches the book as one change; one the book refuses is taken back.
     void RecordStep(int index);
-    QString RefusalOf(const std::vector<classbook::RowChange>& changes,
-                      std::vector<classbook::Renaming>& renamings);
+    QString RefusalOf(const std::vector<classbook::RowChange>& changes, std::vector<classbook::Renaming>& renamings);
     void TakeBackStep(int index, const QString& why);
 
     ClassSheetModel& model_;

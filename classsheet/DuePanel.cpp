@@ -110,9 +110,7 @@ void DuePanel::ShowList(const std::vector<classbook::DueEntry>& due, int months)
         const classbook::DueEntry& entry = due[std::size_t(row)];
         tblDue_->setItem(row, kName, Item(platform::FromProgramText(entry.Cadet.Name)));
         tblDue_->setItem(row, kGender, Item(report::page::GenderName(entry.Cadet.CadetGender)));
-        tblDue_->setItem(
-            row, kLastPassed,
-            Item(entry.LastPassed ? report::DayText(*entry.LastPassed) : tr("never")));
+        tblDue_->setItem(row, kLastPassed, Item(entry.LastPassed ? report::DayText(*entry.LastPassed) : tr("never")));
         QTableWidgetItem* dueItem = Item(entry.Due ? tr("due") : QString());
         dueItem->setForeground(report::page::kFailedColour);
         tblDue_->setItem(row, kDue, dueItem);

@@ -19,7 +19,10 @@ constexpr int kRecoveryDelayMs = 1500;
 }  // namespace
 
 RosterDocument::RosterDocument(const ClassSheetModel& model, QUndoStack& undoStack, QObject* parent)
-    : QObject(parent), model_(model), undoStack_(undoStack), guard_(new RosterGuard(this)),
+    : QObject(parent),
+      model_(model),
+      undoStack_(undoStack),
+      guard_(new RosterGuard(this)),
       recoveryTimer_(new QTimer(this)) {
     connect(guard_, &RosterGuard::ChangedOutside, this, &RosterDocument::ChangedOutside);
     // While there are unsaved changes a recovery copy of the sheet is kept, a moment after each burst of them.

@@ -52,7 +52,7 @@ class RemoveRowsCommand : public QUndoCommand {
   private:
     ClassSheetModel& model_;
     std::vector<int> rows_;  // ascending
-    RosterTexts removed_;         // in the order of rows_
+    RosterTexts removed_;    // in the order of rows_
 };
 
 // One text for one cell of the model (rows as the model counts them).

@@ -19,9 +19,9 @@
 #include "classsheet/BookDocument.h"
 #include "classsheet/ClassSheetModel.h"
 #include "classsheet/RosterDocument.h"
+#include "classsheet/SheetReport.h"
 #include "classsheet/SheetSortFilter.h"
 #include "classsheet/SheetTableView.h"
-#include "classsheet/SheetReport.h"
 #include "classsheet/SummaryPanel.h"
 #include "platform/gui/MessageBox.h"
 #include "roster/ClassSummary.h"
@@ -228,9 +228,8 @@ void frmClassSheet::BuildActions() {
     AddEdit(edit, "actFillDown", tr("Fill &Down"), QKeySequence(tr("Ctrl+Shift+D")),
             [this] { edits_->FillDown(Selection()); });
     edit.addSeparator();
-    AddEdit(edit, "actAddCadet", tr("&Add Cadet"), QKeySequence(tr("Ctrl+Shift+N")), [this] {
-        table_->setCurrentIndex(shown_->index(edits_->AddCadet(table_->currentIndex()), kName));
-    });
+    AddEdit(edit, "actAddCadet", tr("&Add Cadet"), QKeySequence(tr("Ctrl+Shift+N")),
+            [this] { table_->setCurrentIndex(shown_->index(edits_->AddCadet(table_->currentIndex()), kName)); });
     AddEdit(edit, "actRemoveCadets", tr("Re&move Cadets"), QKeySequence(tr("Ctrl+Del")),
             [this] { edits_->RemoveCadets(Selection()); });
     // A result outside its test's plausible range is scored once the grader says it is right.

@@ -169,10 +169,9 @@ bool frmClassSheet::FailOnBook(const QString& title, const std::optional<BookErr
 
 void frmClassSheet::NewTestDate() {
     if (!book_->IsOpen() || book_->IsReadOnly()) return;
-    const std::optional<QDate> date =
-        AskTestDate(this, tr("New Test Date"),
-                    tr("The new test date starts with the cadets of the latest date, without results."),
-                    QDate::currentDate());
+    const std::optional<QDate> date = AskTestDate(
+        this, tr("New Test Date"), tr("The new test date starts with the cadets of the latest date, without results."),
+        QDate::currentDate());
     if (!date) return;
     const classbook::Date day = report::FromQDate(*date);
     if (FailOnBook(tr("Cannot Add Test Date"), book_->StartDate(day))) return;
@@ -225,8 +224,8 @@ void frmClassSheet::ImportTestDate() {
     const std::optional<OpenedRoster> read = ReadWithProgress(*path);
     if (!read) return;
     std::vector<int> unscored;
-    const std::vector<roster::ScoredCadet> cadets =
-        ScoreRoster(read->Rows, [this](const charts::Results& results) { return charts_.Score(results); }, unscored);
+    const std::vector<roster::ScoredCadet> cadets = ScoreRoster(
+        read->Rows, [this](const charts::Results& results) { return charts_.Score(results); }, unscored);
     const QString name = QFileInfo(*path).fileName();
     if (!unscored.empty()) {
         QStringList rows;
@@ -242,8 +241,9 @@ void frmClassSheet::ImportTestDate() {
     if (!date) return;
     const classbook::Date day = report::FromQDate(*date);
     const bool exists = cboDate_->findText(DayText(day)) >= 0;
-    if (exists && !AskYesOrNo(this, "dlgReplaceDate", tr("The class book already holds the test date %1.").arg(DayText(day)),
-                              tr("Replace that date with %1?").arg(name), tr("Replace"), tr("Cancel")))
+    if (exists &&
+        !AskYesOrNo(this, "dlgReplaceDate", tr("The class book already holds the test date %1.").arg(DayText(day)),
+                    tr("Replace that date with %1?").arg(name), tr("Replace"), tr("Cancel")))
         return;
     const auto decided = DecideCadets(cadets);
     if (!decided) {
@@ -276,8 +276,7 @@ void frmClassSheet::ExportTestDate() {
                     tr("The test date cannot be written to %1.\n%2").arg(QDir::toNativeSeparators(*path), *failure));
         return;
     }
-    statusBar()->showMessage(
-        tr("Exported the test date %1 to %2.").arg(DayText(day), QDir::toNativeSeparators(*path)));
+    statusBar()->showMessage(tr("Exported the test date %1 to %2.").arg(DayText(day), QDir::toNativeSeparators(*path)));
 }
 
 void frmClassSheet::SaveBookCopy() {

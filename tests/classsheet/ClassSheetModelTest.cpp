@@ -331,7 +331,9 @@ TEST_F(SheetSortFilterTest, ShowsOnlyTheFailedAndFindsANameFromTheRowAfter) {
 // The edits over the rows as shown, without a window: the selection is given as the table would hold it.
 class SheetEditsTest : public SheetSortFilterTest {
   protected:
-    ShownSelection At(int shownRow, int column) const { return {{filter_.index(shownRow, column)}, filter_.index(shownRow, column)}; }
+    ShownSelection At(int shownRow, int column) const {
+        return {{filter_.index(shownRow, column)}, filter_.index(shownRow, column)};
+    }
     std::string Typed(int row, int column) const { return model_.Cadet(row).Cells[static_cast<std::size_t>(column)]; }
 
     SheetEdits edits_{model_, filter_, undo_};

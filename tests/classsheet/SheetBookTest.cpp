@@ -95,9 +95,7 @@ class SheetBookTest : public SheetWindowTest {
     }
 
     QComboBox* Dates() const { return window_->findChild<QComboBox*>(QStringLiteral("cboDate")); }
-    bool Enabled(const char* action) const {
-        return window_->findChild<QAction*>(QLatin1String(action))->isEnabled();
-    }
+    bool Enabled(const char* action) const { return window_->findChild<QAction*>(QLatin1String(action))->isEnabled(); }
 
     QDate testDate_{2026, 7, 1};
 };
@@ -196,11 +194,13 @@ TEST_F(SheetBookTest, ANewDateStartsFromTheLatestDatesCadetsWithoutResults) {
 
 TEST_F(SheetBookTest, ImportsARosterAsADateAskingWhoAnAmbiguousRowIsAndExportsADate) {
     // Two cadets named Sam Hill on the first date.
-    const QString path = MakeBook(QByteArray(kFourCadets) + "Sam Hill,M,30,5,20,2:00,70\r\nSam Hill,M,35,6,25,1:58,72\r\n");
+    const QString path =
+        MakeBook(QByteArray(kFourCadets) + "Sam Hill,M,30,5,20,2:00,70\r\nSam Hill,M,35,6,25,1:58,72\r\n");
     ASSERT_TRUE(window_->OpenRoster(path));
-    const QByteArray october = "name,gender,situps,pullups,pushups,run,jump\r\n"
-                               "Ann Ames,F,45,30,40,1:50,70\r\n"
-                               "Sam Hill,M,40,7,30,1:55,75\r\n";
+    const QByteArray october =
+        "name,gender,situps,pullups,pushups,run,jump\r\n"
+        "Ann Ames,F,45,30,40,1:50,70\r\n"
+        "Sam Hill,M,40,7,30,1:55,75\r\n";
     const QString roster = WriteFile(QStringLiteral("october.csv"), october);
     QStringList asked;
     dialogHooks_[QStringLiteral("dlgMatchCadets")] = [&](QDialog& dialog) {
@@ -216,7 +216,8 @@ TEST_F(SheetBookTest, ImportsARosterAsADateAskingWhoAnAmbiguousRowIsAndExportsAD
     // Each candidate told apart from the other by the latest total.
     ASSERT_EQ(asked.size(), 4);
     EXPECT_EQ(asked[0], QStringLiteral("Row 2: Sam Hill (M)"));
-    EXPECT_TRUE(asked[1].startsWith(QStringLiteral("Sam Hill, tested on 2026-01-10 (latest total "))) << asked[1].toStdString();
+    EXPECT_TRUE(asked[1].startsWith(QStringLiteral("Sam Hill, tested on 2026-01-10 (latest total ")))
+        << asked[1].toStdString();
     EXPECT_NE(asked[1], asked[2]);
     EXPECT_EQ(asked[3], QStringLiteral("a new cadet"));
     EXPECT_EQ(Dates()->currentText(), QStringLiteral("2026-10-01"));
