@@ -28,6 +28,7 @@
 #include "classsheet/SummaryPanel.h"
 #include "report/BookPlots.h"
 #include "report/ReportPages.h"
+#include "tests/FindControl.h"
 #include "tests/classbook/BookFixtures.h"
 #include "tests/classsheet/SheetTestSupport.h"
 
@@ -48,9 +49,7 @@ roster::ScoredCadet Typed(const std::string& name, Gender gender, std::int32_t p
 
 template <typename T>
 T* Child(QWidget& parent, const char* name) {
-    T* found = parent.findChild<T*>(QLatin1String(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
+    return test_support::FindControl<T>(parent, name);
 }
 
 // Ann (F) fails in January and passes in April; Bob (M) passes in January and fails in April; Cy (M) joins in

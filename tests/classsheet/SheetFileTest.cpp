@@ -3,9 +3,11 @@
 // unsaved changes offered back after a run killed outright.
 
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSignalSpy>
 
 #include <iostream>
 
@@ -41,10 +43,14 @@ TEST_F(SheetFileTest, AChangeMadeOutsideIsAnnouncedWithReloadOrKeep) {
     EXPECT_TRUE(window_->HasUnsavedChanges());
     EXPECT_TRUE(window_->isWindowModified());
 
-    // The sheet's own save is no change from outside.
+    // The sheet's own save is no change from outside: once the watch has seen the file replaced and looked at it,
+    // nothing is asked.
+    QSignalSpy watched(window_->findChild<QFileSystemWatcher*>(), &QFileSystemWatcher::fileChanged);
     Trigger("actSave");
     EXPECT_TRUE(ReadFile(path).contains("Cy Cole"));
-    QTest::qWait(1500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watched.count() > 0; }, kWaitMs));
+    auto* settle = test_support::FindControl<QTimer>(*window_, "tmrSettle");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !settle->isActive(); }, kWaitMs));
     EXPECT_EQ(dialogsSeen_.size(), 2);
 
     window_->close();

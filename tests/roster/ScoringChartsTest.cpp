@@ -6,9 +6,9 @@
 
 #include "charts/Scoring.h"
 #include "roster/ScoringCharts.h"
+#include "tests/ScopedEnvironment.h"
 #include "tests/charts/ChartFixtures.h"
 #include "tests/charts/PackArchive.h"
-#include "tests/roster/TemporaryFolderOverride.h"
 
 namespace roster {
 namespace {
@@ -27,7 +27,8 @@ class LoadChartArchiveTest : public ::testing::Test {
     ScratchFolder source_;
     ScratchFolder work_;
     ScratchFolder tmp_;
-    roster_test::TemporaryFolderOverride tmpOverride_{tmp_.Path().string()};
+    // The private chart folder is made here, so that a test sees it go again on every path.
+    test_support::ScopedEnvironment tmpOverride_{test_support::kTemporaryFolderVariable, tmp_.Path().string()};
 };
 
 TEST_F(LoadChartArchiveTest, ScoresAsFitmarkDoesFromItsWorkspace) {
