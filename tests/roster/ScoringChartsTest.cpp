@@ -68,7 +68,7 @@ TEST_F(LoadChartArchiveTest, FailuresGiveFitmarksMessages) {
 
 TEST_F(LoadChartArchiveTest, NoPrivateFolderNoCharts) {
     charts_test::PackArchive(Archive(), source_.Folder(), charts_test::ChartSetNames());
-    tmpOverride_.Set((work_.Folder() + "missing").c_str());
+    const test_support::ScopedEnvironment missing{test_support::kTemporaryFolderVariable, work_.Folder() + "missing"};
     const auto loaded = LoadChartArchive(Archive());
     ASSERT_TRUE(std::holds_alternative<ChartLoadFailure>(loaded));
     EXPECT_FALSE(std::get<ChartLoadFailure>(loaded).Startup);
