@@ -66,7 +66,7 @@ int TimeEdits(int rows, int edits) {
     if (!charts) return kExitNotStarted;
     classsheet::frmClassSheet window(*charts);
     window.show();
-    classsheet::Roster roster(static_cast<std::size_t>(rows));
+    classsheet::RosterTexts roster(static_cast<std::size_t>(rows));
     for (int i = 0; i < rows; ++i)
         roster[static_cast<std::size_t>(i)] = {"Cadet " + std::to_string(i), i % 2 ? "M" : "F",
                                                std::to_string(20 + i % 60),  std::to_string(i % 30),

@@ -24,7 +24,7 @@ std::optional<QDate> AskTestDate(QWidget* parent, const QString& title, const QS
 
 // A roster row that may be any of several cadets of the book.
 struct CadetQuestion {
-    QString Row;                                                    // "Row 3: Ann Lee (F)"
+    QString Row;                                                     // "Row 3: Ann Lee (F)"
     std::vector<std::pair<QString, classbook::CadetId>> Candidates;  // each cadet as the grader tells them apart
 };
 

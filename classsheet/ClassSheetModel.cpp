@@ -39,10 +39,6 @@ constexpr char kHangCaption[] = "Flexed-arm\nhang";
 constexpr char kPullUpsTip[] = "Number of pull-ups";
 constexpr char kHangTip[] = "Number of seconds in flexed-arm hang";
 
-bool IsBlankText(const std::string& text) {
-    return text.find_first_not_of(" \t") == std::string::npos;
-}
-
 bool IsEntered(int column) {
     return column >= 0 && column < kEnteredColumnCount;
 }
@@ -58,7 +54,7 @@ QString Caption(int column) {
 }  // namespace
 
 bool SheetRow::IsBlank() const {
-    return std::ranges::all_of(Cells, IsBlankText);
+    return std::ranges::all_of(Cells, [](const std::string& text) { return roster::IsBlankText(text); });
 }
 
 ClassSheetModel::ClassSheetModel(Scorer scorer, QUndoStack& undoStack, QObject* parent)
@@ -174,7 +170,7 @@ bool ClassSheetModel::setData(const QModelIndex& index, const QVariant& value, i
     return true;
 }
 
-void ClassSheetModel::SetRoster(const Roster& roster, const std::vector<std::string>& lineFaults) {
+void ClassSheetModel::SetRoster(const RosterTexts& roster, const std::vector<std::string>& lineFaults) {
     beginResetModel();
     rows_.clear();
     rows_.reserve(roster.size());
@@ -192,8 +188,8 @@ void ClassSheetModel::SetRoster(const Roster& roster, const std::vector<std::str
     emit ScoresChanged();
 }
 
-Roster ClassSheetModel::EnteredRoster() const {
-    Roster roster;
+RosterTexts ClassSheetModel::EnteredRoster() const {
+    RosterTexts roster;
     roster.reserve(rows_.size());
     for (const SheetRow& row : rows_)
         if (!row.IsBlank()) roster.push_back(row.Cells);
@@ -203,35 +199,13 @@ Roster ClassSheetModel::EnteredRoster() const {
 void ClassSheetModel::AddCadets(int at, int count) {
     if (count <= 0) return;
     at = std::clamp(at, 0, CadetCount());
-    undoStack_.push(new InsertRowsCommand(*this, at, Roster(At(count))));
+    undoStack_.push(new InsertRowsCommand(*this, at, RosterTexts(At(count))));
 }
 
 void ClassSheetModel::RemoveCadets(std::vector<int> rows) {
     std::erase_if(rows, [this](int row) { return row < 0 || row >= CadetCount(); });
     if (rows.empty()) return;
     undoStack_.push(new RemoveRowsCommand(*this, std::move(rows)));
-}
-
-void ClassSheetModel::PasteBlock(int row, int column, const std::vector<std::vector<QString>>& block) {
-    if (block.empty() || !IsEntered(column) || row < 0) return;
-    row = std::min(row, CadetCount());
-    auto* step = new QUndoCommand(tr("Paste"));
-    const int needed = row + static_cast<int>(block.size()) - CadetCount();
-    if (needed > 0) new InsertRowsCommand(*this, CadetCount(), Roster(At(needed)), step);
-    for (std::size_t r = 0; r < block.size(); ++r) {
-        for (std::size_t c = 0; c < block[r].size() && column + static_cast<int>(c) < kEnteredColumnCount; ++c) {
-            const int target = row + static_cast<int>(r);
-            // A new row is blank until the command runs, so only cells of rows that exist can hold the text already.
-            std::string text = platform::ToContentText(block[r][c]);
-            if (target < CadetCount() && Cadet(target).Cells[At(column) + c] == text) continue;
-            new EditCellCommand(*this, target, column + static_cast<int>(c), std::move(text), step);
-        }
-    }
-    if (step->childCount() == 0) {
-        delete step;
-        return;
-    }
-    undoStack_.push(step);
 }
 
 bool ClassSheetModel::IsImplausible(int row, int column) const {
@@ -276,7 +250,7 @@ void ClassSheetModel::WriteCell(int row, int column, const std::string& text) {
     emit ScoresChanged();
 }
 
-void ClassSheetModel::WriteRows(int at, const Roster& roster) {
+void ClassSheetModel::WriteRows(int at, const RosterTexts& roster) {
     const int count = static_cast<int>(roster.size());
     // Rows added at the end take the blank row's place, and a new blank row follows them, so that a
     // view's place on the blank row stays on the cadet just typed there.
@@ -300,12 +274,12 @@ void ClassSheetModel::WriteRows(int at, const Roster& roster) {
     emit ScoresChanged();
 }
 
-Roster ClassSheetModel::TakeRows(int at, int count) {
+RosterTexts ClassSheetModel::TakeRows(int at, int count) {
     // The mirror of WriteRows: the last cadets taken leave their first row as the blank row.
     const bool atEnd = at + count == CadetCount();
     const int first = atEnd ? at + 1 : at;
     beginRemoveRows({}, first, first + count - 1);
-    Roster taken;
+    RosterTexts taken;
     std::unordered_set<std::string> keys;
     for (int i = 0; i < count; ++i) {
         const SheetRow& row = rows_[At(at + i)];

@@ -59,15 +59,13 @@ class ClassSheetModel : public QAbstractTableModel {
     // A whole roster in place of the present one, with a fresh undo history. lineFaults, when given, holds
     // for each row how its line of the file was not read as it stands (empty when it was); the row's name
     // cell is marked with it until the row is edited.
-    void SetRoster(const Roster& roster, const std::vector<std::string>& lineFaults = {});
+    void SetRoster(const RosterTexts& roster, const std::vector<std::string>& lineFaults = {});
     // Every cadet's texts, the blank rows left out.
-    Roster EnteredRoster() const;
+    RosterTexts EnteredRoster() const;
 
-    // Undoable steps: blank cadets inserted at a row, cadets removed, and a block of texts written
-    // from a cell on (rows added below the last as needed), as a spreadsheet pastes it.
+    // Undoable steps: blank cadets inserted at a row, and cadets removed.
     void AddCadets(int at, int count);
     void RemoveCadets(std::vector<int> rows);
-    void PasteBlock(int row, int column, const std::vector<std::vector<QString>>& block);
 
     // True when the cell holds a result outside its test's plausible range that is not yet accepted.
     bool IsImplausible(int row, int column) const;
@@ -85,8 +83,8 @@ class ClassSheetModel : public QAbstractTableModel {
 
     // Used by the undo commands: each changes the rows and tells the views.
     void WriteCell(int row, int column, const std::string& text);
-    void WriteRows(int at, const Roster& roster);
-    Roster TakeRows(int at, int count);
+    void WriteRows(int at, const RosterTexts& roster);
+    RosterTexts TakeRows(int at, int count);
 
     // A sheet that may be read but not changed (a class book another program is changing): no cell is editable.
     void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }

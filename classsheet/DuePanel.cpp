@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "classsheet/BookDocument.h"
 #include "platform/gui/ProgramText.h"
 #include "report/BookPlots.h"
 #include "report/ReportPages.h"
@@ -68,8 +69,9 @@ DuePanel::DuePanel(QWidget* parent, Today today) : QWidget(parent), today_(today
     ShowBook(nullptr);
 }
 
-void DuePanel::ShowBook(classbook::ClassBook* book, bool mayChange) {
-    book_ = book;
+void DuePanel::ShowBook(BookDocument* document, bool mayChange) {
+    document_ = document;
+    const classbook::ClassBook* book = document ? document->Book() : nullptr;
     mayChange_ = mayChange;
     spnDueMonths_->setEnabled(book != nullptr && mayChange);
     chkDueOnly_->setEnabled(book != nullptr);
@@ -91,13 +93,13 @@ void DuePanel::ShowBook(classbook::ClassBook* book, bool mayChange) {
 }
 
 void DuePanel::ChangeDueMonths(int months) {
-    if (book_ == nullptr || !mayChange_) return;
-    if (const std::optional<classbook::BookError> error = book_->SetDueMonths(months)) {
-        ShowBook(book_, mayChange_);  // the period as the book still has it
+    if (document_ == nullptr || !mayChange_) return;
+    if (const std::optional<classbook::BookError> error = document_->SetDueMonths(months)) {
+        ShowBook(document_, mayChange_);  // the period as the book still has it
         ShowProblem(tr("The period was not changed: %1").arg(platform::FromProgramText(error->Message)));
         return;
     }
-    ShowBook(book_, mayChange_);
+    ShowBook(document_, mayChange_);
     emit DueMonthsChanged(months);
 }
 
@@ -108,9 +110,7 @@ void DuePanel::ShowList(const std::vector<classbook::DueEntry>& due, int months)
         const classbook::DueEntry& entry = due[std::size_t(row)];
         tblDue_->setItem(row, kName, Item(platform::FromContentText(entry.Cadet.Name)));
         tblDue_->setItem(row, kGender, Item(report::page::GenderName(entry.Cadet.CadetGender)));
-        tblDue_->setItem(
-            row, kLastPassed,
-            Item(entry.LastPassed ? QString::fromStdString(classbook::DateText(*entry.LastPassed)) : tr("never")));
+        tblDue_->setItem(row, kLastPassed, Item(entry.LastPassed ? report::DayText(*entry.LastPassed) : tr("never")));
         QTableWidgetItem* dueItem = Item(entry.Due ? tr("due") : QString());
         dueItem->setForeground(report::page::kFailedColour);
         tblDue_->setItem(row, kDue, dueItem);
@@ -118,7 +118,7 @@ void DuePanel::ShowList(const std::vector<classbook::DueEntry>& due, int months)
     }
     lblDue_->setText(tr("A pass is good for %1 months: on %2, %3 of %4 cadets are due.")
                          .arg(months)
-                         .arg(QString::fromStdString(classbook::DateText(today_())))
+                         .arg(report::DayText(today_()))
                          .arg(dueCount)
                          .arg(due.size()));
     ApplyFilter();

@@ -17,6 +17,8 @@ class QTableWidget;
 
 namespace classsheet {
 
+class BookDocument;
+
 class DuePanel : public QWidget {
     Q_OBJECT
   public:
@@ -26,9 +28,10 @@ class DuePanel : public QWidget {
 
     explicit DuePanel(QWidget* parent = nullptr, Today today = {});
 
-    // The book's due list; nothing without a book. The period can be changed unless the book is open read-only.
-    // The book is read again on every call, so the window calls it after each change as well.
-    void ShowBook(classbook::ClassBook* book, bool mayChange = true);
+    // The due list of the document's book; nothing without a book. The period can be changed (through the
+    // document) unless the book is open read-only. The book is read again on every call, so the window calls it
+    // after each change as well.
+    void ShowBook(BookDocument* document, bool mayChange = true);
 
   signals:
     // The book's period was changed here.
@@ -41,7 +44,7 @@ class DuePanel : public QWidget {
     void ShowProblem(const QString& text);
 
     Today today_;
-    classbook::ClassBook* book_ = nullptr;
+    BookDocument* document_ = nullptr;
     bool mayChange_ = false;
     QSpinBox* spnDueMonths_ = nullptr;
     QCheckBox* chkDueOnly_ = nullptr;

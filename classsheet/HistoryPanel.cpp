@@ -81,9 +81,7 @@ void HistoryPanel::ShowEntries(const std::vector<classbook::HistoryEntry>& histo
     tblHistory_->setRowCount(int(history.size()));
     for (int row = 0; row < int(history.size()); ++row) {
         const classbook::HistoryEntry& entry = history[std::size_t(row)];
-        tblHistory_->setItem(
-            row, kDate,
-            Item(QString::fromStdString(classbook::DateText(entry.Result.Day)), Qt::AlignLeft | Qt::AlignVCenter));
+        tblHistory_->setItem(row, kDate, Item(report::DayText(entry.Result.Day), Qt::AlignLeft | Qt::AlignVCenter));
         for (int kind = 0; kind < charts::kTestKindCount; ++kind)
             tblHistory_->setItem(row, kSitUps + kind, Item(TestCell(entry, std::size_t(kind))));
         tblHistory_->setItem(row, kTotal, Item(QString::number(entry.Result.Total)));

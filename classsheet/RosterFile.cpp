@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <numeric>
+
 #include "classsheet/ClassSheetModel.h"
 #include "platform/WriteTarget.h"
 #include "platform/gui/ProgramText.h"
@@ -16,6 +18,12 @@ constexpr char kLineEnd[] = "\r\n";
 
 std::size_t At(int index) {
     return static_cast<std::size_t>(index);
+}
+
+// The text without blanks (spaces and tabs) around it.
+std::string Trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 QString Text(const std::string& text) {
@@ -35,13 +43,6 @@ std::optional<QString> WriteWhole(const QString& path, const std::string& text, 
     if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) || !file.commit())
         return file.errorString();
     return std::nullopt;
-}
-
-// The roster's text in the roster's own format.
-std::string RosterFileText(const Roster& roster) {
-    std::string text = std::string(roster::kRosterHeader) + kLineEnd;
-    for (const CellTexts& cells : roster) text += roster::RosterRecord(RowOf(cells));
-    return text;
 }
 
 }  // namespace
@@ -86,35 +87,59 @@ std::optional<std::variant<OpenedRoster, QString>> ReadRosterFile(const QString&
     return opened;
 }
 
-std::optional<QString> SaveRosterFile(const QString& path, const Roster& roster,
+namespace {
+
+// The roster's text in the roster's own format.
+std::string RosterFileText(const RosterTexts& roster) {
+    std::string text = std::string(roster::kRosterHeader) + kLineEnd;
+    for (const CellTexts& cells : roster) text += roster::RosterRecord(RowOf(cells));
+    return text;
+}
+
+}  // namespace
+
+std::optional<QString> SaveRosterFile(const QString& path, const RosterTexts& roster,
                                       const std::vector<std::string>& inputs) {
     return WriteWhole(path, RosterFileText(roster), inputs);
 }
 
-std::optional<QString> SaveRecoveryFile(const QString& path, const Roster& roster) {
+std::optional<QString> SaveRecoveryFile(const QString& path, const RosterTexts& roster) {
     return WriteWhole(path, RosterFileText(roster), {}, true);
 }
 
-std::vector<roster::ScoredCadet> ScoredCadets(const ClassSheetModel& model, std::vector<int>& leftOut) {
+roster::ScoredCadet ScoredCadetOf(const CellTexts& cells, const charts::Results& results,
+                                  const charts::ScoreSummary& score) {
+    roster::Cadet entry{Trimmed(cells[kName]), results, {}};
+    for (int kind = 0; kind < charts::kTestKindCount; ++kind)
+        entry.Entered[At(kind)] = Trimmed(cells[At(kFirstTestColumn + kind)]);
+    return {std::move(entry), score};
+}
+
+std::vector<roster::ScoredCadet> ScoredCadets(const ClassSheetModel& model, const std::vector<int>& rows,
+                                              std::vector<int>& leftOut) {
     std::vector<roster::ScoredCadet> scored;
-    for (int row = 0; row < model.CadetCount(); ++row) {
+    for (const int row : rows) {
         const SheetRow& cadet = model.Cadet(row);
         if (cadet.IsBlank()) continue;
         if (!cadet.Score || !cadet.Results) {
             leftOut.push_back(row);
             continue;
         }
-        roster::Cadet entry;
-        entry.Name = cadet.Cells[kName];
-        entry.Results = *cadet.Results;
-        for (int kind = 0; kind < charts::kTestKindCount; ++kind) {
-            std::string entered = cadet.Cells[At(kFirstTestColumn + kind)];
-            std::erase(entered, roster::kAcceptMark);
-            entered.erase(0, std::min(entered.size(), entered.find_first_not_of(" \t")));
-            entered.erase(entered.find_last_not_of(" \t") + 1);
-            entry.Entered[At(kind)] = std::move(entered);
-        }
-        scored.push_back({std::move(entry), *cadet.Score});
+        scored.push_back(ScoredCadetOf(cadet.Cells, *cadet.Results, *cadet.Score));
+    }
+    return scored;
+}
+
+std::vector<roster::ScoredCadet> ScoreRoster(const RosterTexts& roster,
+                                             const std::function<charts::ScoreSummary(const charts::Results&)>& scorer,
+                                             std::vector<int>& unscored) {
+    std::vector<roster::ScoredCadet> scored;
+    for (std::size_t i = 0; i < roster.size(); ++i) {
+        const roster::RowCheck check = roster::CheckRow(RowOf(roster[i]));
+        if (check.Results)
+            scored.push_back(ScoredCadetOf(roster[i], *check.Results, scorer(*check.Results)));
+        else if (!check.Blank)
+            unscored.push_back(static_cast<int>(i));
     }
     return scored;
 }
@@ -122,8 +147,10 @@ std::vector<roster::ScoredCadet> ScoredCadets(const ClassSheetModel& model, std:
 ExportOutcome ExportScoredFile(const QString& path, const ClassSheetModel& model,
                                const std::vector<std::string>& inputs) {
     ExportOutcome outcome;
+    std::vector<int> rows(static_cast<std::size_t>(model.CadetCount()));
+    std::iota(rows.begin(), rows.end(), 0);
     std::string text = std::string(roster::kScoredHeader) + kLineEnd;
-    for (const roster::ScoredCadet& cadet : ScoredCadets(model, outcome.LeftOut))
+    for (const roster::ScoredCadet& cadet : ScoredCadets(model, rows, outcome.LeftOut))
         text += roster::ScoredRecord(cadet.Entry, cadet.Score);
     outcome.Failure = WriteWhole(path, text, inputs);
     return outcome;

@@ -22,7 +22,7 @@ namespace classsheet {
 class ClassSheetModel;
 
 struct OpenedRoster {
-    Roster Rows;
+    RosterTexts Rows;
     std::vector<std::string> LineFaults;  // for each row, how its line was not read as it stands (or empty)
     QStringList Notes;  // what the reader had to do: encoding, separator, ignored columns, faulty lines
 };
@@ -40,20 +40,31 @@ std::optional<std::variant<OpenedRoster, QString>> ReadRosterFile(const QString&
 
 // Writes the cadets as a roster, replacing the file only once all is written; the reason when it fails, and when the
 // path is one of the inputs (files the sheet reads, such as the open book).
-std::optional<QString> SaveRosterFile(const QString& path, const Roster& roster,
+std::optional<QString> SaveRosterFile(const QString& path, const RosterTexts& roster,
                                       const std::vector<std::string>& inputs = {});
 
-// The cadets of the sheet that score, as the roster reads them; the rows (from 0) of those that do
-// not, blank rows aside, in leftOut.
-std::vector<roster::ScoredCadet> ScoredCadets(const ClassSheetModel& model, std::vector<int>& leftOut);
+// Writes the cadets as the recovery copy of unsaved changes: as SaveRosterFile, but the user's alone.
+std::optional<QString> SaveRecoveryFile(const QString& path, const RosterTexts& roster);
+
+// A sheet row's texts that read as these results, with the score they give, as a scored cadet: the name and the
+// results as typed, blanks around them dropped (an accepted value keeps its accept mark).
+roster::ScoredCadet ScoredCadetOf(const CellTexts& cells, const charts::Results& results,
+                                  const charts::ScoreSummary& score);
+
+// The cadets of the sheet's rows (model rows, in the order given) that score; the rows of those that do not,
+// blank rows aside, in leftOut.
+std::vector<roster::ScoredCadet> ScoredCadets(const ClassSheetModel& model, const std::vector<int>& rows,
+                                              std::vector<int>& leftOut);
+
+// A roster's rows scored by the scorer; the rows (from 0) that do not score, blank rows aside, in unscored.
+std::vector<roster::ScoredCadet> ScoreRoster(const RosterTexts& roster,
+                                             const std::function<charts::ScoreSummary(const charts::Results&)>& scorer,
+                                             std::vector<int>& unscored);
 
 struct ExportOutcome {
     std::optional<QString> Failure;
     std::vector<int> LeftOut;  // rows (from 0) that do not score and were not written
 };
-
-// Writes the cadets as the recovery copy of unsaved changes: as SaveRosterFile, but the user's alone.
-std::optional<QString> SaveRecoveryFile(const QString& path, const Roster& roster);
 
 // Writes every scored cadet of the sheet in fitmark-batch's scored format, replacing the file only
 // once all is written; never over one of the inputs.

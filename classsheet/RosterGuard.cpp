@@ -30,6 +30,7 @@ QByteArray Fingerprint(const QString& path) {
 
 RosterGuard::RosterGuard(QObject* parent)
     : QObject(parent), watcher_(new QFileSystemWatcher(this)), settle_(new QTimer(this)) {
+    settle_->setObjectName(QStringLiteral("tmrSettle"));
     settle_->setSingleShot(true);
     settle_->setInterval(kSettleMs);
     connect(watcher_, &QFileSystemWatcher::fileChanged, settle_, qOverload<>(&QTimer::start));

@@ -23,7 +23,7 @@ void EditCellCommand::undo() {
     model_.WriteCell(row_, column_, before_);
 }
 
-InsertRowsCommand::InsertRowsCommand(ClassSheetModel& model, int at, Roster rows, QUndoCommand* parent)
+InsertRowsCommand::InsertRowsCommand(ClassSheetModel& model, int at, RosterTexts rows, QUndoCommand* parent)
     : QUndoCommand(QObject::tr("Add Cadets"), parent), model_(model), at_(at), rows_(std::move(rows)) {}
 
 void InsertRowsCommand::redo() {
@@ -55,7 +55,7 @@ QUndoCommand* WriteCellsCommand(ClassSheetModel& model, const QString& title, in
                                 const std::vector<CellWrite>& writes) {
     auto* step = new QUndoCommand(title);
     if (rowsAdded > 0)
-        new InsertRowsCommand(model, model.CadetCount(), Roster(static_cast<std::size_t>(rowsAdded)), step);
+        new InsertRowsCommand(model, model.CadetCount(), RosterTexts(static_cast<std::size_t>(rowsAdded)), step);
     for (const CellWrite& write : writes) {
         // Rows added by the step are blank until it runs, so only cells of rows that exist can hold the text already.
         if (write.Row < model.CadetCount() &&

@@ -32,14 +32,14 @@ class EditCellCommand : public QUndoCommand {
 // Rows put in at one place; undone by taking them out again.
 class InsertRowsCommand : public QUndoCommand {
   public:
-    InsertRowsCommand(ClassSheetModel& model, int at, Roster rows, QUndoCommand* parent = nullptr);
+    InsertRowsCommand(ClassSheetModel& model, int at, RosterTexts rows, QUndoCommand* parent = nullptr);
     void redo() override;
     void undo() override;
 
   private:
     ClassSheetModel& model_;
     int at_;
-    Roster rows_;
+    RosterTexts rows_;
 };
 
 // Rows taken out wherever they stand; undone by putting each back at its place.
@@ -52,7 +52,7 @@ class RemoveRowsCommand : public QUndoCommand {
   private:
     ClassSheetModel& model_;
     std::vector<int> rows_;  // ascending
-    Roster removed_;         // in the order of rows_
+    RosterTexts removed_;    // in the order of rows_
 };
 
 // One text for one cell of the model (rows as the model counts them).

@@ -27,8 +27,7 @@ inline constexpr char kOpenFilter[] =
 inline constexpr char kPdfFilter[] = "PDF files (*.pdf)";
 
 // The file the user picks to open (of the filter's kinds), or nothing when the dialog is cancelled.
-std::optional<QString> AskOpenFile(QWidget* parent, const QString& title, const QString& folder,
-                                   const QString& filter);
+std::optional<QString> AskOpenFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter);
 
 // The file the user names to save to (with the suffix added when none is typed), or nothing.
 std::optional<QString> AskSaveFile(QWidget* parent, const QString& title, const QString& suggested,

@@ -58,6 +58,6 @@ struct SheetRow {
     bool IsBlank() const;
 };
 
-using Roster = std::vector<CellTexts>;
+using RosterTexts = std::vector<CellTexts>;
 
 }  // namespace classsheet

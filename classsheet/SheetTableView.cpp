@@ -25,6 +25,33 @@ void SheetTableView::SetEntryColumns(int first, int last) {
     lastEntry_ = last;
 }
 
+void SheetTableView::CommitEditor() {
+    if (state() != QAbstractItemView::EditingState) return;
+    QWidget* editor = indexWidget(currentIndex());
+    if (!editor) return;
+    commitData(editor);
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+bool SheetTableView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    const bool editing = QTableView::edit(index, trigger, event);
+    if (editing)
+        if (QWidget* editor = indexWidget(index)) editor->installEventFilter(this);
+    return editing;
+}
+
+bool SheetTableView::eventFilter(QObject* watched, QEvent* event) {
+    // A command's key left unaccepted here goes on to the window's shortcut instead of the editor.
+    if (event->type() == QEvent::ShortcutOverride && watched != this && watched != viewport()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (commandKeys_.contains(QKeySequence(key->keyCombination()))) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
 void SheetTableView::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && state() != QAbstractItemView::EditingState && event->modifiers() == Qt::NoModifier) {

@@ -2,18 +2,24 @@
 
 // The class sheet's window: the roster as a table that scores each cadet as the results are typed,
 // the class summary beside it, and the roster's files (open, save, export scored). It opens a class book as it
-// opens a roster: one test date at a time, every edit kept in the book at once.
+// opens a roster: one test date at a time, every edit kept in the book at once. The window builds the widgets and
+// routes the commands; the roster's file is RosterDocument's, the book BookDocument's, the edits over the rows as
+// shown SheetEdits', and the class report is assembled in SheetReport.
 
 #include <QMainWindow>
 #include <QUndoStack>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "classbook/ClassBook.h"
 #include "classsheet/ProgressDialog.h"
 #include "classsheet/RosterFile.h"
 #include "classsheet/SheetDialogs.h"
+#include "classsheet/SheetEdits.h"
 #include "report/ClassReport.h"
 #include "report/ProgressReport.h"
 #include "roster/ScoringCharts.h"
@@ -30,10 +36,10 @@ class QToolBar;
 
 namespace classsheet {
 
+class BookDocument;
 class ClassSheetModel;
-class ClassSheetFilter;
-class DateRecorder;
-class RosterGuard;
+class RosterDocument;
+class SheetSortFilter;
 class SheetTableView;
 class SummaryPanel;
 class HistoryPanel;
@@ -60,13 +66,13 @@ class frmClassSheet : public QMainWindow {
 
     // The class book open, if any, the test date shown and the book's cadet of the current row, for the panels
     // beside the table; BookChanged says when any of them, or the book's content, has changed.
-    const classbook::ClassBook* Book() const { return book_ ? &*book_ : nullptr; }
-    std::optional<classbook::Date> BookDate() const { return bookDate_; }
+    const classbook::ClassBook* Book() const;
+    std::optional<classbook::Date> BookDate() const;
     std::optional<classbook::CadetId> CurrentCadet() const;
-    bool IsBookReadOnly() const { return bookReadOnly_; }
+    bool IsBookReadOnly() const;
 
     ClassSheetModel& Model() { return *model_; }
-    const QString& RosterPath() const { return rosterPath_; }
+    const QString& RosterPath() const;
     bool HasUnsavedChanges() const { return !undoStack_.isClean(); }
 
   signals:
@@ -79,10 +85,27 @@ class frmClassSheet : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Layout (frmClassSheet.cpp).
     void BuildTable();
     void FitColumnsToCaptions();
     void BuildActions();
-    QAction* AddAction(QMenu& menu, const char* name, const QString& text, const QKeySequence& keys);
+    // A menu entry that runs a command: the value of a cell being edited is taken first, as Enter would take it.
+    QAction* AddCommand(QMenu& menu, const char* name, const QString& text, const QKeySequence& keys,
+                        std::function<void()> run);
+    // A menu entry that acts on the table's cells as they stand (copy, paste, undo): an editor keeps its own keys.
+    QAction* AddEdit(QMenu& menu, const char* name, const QString& text, const QKeySequence& keys,
+                     std::function<void()> run);
+    // The one place that takes a cell editor's value before a command runs.
+    void CommitEdit();
+    ShownSelection Selection() const;
+    void CurrentCellChanged(const QModelIndex& current);
+    void RefreshSummary();
+    void FindNext();
+    void SortByCurrentColumn();
+    // A failure as a message box and the status bar.
+    void ShowFailure(const QString& title, const QString& text);
+
+    // The roster's file and the class report (frmClassSheetFiles.cpp).
     void NewRoster();
     void Open();
     void OpenRecent(const QString& path);
@@ -99,43 +122,24 @@ class frmClassSheet : public QMainWindow {
     void PrintReport(const QString& what, const RenderReport& render);
     void ExportReportPdf(const QString& what, const QString& dialogTitle, const QString& pdfTitle,
                          const QString& suggested, const RenderReport& render);
-    // The report of every cadet who scores; nothing when there is none (the user has been told).
+    // The report of the cadets the user chooses who score; nothing when there is none (the user has been told).
     std::optional<report::ClassReport> ReportOfSheet();
     void TellLeftOut(const std::vector<int>& rows, const QString& where);
     // The files the sheet reads (the open roster unless it is the one written, the open book): never an output.
     std::vector<std::string> OpenFiles(bool withRoster = true) const;
+    // The files the sheet reads (the open roster unless it is the one written, the open book): never an output.
+    std::vector<std::string> OpenFiles(bool withRoster = true) const;
     // The roster's rows read from the file, with a progress dialog; nothing after a message or a cancel.
     std::optional<OpenedRoster> ReadWithProgress(const QString& path);
-    void Copy();
-    void Paste();
-    void ClearCells();
-    void FillDown();
-    // Model rows (cadets only) in the order shown: those shown, those selected, or all of them.
-    std::vector<int> SelectedCadets() const;
-    std::vector<int> AllCadetsInShownOrder() const;
-    // The table's rows from a shown row on, as model rows, with the rows a paste adds after the last.
-    std::vector<int> RowsShownFrom(int shownRow, std::size_t count, int& rowsAdded) const;
-    void PushStep(QUndoCommand* step);
+    // A roster's rows on the sheet, from the top, with a fresh undo history.
+    void ShowRows(const RosterTexts& rows, const std::vector<std::string>& lineFaults = {});
     void ChangedOnDisk(bool removed);
-    void ScheduleRecovery();
-    void WriteRecovery();
-    void DropRecovery();
     // Offers the recovery copy of the roster just opened; true when its changes were taken.
-    bool OfferRecovery(const QString& rosterPath, const Roster& onDisk);
-    void AddCadet();
-    void RemoveCadets();
-    void FindNext();
-    void SortByCurrentColumn();
-    void ShowFailedOnly(bool failedOnly);
+    bool OfferRecovery(const QString& rosterPath, const RosterTexts& onDisk);
     // True when nothing unsaved is at stake, or the user saved it or let it go.
     bool MayDiscardChanges();
-    void SetRosterPath(const QString& path);
     void ShowRosterFile();
-    void RememberRecent(const QString& path);
     void FillRecentMenu();
-    void CurrentCellChanged(const QModelIndex& current);
-    void RefreshSummary();
-    void Fail(const QString& title, const QString& text);
 
     // The class book (frmClassSheetBook.cpp).
     void BuildBookActions();
@@ -143,11 +147,9 @@ class frmClassSheet : public QMainWindow {
     // The book's dates in the chooser, with `day` chosen (the latest when none), and that date shown.
     void FillDates(std::optional<classbook::Date> day);
     void ShowDate(int chooserIndex);
-    QString OtherEditionNote(classbook::Date day) const;
-    void ShowBookState();
-    // Each undo step (done, undone or redone) reaches the book as one change; one the book refuses is taken back.
-    void RecordStep(int index);
-    void TakeBackStep(int index, const QString& why);
+    // The book's commands enabled as the book allows, and the model read-only unless the date shown may change.
+    void ApplyBookState();
+    void StepRefused(const QString& why);
     void NewTestDate();
     void ImportTestDate();
     void ExportTestDate();
@@ -173,30 +175,22 @@ class frmClassSheet : public QMainWindow {
     const roster::ScoringCharts& charts_;
     QUndoStack undoStack_;
     ClassSheetModel* model_ = nullptr;
-    ClassSheetFilter* filter_ = nullptr;
+    SheetSortFilter* shown_ = nullptr;
+    std::unique_ptr<SheetEdits> edits_;
+    RosterDocument* roster_ = nullptr;
+    BookDocument* book_ = nullptr;
     SheetTableView* table_ = nullptr;
     SummaryPanel* summary_ = nullptr;
     QLineEdit* txtFind_ = nullptr;
     QLabel* lblFile_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QTimer* summaryTimer_ = nullptr;
-    QTimer* recoveryTimer_ = nullptr;
-    RosterGuard* guard_ = nullptr;
-    QString rosterPath_;
+    QList<QKeySequence> commandKeys_;
     ReportChoices reportChoices_;
-    bool recoveryFailed_ = false;
 
-    std::optional<classbook::ClassBook> book_;
-    std::optional<classbook::Date> bookDate_;
-    bool bookReadOnly_ = false;
-    // Set while the shown date was scored by another chart edition than the charts in use: why it is read-only.
-    QString otherEdition_;
-    DateRecorder* recorder_ = nullptr;
     QMenu* bookMenu_ = nullptr;
     QToolBar* dateBar_ = nullptr;
     QComboBox* cboDate_ = nullptr;
-    int recordedIndex_ = 0;    // the undo stack's index the book holds
-    bool takingBack_ = false;  // a refused step is being taken back: nothing of it reaches the book
     int currentRow_ = -1;
 
     QTabWidget* tabSide_ = nullptr;

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "classbook/Progress.h"
+#include "classsheet/BookDocument.h"
 #include "classsheet/DuePanel.h"
 #include "classsheet/HistoryPanel.h"
 #include "classsheet/SummaryPanel.h"
@@ -50,14 +51,13 @@ QWidget* frmClassSheet::BuildSidePanels() {
 
 void frmClassSheet::BuildProgressActions() {
     bookMenu_->addSeparator();
-    connect(AddAction(*bookMenu_, "actPrintProgress", tr("&Print Progress Report…"), {}), &QAction::triggered, this,
-            &frmClassSheet::PrintProgress);
-    connect(AddAction(*bookMenu_, "actExportProgress", tr("Export Progress Report as P&DF…"), {}), &QAction::triggered,
-            this, &frmClassSheet::ExportProgressPdf);
+    AddCommand(*bookMenu_, "actPrintProgress", tr("&Print Progress Report…"), {}, [this] { PrintProgress(); });
+    AddCommand(*bookMenu_, "actExportProgress", tr("Export Progress Report as P&DF…"), {},
+               [this] { ExportProgressPdf(); });
 }
 
 void frmClassSheet::ShowBookPanels() {
-    const bool open = book_.has_value();
+    const bool open = book_->IsOpen();
     tabSide_->setTabVisible(tabSide_->indexOf(history_), open);
     tabSide_->setTabVisible(tabSide_->indexOf(due_), open);
     findChild<QAction*>(QStringLiteral("actPrintProgress"))->setEnabled(open);
@@ -73,10 +73,10 @@ void frmClassSheet::ShowBookPanels() {
 }
 
 void frmClassSheet::RefreshBookFigures() {
-    dueStale_ = book_ && tabSide_->currentWidget() != due_;
-    if (!dueStale_) due_->ShowBook(book_ ? &*book_ : nullptr, !bookReadOnly_);
-    if (!book_) return summary_->HideTrend();
-    const classbook::Result<std::vector<classbook::DateFigures>> dates = book_->Dates();
+    dueStale_ = book_->IsOpen() && tabSide_->currentWidget() != due_;
+    if (!dueStale_) due_->ShowBook(book_->IsOpen() ? book_ : nullptr, !book_->IsReadOnly());
+    if (!book_->IsOpen()) return summary_->HideTrend();
+    const classbook::Result<std::vector<classbook::DateFigures>> dates = book_->Book()->Dates();
     if (const auto* error = std::get_if<classbook::BookError>(&dates)) {
         summary_->HideTrend();
         statusBar()->showMessage(
@@ -87,17 +87,18 @@ void frmClassSheet::RefreshBookFigures() {
 }
 
 std::optional<report::ProgressReport> frmClassSheet::ProgressReportOfBook() {
-    if (!book_) return std::nullopt;
-    const classbook::Result<std::vector<classbook::DateFigures>> figures = book_->Dates();
+    if (!book_->IsOpen()) return std::nullopt;
+    const classbook::ClassBook& book = *book_->Book();
+    const classbook::Result<std::vector<classbook::DateFigures>> figures = book.Dates();
     if (const auto* error = std::get_if<classbook::BookError>(&figures)) {
-        Fail(tr("No Report"), platform::FromProgramText(error->Message));
+        ShowFailure(tr("No Report"), platform::FromProgramText(error->Message));
         return std::nullopt;
     }
     std::vector<QDate> dates;
     for (const classbook::DateFigures& date : std::get<std::vector<classbook::DateFigures>>(figures))
         dates.push_back(report::ToQDate(date.Day));
     if (dates.empty()) {
-        Fail(tr("No Report"), tr("The class book has no test dates yet, so there is no progress to report."));
+        ShowFailure(tr("No Report"), tr("The class book has no test dates yet, so there is no progress to report."));
         return std::nullopt;
     }
     if (progressChoices_.ClassName.isEmpty()) progressChoices_.ClassName = reportChoices_.ClassName;
@@ -105,14 +106,14 @@ std::optional<report::ProgressReport> frmClassSheet::ProgressReportOfBook() {
     if (!choices) return std::nullopt;
     progressChoices_ = *choices;
     classbook::Result<classbook::BookProgress> progress =
-        classbook::ReadProgress(*book_, report::FromQDate(choices->From), report::FromQDate(choices->To),
+        classbook::ReadProgress(book, report::FromQDate(choices->From), report::FromQDate(choices->To),
                                 report::FromQDate(QDate::currentDate()));
     if (const auto* error = std::get_if<classbook::BookError>(&progress)) {
-        Fail(tr("No Report"), platform::FromProgramText(error->Message));
+        ShowFailure(tr("No Report"), platform::FromProgramText(error->Message));
         return std::nullopt;
     }
     return report::ProgressReport{std::move(std::get<classbook::BookProgress>(progress)),
-                                  QFileInfo(platform::FromProgramText(book_->Path())).fileName(), choices->ClassName};
+                                  QFileInfo(book_->Path()).fileName(), choices->ClassName};
 }
 
 void frmClassSheet::PrintProgress() {
@@ -126,8 +127,7 @@ void frmClassSheet::PrintProgress() {
 void frmClassSheet::ExportProgressPdf() {
     const std::optional<report::ProgressReport> progressReport = ProgressReportOfBook();
     if (!progressReport) return;
-    const QString suggested =
-        QFileInfo(platform::FromProgramText(book_->Path())).completeBaseName() + tr("-progress.pdf");
+    const QString suggested = QFileInfo(book_->Path()).completeBaseName() + tr("-progress.pdf");
     ExportReportPdf(tr("progress report"), tr("Export Progress Report as PDF"), tr("Progress Report"), suggested,
                     [&](QPagedPaintDevice& device, const report::ReportProgress& progress) {
                         return report::RenderProgressReport(device, *progressReport, progress);

@@ -34,10 +34,10 @@ int main(int argc, char* argv[]) {
         // The command line is read before the window system is reached, so that --help, --version and a usage
         // error need no display.
         QCoreApplication commandLine(argc, argv);
-        if (const std::optional<int> exitStatus = platform::AnswerCommandLine(
-                commandLine, QStringLiteral("Scores a whole class in one window."),
-                QStringLiteral("ROSTER.csv|BOOK.fitbook"), QStringLiteral("The roster or class book to open."),
-                rosterPath))
+        if (const std::optional<int> exitStatus =
+                platform::AnswerCommandLine(commandLine, QStringLiteral("Scores a whole class in one window."),
+                                            QStringLiteral("ROSTER.csv|BOOK.fitbook"),
+                                            QStringLiteral("The roster or class book to open."), rosterPath))
             return *exitStatus;
     }
     QApplication application(argc, argv);

@@ -30,6 +30,10 @@ classbook::Date FromQDate(const QDate& day) {
                            std::chrono::day(unsigned(day.day()))};
 }
 
+QString DayText(classbook::Date day) {
+    return QString::fromStdString(classbook::DateText(day));
+}
+
 std::vector<DateTrend> TrendOf(const std::vector<classbook::DateFigures>& dates) {
     std::vector<DateTrend> trend;
     for (const classbook::DateFigures& date : dates)

@@ -13,8 +13,10 @@
 
 namespace report {
 
+// A book's day as the windows take it, and back; and as the book writes it ("2026-04-13").
 QDate ToQDate(classbook::Date day);
 classbook::Date FromQDate(const QDate& day);
+QString DayText(classbook::Date day);
 
 // Each date of the book in figures.
 std::vector<DateTrend> TrendOf(const std::vector<classbook::DateFigures>& dates);

@@ -44,10 +44,6 @@ constexpr std::array<Column, 6> kCadetColumns = {{{0.26, Qt::AlignLeft},
 constexpr std::array<Column, 4> kDueColumns = {
     {{0.46, Qt::AlignLeft}, {0.18, Qt::AlignLeft}, {0.2, Qt::AlignRight}, {0.16, Qt::AlignRight}}};
 
-QString DayText(classbook::Date day) {
-    return QString::fromStdString(classbook::DateText(day));
-}
-
 QString TotalText(const std::optional<classbook::DateResult>& result) {
     return result ? QString::number(result->Total) : kNone;
 }

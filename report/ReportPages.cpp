@@ -114,8 +114,8 @@ void PaintFooter(QPainter& painter, const QSizeF& size, int pageNumber, int page
                      QStringLiteral("Page %1 of %2").arg(pageNumber).arg(pageCount));
 }
 
-std::optional<RenderOutcome> EndPage(QPainter& painter, QPagedPaintDevice& device, const QSizeF& size,
-                                     int& pagesDone, int pageCount, const ReportProgress& progress) {
+std::optional<RenderOutcome> EndPage(QPainter& painter, QPagedPaintDevice& device, const QSizeF& size, int& pagesDone,
+                                     int pageCount, const ReportProgress& progress) {
     ++pagesDone;
     PaintFooter(painter, size, pagesDone, pageCount);
     if (progress && !progress(pagesDone, pageCount)) return RenderOutcome::Cancelled;

@@ -65,8 +65,8 @@ void ScaleToPoints(QPainter& painter, const QPagedPaintDevice& device);
 void PaintFooter(QPainter& painter, const QSizeF& size, int pageNumber, int pageCount);
 // Ends a page of a report: counts it in pagesDone, paints its footer, reports the progress, and begins the next
 // page unless this was the last; an outcome when the painting ends here.
-std::optional<RenderOutcome> EndPage(QPainter& painter, QPagedPaintDevice& device, const QSizeF& size,
-                                     int& pagesDone, int pageCount, const ReportProgress& progress);
+std::optional<RenderOutcome> EndPage(QPainter& painter, QPagedPaintDevice& device, const QSizeF& size, int& pagesDone,
+                                     int pageCount, const ReportProgress& progress);
 // One line of text across the page at y, moving y below it.
 void PaintLine(QPainter& painter, double& y, double width, const QString& text, int size, bool bold = false);
 

@@ -62,6 +62,10 @@ std::optional<double> WholeAndPart(std::string_view text, char separator, double
 
 }  // namespace
 
+bool IsBlankText(std::string_view text) {
+    return Trimmed(text).empty();
+}
+
 std::variant<RosterRow, RowProblem> RowOfRecord(const CsvRecord& record) {
     if (record.Fields.size() != kRosterFieldCount)
         return RowProblem{kWholeRow, "wrong number of fields: " + std::to_string(record.Fields.size()) +
@@ -95,10 +99,6 @@ std::string_view WithoutAcceptMark(std::string_view text, bool& accepted) {
     accepted = text.ends_with(kAcceptMark);
     if (accepted) text = Trimmed(text.substr(0, text.size() - 1));
     return text;
-}
-
-bool IsBlankText(std::string_view text) {
-    return Trimmed(text).empty();
 }
 
 // A result as a message names it: the typed text, with its unit when it is a plain number.

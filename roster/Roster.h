@@ -106,6 +106,9 @@ std::string AcceptedText(std::string_view text);
 // The caption of a roster field as the class sheet shows it ("Name", "Gender", "Sit-ups", ... "Jump").
 const char* FieldCaption(std::size_t field);
 
+// True for a text that holds nothing but blanks (spaces and tabs): an empty cell.
+bool IsBlankText(std::string_view text);
+
 // A name as duplicates are found: blanks around and repeated inside dropped, letters in lower case.
 std::string NameKey(std::string_view name);
 

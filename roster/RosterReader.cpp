@@ -9,10 +9,6 @@ constexpr char kSeparators[] = {',', ';', '\t'};
 constexpr int kRowsBetweenReports = 2000;
 constexpr std::size_t kLineNotes = 20;  // the faulty lines named one by one; the rest are counted
 
-bool IsBlankField(const std::string& field) {
-    return field.find_first_not_of(" \t") == std::string::npos;
-}
-
 std::string SeparatorName(char separator) {
     if (separator == ';') return "semicolons";
     if (separator == '\t') return "tabs";
@@ -49,7 +45,7 @@ std::optional<KeptRow> RosterReader::Next() {
     const std::size_t firstSpare = std::max(headerFields_, kRosterFieldCount);
     std::size_t spareEnd = firstSpare;
     for (std::size_t field = firstSpare; field < count; ++field)
-        if (!IsBlankField(fields[field])) spareEnd = field + 1;
+        if (!IsBlankText(fields[field])) spareEnd = field + 1;
     if (spareEnd > firstSpare) {
         std::string& last = fields[kRosterFieldCount - 1];
         for (std::size_t field = firstSpare; field < spareEnd; ++field) last += separator_ + fields[field];

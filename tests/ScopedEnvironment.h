@@ -1,12 +1,20 @@
 #pragma once
 
-// Sets or unsets an environment variable for the life of the object and puts the old value back afterwards.
+// Sets or unsets an environment variable for the life of the object and puts the old value back afterwards: the
+// one way the tests change the environment for a while.
 
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 namespace test_support {
+
+// The variable that names the system's temporary folder.
+#ifdef _WIN32
+inline constexpr char kTemporaryFolderVariable[] = "TMP";
+#else
+inline constexpr char kTemporaryFolderVariable[] = "TMPDIR";
+#endif
 
 class ScopedEnvironment {
   public:

@@ -16,6 +16,7 @@
 
 #include "adder/CommonDialog.h"
 #include "platform/gui/MessageBox.h"
+#include "tests/FindControl.h"
 #include "tests/SeamRecorder.h"
 
 // Test failures show texts readably.
@@ -65,12 +66,10 @@ class CurrentFolder {
     QString previous_;
 };
 
-// The widget of that name inside the parent; fails the test when there is none.
+// The widget of that name inside the parent; the test ends when there is none.
 template <typename Widget>
 Widget* Find(const QObject& parent, const char* name) {
-    auto* widget = parent.findChild<Widget*>(name);
-    EXPECT_NE(widget, nullptr) << "no widget named " << name;
-    return widget;
+    return test_support::FindControl<Widget>(parent, name);
 }
 
 // Runs a file dialog as a user would: types the text into its name box and presses Enter. A dialog that is still

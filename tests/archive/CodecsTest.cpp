@@ -8,6 +8,7 @@
 
 #include "ArchiveFixtures.h"
 #include "tests/ProgramText.h"
+#include "tests/ScopedEnvironment.h"
 
 namespace {
 
@@ -168,19 +169,18 @@ class DayFirstLocale {
     DayFirstLocale() {
         const std::string command = "localedef -i de_DE -f UTF-8 " + (folder_ / "de_DE.UTF-8") + " 2>/dev/null";
         created_ = std::system(command.c_str()) == 0;
-        setenv("LOCPATH", folder_.Path().c_str(), 1);
         active_ = created_ && std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
         if (active_) previous_ = std::locale::global(std::locale(""));
     }
     ~DayFirstLocale() {
         std::setlocale(LC_ALL, "C");
         if (active_) std::locale::global(previous_);
-        unsetenv("LOCPATH");
     }
     bool Active() const { return active_; }
 
   private:
     TempFolder folder_;
+    test_support::ScopedEnvironment localeFolder_{"LOCPATH", folder_.Path().string()};
     bool created_ = false;
     bool active_ = false;
     std::locale previous_;

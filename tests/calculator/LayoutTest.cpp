@@ -80,8 +80,7 @@ QLabel* LabelNamed(const QWidget& window, const char* key) {
     for (QLabel* label : window.findChildren<QLabel*>()) {
         if (label->objectName() == QLatin1String(key) || label->text() == QLatin1String(key)) return label;
     }
-    ADD_FAILURE() << "no label " << key;
-    return nullptr;
+    test_support::StopTest(std::string("no label ") + key);
 }
 
 // The width the caption takes on screen, the access key's "&" not counted.

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/FindControl.h"
 #include "tests/SeamRecorder.h"
 
 // Texts read plainly in failure messages.
@@ -51,12 +52,10 @@ class ChartFolder {
 // Message boxes and the end, recorded.
 using SeamRecorder = test_support::SeamRecorder;
 
-// The named child, failing the test with a clear message when it is missing.
+// The named child; the test ends with a clear message when it is missing.
 template <typename T>
 T* Find(const QWidget& parent, const char* name) {
-    T* child = parent.findChild<T*>(QLatin1String(name));
-    EXPECT_NE(child, nullptr) << "no control named " << name;
-    return child;
+    return test_support::FindControl<T>(parent, name);
 }
 
 // Runs trigger, which opens a modal window, and while that window runs, calls inspect with it.

@@ -16,6 +16,7 @@
 
 #include "WindowTestSupport.h"
 #include "calculator/frmMain.h"
+#include "tests/ScopedEnvironment.h"
 
 namespace calculator::test {
 namespace {
@@ -23,13 +24,9 @@ namespace {
 constexpr char kDescriptionStart[] = "Specially made for the TN318 NORVEC Physical Training program.  ";
 
 // Sets PATH for one test and puts the old one back.
-class PathOverride {
+class PathOverride : public test_support::ScopedEnvironment {
   public:
-    explicit PathOverride(const QString& path) : old_(qgetenv("PATH")) { qputenv("PATH", path.toLocal8Bit()); }
-    ~PathOverride() { qputenv("PATH", old_); }
-
-  private:
-    QByteArray old_;
+    explicit PathOverride(const QString& path) : ScopedEnvironment("PATH", path.toLocal8Bit().toStdString()) {}
 };
 
 class AboutTest : public ::testing::Test {

@@ -13,6 +13,7 @@
 
 #include "WindowTestSupport.h"
 #include "calculator/ProgramState.h"
+#include "tests/PostedEvents.h"
 #include "tests/ScopedEnvironment.h"
 
 namespace calculator::test {
@@ -199,7 +200,7 @@ TEST_F(MainWindowTest, EnterOnAFocusedResetResets) {
     reset->setFocus();
     ModalCatcher modals;
     QTest::keyClick(reset, Qt::Key_Return);
-    QTest::qWait(50);
+    ASSERT_TRUE(test_support::WaitForPostedEvents());
     EXPECT_TRUE(modals.Opened.empty());
     ExpectAllFieldsZero(window);
     EXPECT_TRUE(Option(0)->isChecked());
@@ -235,7 +236,7 @@ TEST_F(MainWindowTest, SharedAccessKeysMoveTheFocusAndPressNothing) {
         }
         EXPECT_EQ(focused, shared.Controls);
     }
-    QTest::qWait(50);
+    ASSERT_TRUE(test_support::WaitForPostedEvents());
     EXPECT_TRUE(modals.Opened.empty());
     EXPECT_EQ(Text("txtSitUps"), "12");
     EXPECT_TRUE(Option(1)->isChecked());

@@ -12,11 +12,14 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QUndoStack>
 
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
+#include "classsheet/BookDocument.h"
+#include "classsheet/ClassSheetModel.h"
 #include "classsheet/DatePlotView.h"
 #include "classsheet/DuePanel.h"
 #include "classsheet/HistoryPanel.h"
@@ -25,6 +28,7 @@
 #include "classsheet/SummaryPanel.h"
 #include "report/BookPlots.h"
 #include "report/ReportPages.h"
+#include "tests/FindControl.h"
 #include "tests/classbook/BookFixtures.h"
 #include "tests/classsheet/SheetTestSupport.h"
 
@@ -45,9 +49,7 @@ roster::ScoredCadet Typed(const std::string& name, Gender gender, std::int32_t p
 
 template <typename T>
 T* Child(QWidget& parent, const char* name) {
-    T* found = parent.findChild<T*>(QLatin1String(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
+    return test_support::FindControl<T>(parent, name);
 }
 
 // Ann (F) fails in January and passes in April; Bob (M) passes in January and fails in April; Cy (M) joins in
@@ -157,7 +159,14 @@ TEST_F(BookPanelsTest, DueListsEveryCadetsLastPassFiltersAndChangesThePeriod) {
     EXPECT_EQ(caption->text(), "Who is due: the sheet shows a roster, not a class book.");
     EXPECT_FALSE(months->isEnabled());
 
-    panel.ShowBook(&book_);
+    // The panel reads and writes the book through the sheet's document of it.
+    QUndoStack undo;
+    ClassSheetModel model([](const charts::Results& results) { return SampleCharts().Score(results); }, undo);
+    BookDocument document(model, undo, classbook_test::kEdition);
+    std::optional<classbook::BookError> unwritable;
+    ASSERT_FALSE(document.Open(QString::fromStdString(folder_.Folder() + "class.fitbook"), unwritable,
+                               {.Create = false, .BusyWait = {}}));
+    panel.ShowBook(&document);
     EXPECT_EQ(months->value(), 6);
     EXPECT_EQ(Headers(*table), QStringList({"Name", "Gender", "Last passed", "Due"}));
     EXPECT_EQ(caption->text(), "A pass is good for 6 months: on 2026-08-01, 2 of 4 cadets are due.");
@@ -193,7 +202,7 @@ TEST_F(BookPanelsTest, DueListsEveryCadetsLastPassFiltersAndChangesThePeriod) {
     sqlite3_close(other);
 
     // A book open read-only shows its period without offering to change it.
-    panel.ShowBook(&book_, false);
+    panel.ShowBook(&document, false);
     EXPECT_FALSE(months->isEnabled());
     EXPECT_EQ(caption->text(), "A pass is good for 12 months: on 2026-08-01, 1 of 4 cadets are due.");
 }

@@ -1,6 +1,6 @@
 // The class sheet's model driven through its own interface: edits rescore their row, unreadable and
-// missing values mark their cells and keep the row unscored, every step undoes and redoes, and the
-// filter sorts and picks out the cadets who failed.
+// missing values mark their cells and keep the row unscored, every step undoes and redoes, the
+// filter sorts and picks out the cadets who failed, and the edits follow the rows as shown.
 
 #include <QUndoStack>
 
@@ -9,9 +9,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "classsheet/ClassSheetFilter.h"
 #include "classsheet/ClassSheetModel.h"
 #include "classsheet/RosterFile.h"
+#include "classsheet/SheetEdits.h"
+#include "classsheet/SheetSortFilter.h"
 #include "tests/classsheet/SheetTestSupport.h"
 #include "tests/roster/PlausibilityCases.h"
 
@@ -139,23 +140,6 @@ TEST_F(ClassSheetModelTest, RemovedCadetsComeBackInTheirPlacesOnUndo) {
     EXPECT_EQ(At(1, kName).toString(), QStringLiteral("B"));
 }
 
-TEST_F(ClassSheetModelTest, APastedBlockAddsRowsAsNeededAndUndoesAsOneStep) {
-    model_.SetRoster({Cells("A,M,1,1,1,100,50")});
-    model_.PasteBlock(0, kSitUps,
-                      {{QStringLiteral("45"), QStringLiteral("12")},
-                       {QStringLiteral("30"), QStringLiteral("8"), QStringLiteral("20"), QStringLiteral("1:40"),
-                        QStringLiteral("60"), QStringLiteral("beyond")}});
-    ASSERT_EQ(model_.CadetCount(), 2);
-    EXPECT_EQ(At(0, kSitUps).toString(), QStringLiteral("45"));
-    EXPECT_EQ(At(0, kPullUps).toString(), QStringLiteral("12"));
-    EXPECT_EQ(At(1, kRun).toString(), QStringLiteral("1:40"));
-    EXPECT_EQ(At(1, kJump).toString(), QStringLiteral("60"));
-    EXPECT_EQ(undo_.count(), 1);
-    undo_.undo();
-    EXPECT_EQ(model_.CadetCount(), 1);
-    EXPECT_EQ(At(0, kSitUps).toString(), QStringLiteral("1"));
-}
-
 TEST_F(ClassSheetModelTest, ThePullUpsCaptionFollowsTheGenderWorkedOn) {
     EXPECT_EQ(model_.headerData(kPullUps, Qt::Horizontal).toString(), QStringLiteral("Pull-ups"));
     model_.SetCaptionGender(charts::Gender::Female);
@@ -273,7 +257,7 @@ TEST(RosterFileTest, AStrayQuoteLosesNoLineOnOpenEditAndSave) {
     EXPECT_EQ(savedLines.size(), 31);
     const auto reopened = ReadRosterFile(path, {});
     ASSERT_TRUE(reopened && std::holds_alternative<OpenedRoster>(*reopened));
-    Roster expected = roster.Rows;
+    RosterTexts expected = roster.Rows;
     expected[5][kSitUps] = "44";
     EXPECT_EQ(std::get<OpenedRoster>(*reopened).Rows, expected) << "every cadet as opened, the edit made";
 }
@@ -305,9 +289,9 @@ TEST(RosterFileTest, Windows1252AndSemicolonRostersOpenWithEveryRowAndTheRightNa
     }
 }
 
-class ClassSheetFilterTest : public ClassSheetModelTest {
+class SheetSortFilterTest : public ClassSheetModelTest {
   protected:
-    ClassSheetFilterTest() {
+    SheetSortFilterTest() {
         model_.SetRoster({Cells("Dee,M,80,20,70,1:30,90"), Cells("amy,M,0,0,0,300,12"), Cells("Cy,M,bad,0,0,300,12"),
                           Cells("Bo,F,45,30,40,95,70")});
         filter_.setSourceModel(&model_);
@@ -317,10 +301,10 @@ class ClassSheetFilterTest : public ClassSheetModelTest {
         for (int row = 0; row < filter_.rowCount(); ++row) names << filter_.index(row, kName).data().toString();
         return names;
     }
-    ClassSheetFilter filter_;
+    SheetSortFilter filter_;
 };
 
-TEST_F(ClassSheetFilterTest, SortsAnyColumnWithUnscoredRowsAfterAndTheBlankRowLast) {
+TEST_F(SheetSortFilterTest, SortsAnyColumnWithUnscoredRowsAfterAndTheBlankRowLast) {
     const QString blank;
     filter_.sort(kName, Qt::AscendingOrder);
     EXPECT_EQ(Names(), (QStringList{"amy", "Bo", "Cy", "Dee", blank})) << "names in any case";
@@ -334,7 +318,7 @@ TEST_F(ClassSheetFilterTest, SortsAnyColumnWithUnscoredRowsAfterAndTheBlankRowLa
     EXPECT_EQ(Names(), (QStringList{"Dee", "amy", "Cy", "Bo", blank})) << "back in the roster's order";
 }
 
-TEST_F(ClassSheetFilterTest, ShowsOnlyTheFailedAndFindsANameFromTheRowAfter) {
+TEST_F(SheetSortFilterTest, ShowsOnlyTheFailedAndFindsANameFromTheRowAfter) {
     filter_.SetFailedOnly(true);
     EXPECT_EQ(Names(), (QStringList{"amy", QString()})) << "unscored rows have not failed; the blank row stays";
     filter_.SetFailedOnly(false);
@@ -342,6 +326,53 @@ TEST_F(ClassSheetFilterTest, ShowsOnlyTheFailedAndFindsANameFromTheRowAfter) {
     EXPECT_EQ(filter_.FindName(QStringLiteral("y"), 1).row(), 2) << "Cy, after amy";
     EXPECT_EQ(filter_.FindName(QStringLiteral("y"), 2).row(), 1) << "round to amy";
     EXPECT_FALSE(filter_.FindName(QStringLiteral("Zed"), -1).isValid());
+}
+
+// The edits over the rows as shown, without a window: the selection is given as the table would hold it.
+class SheetEditsTest : public SheetSortFilterTest {
+  protected:
+    ShownSelection At(int shownRow, int column) const {
+        return {{filter_.index(shownRow, column)}, filter_.index(shownRow, column)};
+    }
+    std::string Typed(int row, int column) const { return model_.Cadet(row).Cells[static_cast<std::size_t>(column)]; }
+
+    SheetEdits edits_{model_, filter_, undo_};
+};
+
+TEST_F(SheetEditsTest, APastedBlockAddsRowsAsNeededAndUndoesAsOneStep) {
+    model_.SetRoster({Cells("A,M,1,1,1,100,50")});
+    edits_.Paste(QStringLiteral("45\t12\n30\t8\t20\t1:40\t60\tbeyond\n"), At(0, kSitUps));
+    ASSERT_EQ(model_.CadetCount(), 2);
+    EXPECT_EQ(ClassSheetModelTest::At(0, kSitUps).toString(), QStringLiteral("45"));
+    EXPECT_EQ(ClassSheetModelTest::At(0, kPullUps).toString(), QStringLiteral("12"));
+    EXPECT_EQ(ClassSheetModelTest::At(1, kRun).toString(), QStringLiteral("1:40"));
+    EXPECT_EQ(ClassSheetModelTest::At(1, kJump).toString(), QStringLiteral("60"));
+    EXPECT_EQ(undo_.count(), 1);
+    undo_.undo();
+    EXPECT_EQ(model_.CadetCount(), 1);
+    EXPECT_EQ(ClassSheetModelTest::At(0, kSitUps).toString(), QStringLiteral("1"));
+}
+
+TEST_F(SheetEditsTest, PasteFillDownAndClearFollowTheSortedRows) {
+    // Sorted by name: amy, Bo, Cy, Dee (model rows 1, 3, 2, 0).
+    filter_.sort(kName, Qt::AscendingOrder);
+    edits_.Paste(QStringLiteral("11\n22\n"), At(1, kPushUps));
+    EXPECT_EQ(Typed(3, kPushUps), "11") << "Bo, shown second";
+    EXPECT_EQ(Typed(2, kPushUps), "22") << "Cy, shown third";
+
+    edits_.FillDown({{filter_.index(0, kGender), filter_.index(1, kGender), filter_.index(2, kGender)}, {}});
+    EXPECT_EQ(Typed(3, kGender), "M") << "amy's gender down to Bo";
+    EXPECT_EQ(Typed(0, kGender), "M") << "Dee, shown last, not selected";
+
+    edits_.Clear({{filter_.index(3, kSitUps), filter_.index(3, kTotal)}, {}});
+    EXPECT_EQ(Typed(0, kSitUps), "") << "Dee's sit-ups; the total is not typed";
+    EXPECT_EQ(undo_.count(), 3);
+
+    const std::optional<CopiedCells> copied = edits_.Copy({{filter_.index(0, kName), filter_.index(1, kName)}, {}});
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->Text, QStringLiteral("amy\nBo\n"));
+    EXPECT_EQ(copied->Rows, 2);
+    EXPECT_EQ(edits_.SelectedCadets({{filter_.index(2, kRun), filter_.index(0, kRun)}, {}}), (std::vector<int>{1, 2}));
 }
 
 }  // namespace

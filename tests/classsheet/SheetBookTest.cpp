@@ -13,6 +13,7 @@
 
 #include "classbook/ClassBook.h"
 #include "classsheet/RosterFile.h"
+#include "tests/StopTest.h"
 #include "tests/classsheet/SheetWindowFixture.h"
 
 namespace classsheet::test {
@@ -72,10 +73,7 @@ class SheetBookTest : public SheetWindowTest {
 
     static classbook::ClassBook OpenOnDisk(const QString& path, bool create = false) {
         auto opened = classbook::ClassBook::Open(path.toStdString(), {.Create = create});
-        if (auto* error = std::get_if<classbook::BookError>(&opened)) {
-            ADD_FAILURE() << error->Message;
-            std::abort();
-        }
+        if (auto* error = std::get_if<classbook::BookError>(&opened)) test_support::StopTest(error->Message);
         return std::move(std::get<classbook::ClassBook>(opened));
     }
 

@@ -15,7 +15,7 @@
 #include <cmath>
 #include <set>
 
-#include "classsheet/ClassSheetFilter.h"
+#include "classsheet/SheetSortFilter.h"
 #include "classsheet/SummaryPanel.h"
 #include "tests/classsheet/SheetWindowFixture.h"
 

@@ -4,9 +4,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QLineEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QSignalSpy>
+#include <QTimer>
 
 #include <iostream>
 
@@ -44,14 +48,44 @@ TEST_F(SheetFileTest, AChangeMadeOutsideIsAnnouncedWithReloadOrKeep) {
     EXPECT_TRUE(window_->HasUnsavedChanges());
     EXPECT_TRUE(window_->isWindowModified());
 
-    // The sheet's own save is no change from outside.
+    // The sheet's own save is no change from outside: once the watch has seen the file replaced and looked at it,
+    // nothing is asked.
+    QSignalSpy watched(window_->findChild<QFileSystemWatcher*>(), &QFileSystemWatcher::fileChanged);
     Trigger("actSave");
     EXPECT_TRUE(ReadFile(path).contains("Cy Cole"));
-    QTest::qWait(1500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watched.count() > 0; }, kWaitMs));
+    auto* settle = test_support::FindControl<QTimer>(*window_, "tmrSettle");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !settle->isActive(); }, kWaitMs));
     EXPECT_EQ(dialogsSeen_.size(), 2);
 
     window_->close();
     EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".lock"))) << "the lock goes with the window";
+}
+
+// A value typed into a cell and not yet entered is taken by every command first: the save writes it, and a
+// command's key pressed in the editor runs the command (Ctrl+E would otherwise move to the end of the editor's line).
+TEST_F(SheetFileTest, ACommandTakesTheValueStillBeingTyped) {
+    const QString path = WriteFile(QStringLiteral("class.csv"), kRoster);
+    ASSERT_TRUE(window_->OpenRoster(path));
+    const auto typeWithoutEnter = [this](int row, int column, const QString& text) {
+        GoTo(row, column);
+        Type(text);
+        ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget())) << "the cell is being edited";
+    };
+
+    typeWithoutEnter(0, kSitUps, QStringLiteral("55"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(ReadFile(path).contains("Ann Ames,F,55,")) << ReadFile(path).toStdString();
+    EXPECT_FALSE(window_->HasUnsavedChanges());
+    EXPECT_FALSE(window_->isWindowModified());
+
+    const QString scored = folder_.filePath(QStringLiteral("scored.csv"));
+    dialogAnswers_ = {scored};
+    typeWithoutEnter(1, kPushUps, QStringLiteral("33"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(window_->Model().Cadet(1).Cells[kPushUps], "33");
+    EXPECT_TRUE(QFileInfo::exists(scored)) << "Ctrl+E exported";
+    EXPECT_TRUE(window_->HasUnsavedChanges()) << "the typed value is a change not yet saved";
 }
 
 // Run only as the child of the test below: opens the roster, changes a cell, waits for the recovery

@@ -2,16 +2,13 @@
 
 #include <QStringList>
 
-#include <cstdlib>
+#include "tests/StopTest.h"
 
 namespace classsheet::test {
 
 const roster::ScoringCharts& SampleCharts() {
     static const std::optional<roster::ScoringCharts> charts = roster::ScoringCharts::Read(FITMARK_SAMPLE_CHARTS "/");
-    if (!charts) {
-        ADD_FAILURE() << "the sample charts in " FITMARK_SAMPLE_CHARTS " cannot be read";
-        std::abort();
-    }
+    if (!charts) test_support::StopTest("the sample charts in " FITMARK_SAMPLE_CHARTS " cannot be read");
     return *charts;
 }
 

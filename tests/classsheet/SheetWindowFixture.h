@@ -24,6 +24,7 @@
 #include "classsheet/SheetDialogs.h"
 #include "classsheet/SheetTableView.h"
 #include "classsheet/frmClassSheet.h"
+#include "tests/FindControl.h"
 #include "tests/SeamRecorder.h"
 #include "tests/classsheet/SheetTestSupport.h"
 
@@ -121,11 +122,7 @@ class SheetWindowTest : public ::testing::Test {
             QApplication::processEvents();
         }
     }
-    void Trigger(const char* action) {
-        auto* found = window_->findChild<QAction*>(QLatin1String(action));
-        ASSERT_NE(found, nullptr) << action;
-        found->trigger();
-    }
+    void Trigger(const char* action) { test_support::FindControl<QAction>(*window_, action)->trigger(); }
     QString Status() const { return window_->statusBar()->currentMessage(); }
 
     QTemporaryDir folder_;

@@ -20,7 +20,7 @@
 
 #include <memory>
 
-#include "classsheet/ClassSheetFilter.h"
+#include "classsheet/SheetSortFilter.h"
 #include "tests/classsheet/SheetWindowFixture.h"
 
 namespace classsheet::test {

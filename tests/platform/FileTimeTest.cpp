@@ -1,5 +1,7 @@
 #include "platform/FileTime.h"
 
+#include "tests/ScopedEnvironment.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -56,20 +58,14 @@ constexpr char kCentralEurope[] = "CET-1CEST,M3.5.0,M10.5.0/3";
 class FileTime : public ::testing::Test {
   protected:
     void SetUp() override {
-        const char* zone = std::getenv("TZ");
-        if (zone != nullptr) savedZone_ = zone;
-        setenv("TZ", kCentralEurope, 1);
+        zone_.emplace("TZ", kCentralEurope);
         tzset();
         path_ = std::filesystem::temp_directory_path() / ("filetime-" + std::to_string(::getpid()));
         std::ofstream(path_) << "x";
     }
     void TearDown() override {
         std::filesystem::remove(path_);
-        if (savedZone_) {
-            setenv("TZ", savedZone_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
+        zone_.reset();
         tzset();
     }
 
@@ -88,7 +84,7 @@ class FileTime : public ::testing::Test {
     }
 
     std::filesystem::path path_;
-    std::optional<std::string> savedZone_;
+    std::optional<test_support::ScopedEnvironment> zone_;
 };
 #endif
 

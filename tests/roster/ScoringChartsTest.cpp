@@ -6,9 +6,9 @@
 
 #include "charts/Scoring.h"
 #include "roster/ScoringCharts.h"
+#include "tests/ScopedEnvironment.h"
 #include "tests/charts/ChartFixtures.h"
 #include "tests/charts/PackArchive.h"
-#include "tests/roster/TemporaryFolderOverride.h"
 
 namespace roster {
 namespace {
@@ -27,7 +27,8 @@ class LoadChartArchiveTest : public ::testing::Test {
     ScratchFolder source_;
     ScratchFolder work_;
     ScratchFolder tmp_;
-    roster_test::TemporaryFolderOverride tmpOverride_{tmp_.Path().string()};
+    // The private chart folder is made here, so that a test sees it go again on every path.
+    test_support::ScopedEnvironment tmpOverride_{test_support::kTemporaryFolderVariable, tmp_.Path().string()};
 };
 
 TEST_F(LoadChartArchiveTest, ScoresAsFitmarkDoesFromItsWorkspace) {
@@ -67,7 +68,7 @@ TEST_F(LoadChartArchiveTest, FailuresGiveFitmarksMessages) {
 
 TEST_F(LoadChartArchiveTest, NoPrivateFolderNoCharts) {
     charts_test::PackArchive(Archive(), source_.Folder(), charts_test::ChartSetNames());
-    tmpOverride_.Set((work_.Folder() + "missing").c_str());
+    const test_support::ScopedEnvironment missing{test_support::kTemporaryFolderVariable, work_.Folder() + "missing"};
     const auto loaded = LoadChartArchive(Archive());
     ASSERT_TRUE(std::holds_alternative<ChartLoadFailure>(loaded));
     EXPECT_FALSE(std::get<ChartLoadFailure>(loaded).Startup);

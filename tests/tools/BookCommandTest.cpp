@@ -11,10 +11,10 @@
 
 #include "roster/Roster.h"
 #include "tests/RunProgram.h"
+#include "tests/ScopedEnvironment.h"
 #include "tests/charts/ChartFixtures.h"
 #include "tests/charts/PackArchive.h"
 #include "tests/classbook/OldBooks.h"
-#include "tests/roster/TemporaryFolderOverride.h"
 #ifdef FITMARK_BATCH_REPORT
 #include "tests/report/PdfText.h"
 #endif
@@ -63,7 +63,8 @@ class BookCommandTest : public ::testing::Test {
     ScratchFolder work_;
     ScratchFolder source_;
     ScratchFolder tmp_;
-    roster_test::TemporaryFolderOverride tmpOverride_{tmp_.Path().string()};
+    // The private chart folder is made here, so that a test sees it go again on every path.
+    test_support::ScopedEnvironment tmpOverride_{test_support::kTemporaryFolderVariable, tmp_.Path().string()};
     std::ostringstream out_;
     std::ostringstream err_;
 };

@@ -1,17 +1,17 @@
-#include "classsheet/ClassSheetFilter.h"
+#include "classsheet/SheetSortFilter.h"
 
 #include "classsheet/ClassSheetModel.h"
 
 namespace classsheet {
 
-ClassSheetFilter::ClassSheetFilter(QObject* parent) : QSortFilterProxyModel(parent) {
+SheetSortFilter::SheetSortFilter(QObject* parent) : QSortFilterProxyModel(parent) {
     setSortRole(kSortRole);
     setSortCaseSensitivity(Qt::CaseInsensitive);
     // Rows stay where they are while they are edited; a sort is asked for by clicking a header.
     setDynamicSortFilter(false);
 }
 
-void ClassSheetFilter::SetFailedOnly(bool failedOnly) {
+void SheetSortFilter::SetFailedOnly(bool failedOnly) {
     if (failedOnly == failedOnly_) return;
     failedOnly_ = failedOnly;
     invalidateRowsFilter();
@@ -19,11 +19,11 @@ void ClassSheetFilter::SetFailedOnly(bool failedOnly) {
     Resort();
 }
 
-void ClassSheetFilter::Resort() {
+void SheetSortFilter::Resort() {
     if (sortColumn() >= 0) sort(sortColumn(), sortOrder());
 }
 
-QVariant ClassSheetFilter::data(const QModelIndex& index, int role) const {
+QVariant SheetSortFilter::data(const QModelIndex& index, int role) const {
     if (role == Qt::ForegroundRole) {
         // The model gives a verdict in Fitmark's colours: red for a fail, green for a pass.
         const QVariant colour = QSortFilterProxyModel::data(index, role);
@@ -42,13 +42,13 @@ QVariant ClassSheetFilter::data(const QModelIndex& index, int role) const {
     return QSortFilterProxyModel::data(index, role);
 }
 
-bool ClassSheetFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
+bool SheetSortFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
     if (!failedOnly_) return true;
     const QModelIndex cell = sourceModel()->index(sourceRow, kName, sourceParent);
     return cell.data(kNewRowRole).toBool() || cell.data(kFailedRole).toBool();
 }
 
-bool ClassSheetFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+bool SheetSortFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {
     // Whatever the order, the blank row ends the table and rows without a value follow the others.
     const bool descending = sortOrder() == Qt::DescendingOrder;
     const auto rank = [](const QModelIndex& cell) {
@@ -62,7 +62,7 @@ bool ClassSheetFilter::lessThan(const QModelIndex& left, const QModelIndex& righ
     return QSortFilterProxyModel::lessThan(left, right);
 }
 
-QModelIndex ClassSheetFilter::FindName(const QString& text, int afterRow) const {
+QModelIndex SheetSortFilter::FindName(const QString& text, int afterRow) const {
     const int rows = rowCount();
     if (text.isEmpty() || rows == 0) return {};
     for (int step = 1; step <= rows; ++step) {
@@ -72,7 +72,7 @@ QModelIndex ClassSheetFilter::FindName(const QString& text, int afterRow) const 
     return {};
 }
 
-std::vector<int> ClassSheetFilter::ShownCadets() const {
+std::vector<int> SheetSortFilter::ShownCadets() const {
     std::vector<int> rows;
     rows.reserve(static_cast<std::size_t>(rowCount()));
     for (int row = 0; row < rowCount(); ++row) {
@@ -80,6 +80,13 @@ std::vector<int> ClassSheetFilter::ShownCadets() const {
         if (!cell.data(kNewRowRole).toBool()) rows.push_back(mapToSource(cell).row());
     }
     return rows;
+}
+
+std::vector<int> SheetSortFilter::AllCadetsInOrder() const {
+    SheetSortFilter all;
+    all.setSourceModel(sourceModel());
+    if (sortColumn() >= 0) all.sort(sortColumn(), sortOrder());
+    return all.ShownCadets();
 }
 
 }  // namespace classsheet

@@ -17,10 +17,10 @@ namespace classsheet {
 inline const QColor kSheetPassedText{0, 110, 40};
 inline const QColor kSheetFailedText{190, 0, 0};
 
-class ClassSheetFilter : public QSortFilterProxyModel {
+class SheetSortFilter : public QSortFilterProxyModel {
     Q_OBJECT
   public:
-    explicit ClassSheetFilter(QObject* parent = nullptr);
+    explicit SheetSortFilter(QObject* parent = nullptr);
 
     void SetFailedOnly(bool failedOnly);
     bool FailedOnly() const { return failedOnly_; }
@@ -34,6 +34,8 @@ class ClassSheetFilter : public QSortFilterProxyModel {
 
     // The model's rows (cadets only, the blank row left out) in the order shown.
     std::vector<int> ShownCadets() const;
+    // Every cadet in the order chosen, those the failed-only view hides in their places among them.
+    std::vector<int> AllCadetsInOrder() const;
 
     // The verdict colours as the sheet draws them, and a marked cell's reason as its accessible
     // description; everything else as the model gives it.

@@ -1,0 +1,174 @@
+#include "classsheet/BookDocument.h"
+
+#include <QDir>
+#include <QUndoStack>
+
+#include "classsheet/ClassSheetModel.h"
+#include "classsheet/DateRecorder.h"
+#include "classsheet/RosterFile.h"
+#include "platform/gui/ProgramText.h"
+#include "report/BookPlots.h"
+
+namespace classsheet {
+namespace {
+
+using classbook::BookError;
+
+QString Text(const std::string& text) {
+    return platform::FromProgramText(text);
+}
+
+bool SameEdition(const charts::ChartList& left, const charts::ChartList& right) {
+    return left.CreatedBy == right.CreatedBy && left.DesignedFor == right.DesignedFor &&
+           left.Revision == right.Revision && left.MinimumPoints == right.MinimumPoints;
+}
+
+}  // namespace
+
+BookDocument::BookDocument(ClassSheetModel& model, QUndoStack& undoStack, charts::ChartList edition, QObject* parent)
+    : QObject(parent),
+      model_(model),
+      undoStack_(undoStack),
+      edition_(std::move(edition)),
+      recorder_(new DateRecorder(model, this)) {
+    connect(&undoStack_, &QUndoStack::indexChanged, this, &BookDocument::RecordStep);
+}
+
+BookDocument::~BookDocument() = default;
+
+std::optional<BookError> BookDocument::Open(const QString& path, std::optional<BookError>& unwritable,
+                                            const classbook::OpenOptions& options) {
+    classbook::Result<classbook::ClassBook> opened = classbook::ClassBook::Open(platform::ToProgramText(path), options);
+    if (const auto error = ErrorIn(opened)) return error;
+    Close();
+    book_ = std::move(std::get<classbook::ClassBook>(opened));
+    unwritable = book_->CheckWritable();
+    readOnly_ = unwritable.has_value();
+    return std::nullopt;
+}
+
+void BookDocument::Close() {
+    if (!book_) return;
+    book_.reset();
+    date_.reset();
+    readOnly_ = false;
+    otherEdition_.clear();
+}
+
+QString BookDocument::Path() const {
+    return book_ ? Text(book_->Path()) : QString();
+}
+
+classbook::Result<std::vector<classbook::Date>> BookDocument::Days() const {
+    return book_->Days();
+}
+
+// A date keeps the points its own chart edition gave. Changing a row of a date scored by another edition would
+// score that row by the charts in use and mix two editions in one date, so such a date is only shown.
+QString BookDocument::OtherEditionNote(classbook::Date day) const {
+    const classbook::Result<charts::ChartList> edition = book_->DateEdition(day);
+    const auto* kept = std::get_if<charts::ChartList>(&edition);
+    if (!kept || SameEdition(*kept, edition_)) return {};
+    return tr("The test date %1 was scored by the chart edition \"%2\", not by the charts in use (\"%3\"): it is "
+              "shown read-only, with points by the charts in use; the book keeps the points of that day.")
+        .arg(report::DayText(day), Text(kept->Revision), Text(edition_.Revision));
+}
+
+std::optional<BookError> BookDocument::ShowDate(std::optional<classbook::Date> day) {
+    date_.reset();
+    otherEdition_.clear();
+    RosterTexts rows;
+    std::optional<BookError> failure;
+    if (day) {
+        const classbook::Result<std::vector<classbook::DateRow>> read = book_->DateRows(*day);
+        failure = ErrorIn(read);
+        if (!failure) {
+            date_ = day;
+            for (const classbook::DateRow& row : std::get<std::vector<classbook::DateRow>>(read))
+                rows.push_back(CellsOf(row.Texts));
+            otherEdition_ = OtherEditionNote(*day);
+        }
+    }
+    model_.SetRoster(rows);
+    return failure;
+}
+
+std::optional<classbook::CadetId> BookDocument::CadetAt(int row) const {
+    if (!book_ || !date_ || row < 0 || row >= model_.CadetCount()) return std::nullopt;
+    const classbook::Result<std::optional<classbook::CadetId>> cadet = book_->CadetAt(*date_, row);
+    const auto* found = std::get_if<std::optional<classbook::CadetId>>(&cadet);
+    return found ? *found : std::nullopt;
+}
+
+std::optional<BookError> BookDocument::StartDate(classbook::Date day) {
+    return book_->StartDate(day, edition_);
+}
+
+classbook::Result<classbook::ImportSummary> BookDocument::ImportDate(
+    classbook::Date day, const std::vector<roster::ScoredCadet>& cadets,
+    const std::vector<std::optional<classbook::CadetId>>& chosen, bool replace) {
+    return book_->ImportDate(day, edition_, cadets, chosen, replace);
+}
+
+std::optional<BookError> BookDocument::SaveCopy(const QString& path) const {
+    return book_->SaveCopy(platform::ToProgramText(path));
+}
+
+std::optional<BookError> BookDocument::SetDueMonths(int months) {
+    return book_->SetDueMonths(months);
+}
+
+void BookDocument::RecordStep(int index) {
+    const std::vector<classbook::RowChange> changes = recorder_->Take();
+    if (!book_ || takingBack_ || changes.empty()) {
+        recordedIndex_ = index;
+        return;
+    }
+    std::vector<classbook::Renaming> renamings;
+    const QString refusal = RefusalOf(changes, renamings);
+    if (!refusal.isEmpty()) {
+        // Taken back once the undo stack is done with this step; the book holds the sheet as it was.
+        QMetaObject::invokeMethod(
+            this, [this, refusal] { TakeBackStep(recordedIndex_, refusal); }, Qt::QueuedConnection);
+        return;
+    }
+    recordedIndex_ = index;
+    // Kept in the book: nothing is left to save.
+    undoStack_.setClean();
+    QStringList renamed;
+    for (const classbook::Renaming& renaming : renamings)
+        renamed << tr("Renamed %1 to %2 on every test date of the book.")
+                       .arg(platform::FromContentText(renaming.Before), platform::FromContentText(renaming.After));
+    // Said once the cursor has left the cell edited, which clears the status bar.
+    if (!renamed.isEmpty())
+        QMetaObject::invokeMethod(
+            this, [this, text = renamed.join(QLatin1Char(' '))] { emit Renamed(text); }, Qt::QueuedConnection);
+    emit StepKept();
+}
+
+// Why the book does not take the changes (empty when it took them, with the cadets they renamed).
+QString BookDocument::RefusalOf(const std::vector<classbook::RowChange>& changes,
+                                std::vector<classbook::Renaming>& renamings) {
+    if (readOnly_)
+        return tr("The class book %1 is open read-only: another program was changing it when it was opened. "
+                  "Open it again to change it.")
+            .arg(QDir::toNativeSeparators(Path()));
+    if (!date_) return tr("The class book has no test date yet: add one with New test date… first.");
+    if (!otherEdition_.isEmpty()) return otherEdition_;
+    classbook::Result<std::vector<classbook::Renaming>> outcome = book_->ChangeDateRows(*date_, changes);
+    if (const auto error = ErrorIn(outcome)) return Text(error->Message);
+    renamings = std::move(std::get<std::vector<classbook::Renaming>>(outcome));
+    return {};
+}
+
+void BookDocument::TakeBackStep(int index, const QString& why) {
+    takingBack_ = true;
+    if (undoStack_.index() > index)
+        undoStack_.undo();
+    else if (undoStack_.index() < index)
+        undoStack_.redo();
+    takingBack_ = false;
+    emit StepRefused(why);
+}
+
+}  // namespace classsheet

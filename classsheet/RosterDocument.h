@@ -1,0 +1,88 @@
+#pragma once
+
+// The roster file the sheet shows: its path, the lock beside it and the watch on it (RosterGuard), the recovery
+// copy of unsaved changes, and the list of files opened recently. The window asks the user; this keeps the files.
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+#include "classsheet/RosterFile.h"
+#include "classsheet/RosterGuard.h"
+
+class QTimer;
+class QUndoStack;
+
+namespace classsheet {
+
+class ClassSheetModel;
+
+// A recovery copy that differs from the roster it belongs to.
+struct RecoveryCopy {
+    RosterTexts Rows;
+    QDateTime Written;
+};
+
+class RosterDocument : public QObject {
+    Q_OBJECT
+  public:
+    // The model's entered rows are what a recovery copy keeps; the undo stack's clean state says when one is needed.
+    RosterDocument(const ClassSheetModel& model, QUndoStack& undoStack, QObject* parent = nullptr);
+
+    // The roster's file; empty for a new roster.
+    const QString& Path() const { return path_; }
+    bool IsNew() const { return path_.isEmpty(); }
+    bool IsPath(const QString& path) const;
+
+    // Locks a roster about to be opened (the roster open now stays locked until Opened); Locked at once when it is
+    // the roster open now.
+    RosterGuard::LockOutcome LockToOpen(const QString& path, QString& holder);
+    // The roster was not opened after all: its lock goes.
+    void Abandon();
+    // The roster in the file is shown: it is watched and remembered among the recent files.
+    void Opened(const QString& path);
+    // A new roster, or none (a class book is shown): lock and watch end.
+    void Close();
+    // The window goes: the roster is free for others (its path stays).
+    void Release();
+    // The sheet was written to the file: it is the roster's file now, clean, locked and watched.
+    void Saved(const QString& path);
+    // The file as it stands now was read again or kept as changed outside: the sheet's own.
+    void TakeFileAsOwn();
+
+    // While a class book is shown no recovery copy is kept: the book keeps every change itself.
+    void SetKeepsRecovery(bool keeps);
+    // The recovery copy of the roster (a new roster's when the path is empty) when it differs from onDisk; a copy
+    // that does not is removed.
+    static std::optional<RecoveryCopy> RecoveryOf(const QString& rosterPath, const RosterTexts& onDisk);
+    // The recovery copy of the roster open now goes (its changes were saved or let go).
+    void DropRecovery();
+    static void DropRecoveryOf(const QString& rosterPath);
+
+    // The files opened last, the latest first; a file opened goes to the top.
+    static QStringList RecentFiles();
+    static void RememberRecent(const QString& path);
+
+  signals:
+    // The roster's file was changed, replaced or removed by someone else.
+    void ChangedOutside(bool removed);
+    // The recovery copy cannot be written (said once until it can again).
+    void RecoveryFailed(const QString& why);
+
+  private:
+    void ScheduleRecovery();
+    void WriteRecovery();
+
+    const ClassSheetModel& model_;
+    QUndoStack& undoStack_;
+    RosterGuard* guard_;
+    QTimer* recoveryTimer_;
+    QString path_;
+    bool keepsRecovery_ = true;
+    bool recoveryFailed_ = false;
+};
+
+}  // namespace classsheet

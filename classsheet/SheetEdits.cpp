@@ -1,0 +1,175 @@
+#include "classsheet/SheetEdits.h"
+
+#include <QStringList>
+#include <QUndoStack>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "classsheet/ClassSheetModel.h"
+#include "classsheet/SheetCommands.h"
+#include "classsheet/SheetSortFilter.h"
+#include "platform/gui/ProgramText.h"
+#include "roster/RosterReader.h"
+
+namespace classsheet {
+namespace {
+
+// Rows of tab-separated cells as a spreadsheet copies them; a roster header line is left out.
+std::vector<std::vector<std::string>> PastedRows(const QString& text) {
+    return roster::ParsePastedText(platform::ToContentText(text)).Rows;
+}
+
+bool IsWholeRow(const std::vector<std::string>& cells) {
+    return cells.size() >= std::size_t{kEnteredColumnCount};
+}
+
+}  // namespace
+
+SheetEdits::SheetEdits(ClassSheetModel& model, const SheetSortFilter& shown, QUndoStack& undoStack)
+    : model_(model), shown_(shown), undoStack_(undoStack) {}
+
+std::optional<QModelIndex> SheetEdits::EnteredCell(const QModelIndex& shownCell) const {
+    const QModelIndex cell = shown_.mapToSource(shownCell);
+    if (!cell.isValid() || cell.column() >= kEnteredColumnCount || cell.row() >= model_.CadetCount())
+        return std::nullopt;
+    return cell;
+}
+
+std::optional<CopiedCells> SheetEdits::Copy(const ShownSelection& selection) const {
+    if (selection.Cells.isEmpty()) return std::nullopt;
+    std::set<std::pair<int, int>> selected;
+    std::map<int, int> cellsInRow;
+    for (const QModelIndex& cell : selection.Cells) {
+        selected.insert({cell.row(), cell.column()});
+        ++cellsInRow[cell.row()];
+    }
+    const auto [leftCell, rightCell] = std::ranges::minmax(selection.Cells, {}, &QModelIndex::column);
+    const int top = cellsInRow.begin()->first;
+    const int bottom = cellsInRow.rbegin()->first;
+    int left = leftCell.column();
+    int right = rightCell.column();
+    bool wholeRows = true;
+    for (int row = top; row <= bottom && wholeRows; ++row) {
+        const auto count = cellsInRow.find(row);
+        wholeRows = count != cellsInRow.end() && count->second == shown_.columnCount();
+    }
+    QStringList lines;
+    if (wholeRows) {
+        left = kName;
+        right = kEnteredColumnCount - 1;
+        QStringList header;
+        for (const char* field : roster::kRosterFieldNames) header << QLatin1String(field);
+        lines << header.join(QLatin1Char('\t'));
+    }
+    for (int row = top; row <= bottom; ++row) {
+        if (shown_.index(row, kName).data(kNewRowRole).toBool()) continue;
+        QStringList texts;
+        for (int column = left; column <= right; ++column) {
+            const bool take = wholeRows || selected.contains({row, column});
+            // A cell's own line breaks and tabs would split it; they become spaces.
+            QString text = take ? shown_.index(row, column).data(Qt::DisplayRole).toString() : QString();
+            text.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            texts << text;
+        }
+        lines << texts.join(QLatin1Char('\t'));
+    }
+    return CopiedCells{lines.join(QLatin1Char('\n')) + QLatin1Char('\n'),
+                       static_cast<int>(lines.size()) - (wholeRows ? 1 : 0)};
+}
+
+std::vector<int> SheetEdits::RowsShownFrom(int shownRow, std::size_t count, int& rowsAdded) const {
+    std::vector<int> rows;
+    rowsAdded = 0;
+    for (int at = shownRow; rows.size() < count; ++at) {
+        const int row = at < shown_.rowCount() ? shown_.mapToSource(shown_.index(at, kName)).row() : -1;
+        if (row >= 0 && row < model_.CadetCount()) {
+            rows.push_back(row);
+        } else {
+            // Past the last cadet shown: new cadets after the last of the roster.
+            rows.push_back(model_.CadetCount() + rowsAdded++);
+        }
+    }
+    return rows;
+}
+
+void SheetEdits::Paste(const QString& text, const ShownSelection& selection) {
+    const std::vector<std::vector<std::string>> block = PastedRows(text);
+    if (block.empty()) return;
+    std::vector<CellWrite> writes;
+
+    // One value over several selected cells fills each of them.
+    if (block.size() == 1 && block.front().size() == 1 && selection.Cells.size() > 1) {
+        for (const QModelIndex& shownCell : selection.Cells)
+            if (const auto cell = EnteredCell(shownCell)) writes.push_back({cell->row(), cell->column(), block[0][0]});
+        if (QUndoCommand* step = WriteCellsCommand(model_, QObject::tr("Paste"), 0, writes)) undoStack_.push(step);
+        return;
+    }
+
+    // Whole rows fill from the name on, wherever the cursor stands; other blocks from the cursor's cell.
+    const QModelIndex& current = selection.Current;
+    const bool wholeRows = std::ranges::all_of(block, IsWholeRow);
+    const int column =
+        !wholeRows && current.isValid() && current.column() < kEnteredColumnCount ? current.column() : kName;
+    const int shownRow = current.isValid() ? current.row() : shown_.rowCount() - 1;
+    // The lines go down the rows as they are shown, sorted or filtered.
+    int rowsAdded = 0;
+    const std::vector<int> rows = RowsShownFrom(shownRow, block.size(), rowsAdded);
+    for (std::size_t line = 0; line < block.size(); ++line)
+        for (std::size_t c = 0; c < block[line].size() && column + static_cast<int>(c) < kEnteredColumnCount; ++c)
+            writes.push_back({rows[line], column + static_cast<int>(c), block[line][c]});
+    if (QUndoCommand* step = WriteCellsCommand(model_, QObject::tr("Paste"), rowsAdded, writes)) undoStack_.push(step);
+}
+
+void SheetEdits::Clear(const ShownSelection& selection) {
+    std::vector<CellWrite> writes;
+    for (const QModelIndex& shownCell : selection.Cells)
+        if (const auto cell = EnteredCell(shownCell)) writes.push_back({cell->row(), cell->column(), {}});
+    if (QUndoCommand* step = WriteCellsCommand(model_, QObject::tr("Clear Cells"), 0, writes)) undoStack_.push(step);
+}
+
+void SheetEdits::FillDown(const ShownSelection& selection) {
+    std::map<int, std::vector<int>> shownRowsByColumn;
+    for (const QModelIndex& cell : selection.Cells)
+        if (cell.column() < kEnteredColumnCount) shownRowsByColumn[cell.column()].push_back(cell.row());
+    std::vector<CellWrite> writes;
+    for (auto& [column, shownRows] : shownRowsByColumn) {
+        std::ranges::sort(shownRows);
+        const int top = shown_.mapToSource(shown_.index(shownRows.front(), column)).row();
+        if (top >= model_.CadetCount()) continue;
+        const std::string& text = model_.Cadet(top).Cells[static_cast<std::size_t>(column)];
+        for (std::size_t i = 1; i < shownRows.size(); ++i) {
+            const int row = shown_.mapToSource(shown_.index(shownRows[i], column)).row();
+            if (row < model_.CadetCount()) writes.push_back({row, column, text});
+        }
+    }
+    if (QUndoCommand* step = WriteCellsCommand(model_, QObject::tr("Fill Down"), 0, writes)) undoStack_.push(step);
+}
+
+void SheetEdits::RemoveCadets(const ShownSelection& selection) {
+    std::set<int> rows;
+    for (const QModelIndex& cell : selection.Cells) rows.insert(shown_.mapToSource(cell).row());
+    if (rows.empty() && selection.Current.isValid()) rows.insert(shown_.mapToSource(selection.Current).row());
+    model_.RemoveCadets({rows.begin(), rows.end()});
+}
+
+int SheetEdits::AddCadet(const QModelIndex& current) {
+    const QModelIndex cell = shown_.mapToSource(current);
+    const int row = cell.isValid() ? cell.row() : model_.CadetCount();
+    model_.AddCadets(row, 1);
+    return shown_.mapFromSource(model_.index(row, kName)).row();
+}
+
+std::vector<int> SheetEdits::SelectedCadets(const ShownSelection& selection) const {
+    std::set<int> shownRows;
+    for (const QModelIndex& cell : selection.Cells) shownRows.insert(cell.row());
+    std::vector<int> rows;
+    for (const int shownRow : shownRows) {
+        const int row = shown_.mapToSource(shown_.index(shownRow, kName)).row();
+        if (row >= 0 && row < model_.CadetCount()) rows.push_back(row);
+    }
+    return rows;
+}
+
+}  // namespace classsheet
