@@ -127,8 +127,6 @@ class frmClassSheet : public QMainWindow {
     void TellLeftOut(const std::vector<int>& rows, const QString& where);
     // The files the sheet reads (the open roster unless it is the one written, the open book): never an output.
     std::vector<std::string> OpenFiles(bool withRoster = true) const;
-    // The files the sheet reads (the open roster unless it is the one written, the open book): never an output.
-    std::vector<std::string> OpenFiles(bool withRoster = true) const;
     // The roster's rows read from the file, with a progress dialog; nothing after a message or a cancel.
     std::optional<OpenedRoster> ReadWithProgress(const QString& path);
     // A roster's rows on the sheet, from the top, with a fresh undo history.

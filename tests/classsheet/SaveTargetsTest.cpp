@@ -169,7 +169,7 @@ TEST(RosterFilePermissions, KeptWhenSavedOverAndTheUsersAloneWhenNewOrPrivate) {
         struct stat status {};
         return ::stat(path.toLocal8Bit().constData(), &status) == 0 ? status.st_mode & 0777 : 0;
     };
-    const Roster rows = {CellsOf({"Ann Ames", "F", {"45", "30", "40", "1:50", "70"}})};
+    const RosterTexts rows = {CellsOf({"Ann Ames", "F", {"45", "30", "40", "1:50", "70"}})};
     ASSERT_FALSE(SaveRosterFile(roster, rows));
     EXPECT_EQ(mode(roster), 0600u) << "a new roster";
     for (const mode_t kept : {0600, 0640, 0644}) {

@@ -334,17 +334,8 @@ TEST_F(SheetBookTest, ACraftedBookIsRefusedAndLeftAsItWas) {
 // Accented names imported into a book from a roster in UTF-8, in UTF-8 with a byte order mark or in Windows-1252
 // show as written on every system, whatever its code page, and a name typed into the sheet is kept in UTF-8.
 TEST_F(SheetBookTest, AccentedNamesShowAsRecordedAndATypedOneIsKeptInUtf8) {
-    const QByteArray header = "name,gender,situps,pullups,pushups,run,jump\r\n";
-    const QByteArray utf8 =
-        "Am\xC3\xA9lie Br\xC3\xBBl\xC3\xA9,F,45,30,40,1:50,70\r\n"
-        "Jonas Wei\xC3\x9F,M,20,2,10,1:55,40\r\n";
-    const std::pair<const char*, QByteArray> cases[] = {
-        {"UTF-8", header + utf8},
-        {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + header + utf8},
-        {"Windows-1252", header + "Am\xE9lie Br\xFBl\xE9,F,45,30,40,1:50,70\r\nJonas Wei\xDF,M,20,2,10,1:55,40\r\n"},
-    };
     int number = 0;
-    for (const auto& [encoding, bytes] : cases) {
+    for (const auto& [encoding, bytes] : AccentedRosters()) {
         SCOPED_TRACE(encoding);
         const QString path = folder_.filePath(QStringLiteral("class-%1.fitbook").arg(++number));
         {

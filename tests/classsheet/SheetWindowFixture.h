@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "classsheet/ClassSheetModel.h"
@@ -38,6 +39,20 @@ inline constexpr char kFourCadets[] =
     "Dana Price,F,10,5,5,3:00,40\r\n"
     "Ben Okafor,M,50,10,40,1:45,85\r\n"
     "Ada Lin,F,12,3,6,3:10,38\r\n";
+
+// Two cadets with accented names, as a roster in UTF-8, in UTF-8 with a byte order mark and in Windows-1252, each
+// named by its encoding.
+inline std::vector<std::pair<const char*, QByteArray>> AccentedRosters() {
+    const QByteArray header = "name,gender,situps,pullups,pushups,run,jump\r\n";
+    const QByteArray utf8 =
+        "Am\xC3\xA9lie Br\xC3\xBBl\xC3\xA9,F,45,30,40,1:50,70\r\n"
+        "Jonas Wei\xC3\x9F,M,20,2,10,1:55,40\r\n";
+    return {
+        {"UTF-8", header + utf8},
+        {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + header + utf8},
+        {"Windows-1252", header + "Am\xE9lie Br\xFBl\xE9,F,45,30,40,1:50,70\r\nJonas Wei\xDF,M,20,2,10,1:55,40\r\n"},
+    };
+}
 
 inline constexpr char kRoster[] =
     "name,gender,situps,pullups,pushups,run,jump\r\n"
