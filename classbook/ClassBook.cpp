@@ -117,14 +117,10 @@ DateResult ReadResult(const Statement& row) {
     return result;
 }
 
-bool IsBlankText(std::string_view text) {
-    return text.find_first_not_of(" \t") == std::string_view::npos;
-}
-
 // A row of a date with nothing typed in it (the sheet's rows put in before they are typed into).
 bool IsBlankRow(const roster::RosterRow& row) {
-    return IsBlankText(row.Name) && IsBlankText(row.Gender) &&
-           std::ranges::all_of(row.Results, [](const std::string& text) { return IsBlankText(text); });
+    return roster::IsBlankText(row.Name) && roster::IsBlankText(row.Gender) &&
+           std::ranges::all_of(row.Results, [](const std::string& text) { return roster::IsBlankText(text); });
 }
 
 // ---- Knowing a book before SQLite opens it ----

@@ -17,6 +17,7 @@
 
 #include "classbook/ClassBook.h"
 #include "platform/Paths.h"
+#include "tests/StopTest.h"
 #include "tests/charts/ChartFixtures.h"
 
 namespace classbook_test {
@@ -58,8 +59,7 @@ T Value(classbook::Result<T> result) {
 inline classbook::ClassBook OpenBook(const std::string& path, classbook::OpenOptions options = {.Create = true}) {
     classbook::Result<classbook::ClassBook> book = classbook::ClassBook::Open(path, options);
     if (auto* error = std::get_if<classbook::BookError>(&book)) {
-        ADD_FAILURE() << error->Message;
-        std::abort();
+        test_support::StopTest(error->Message);
     }
     return std::move(std::get<classbook::ClassBook>(book));
 }
