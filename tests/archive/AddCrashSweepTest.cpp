@@ -92,7 +92,7 @@ class AddCrashSweep : public ::testing::TestWithParam<SweepCase> {
         }
     }
 
-    TempFolder folder_;
+    ScratchFolder folder_;
 };
 
 TEST_P(AddCrashSweep, EveryCutReadsBackAsTheOldMembersOrTheNewOnes) {

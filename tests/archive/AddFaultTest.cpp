@@ -55,7 +55,7 @@ class AddFault : public ::testing::Test {
         }
     }
 
-    TempFolder folder_;
+    ScratchFolder folder_;
 };
 
 TEST_F(AddFault, FailingAnyWriteIntoAnArchiveWithMembersRestoresIt) {

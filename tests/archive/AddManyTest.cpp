@@ -91,8 +91,8 @@ class AddMany : public ::testing::Test {
         return folder_ / "together.sbx";
     }
 
-    TempFolder folder_;
-    TempFolder source_;
+    ScratchFolder folder_;
+    ScratchFolder source_;
 };
 
 TEST_F(AddMany, EachFileEndsAsItsOwnAddWouldEndIt) {

@@ -58,7 +58,7 @@ class AddTakeBack : public ::testing::Test {
         }
     }
 
-    TempFolder folder_;
+    ScratchFolder folder_;
 };
 
 struct TakeBackCase {

@@ -32,7 +32,7 @@ class Adding : public ::testing::Test {
 
     void SetUp() override { fs::create_directory(Source()); }
 
-    TempFolder folder_;
+    ScratchFolder folder_;
 };
 
 const std::string kStamp = "04072002210533";  // 7 April 2002 21:05:33
@@ -135,7 +135,7 @@ TEST_F(Adding, AnArchiveThatCannotBeOpenedIsNotCreated) {
 // Windows has no memory-backed folder that keeps such dates.
 TEST_F(Adding, AFileDateAStampCannotHoldIsRefusedBeforeAnythingIsWritten) {
     // Memory-backed files keep dates past the year 9999, which most disk file systems cannot.
-    const TempFolder memory("/dev/shm");
+    const ScratchFolder memory("/dev/shm");
     const std::string far = memory / "far.dat";
     WriteBytes(far, "from the future");
     const timespec year10000[2] = {{253402300800, 0}, {253402300800, 0}};

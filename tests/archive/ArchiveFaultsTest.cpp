@@ -38,7 +38,7 @@ class ArchiveFaults : public ::testing::Test {
         return fs::exists(Cabinet()) ? std::optional(ReadBytes(Cabinet())) : std::nullopt;
     }
 
-    TempFolder folder_;
+    ScratchFolder folder_;
 };
 
 // The archive's bytes after an add to an empty archive of ok.txt.

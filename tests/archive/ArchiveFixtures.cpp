@@ -6,8 +6,6 @@
 #include <sys/stat.h>
 #ifdef _WIN32
 #include <windows.h>
-
-#include <random>
 #endif
 
 #include <cstdlib>
@@ -16,27 +14,6 @@
 #include <iterator>
 
 namespace stowbox::testing {
-
-TempFolder::TempFolder(const std::filesystem::path& parent) {
-#ifdef _WIN32
-    // No mkdtemp on Windows: random names until one is free; creating the folder claims it.
-    std::mt19937 random{std::random_device{}()};
-    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
-        const auto folder = parent / ("stowbox-test-" + std::to_string(random()));
-        if (std::filesystem::create_directory(folder)) path_ = folder;
-    }
-    if (path_.empty()) throw std::runtime_error("no temporary folder");
-#else
-    std::string pattern = (parent / "stowbox-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-    path_ = pattern;
-#endif
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
 
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

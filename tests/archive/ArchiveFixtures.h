@@ -14,28 +14,14 @@
 
 #include "archive/FileIo.h"
 #include "platform/Paths.h"
+#include "tests/ScratchFolder.h"
 
 namespace stowbox::testing {
 
 // The separator that the operations put between a folder and a name.
 inline constexpr char kSep = platform::kPathSeparator;
 
-// A fresh folder, removed with everything in it; by default in the system's temporary folder.
-class TempFolder {
-  public:
-    explicit TempFolder(const std::filesystem::path& parent = std::filesystem::temp_directory_path());
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-    std::string operator/(const std::string& name) const {
-        return platform::PathText(path_ / platform::NativePath(name));
-    }
-
-  private:
-    std::filesystem::path path_;
-};
+using test_support::ScratchFolder;
 
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);

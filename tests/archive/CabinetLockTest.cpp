@@ -44,7 +44,7 @@ class CabinetLock : public ::testing::Test {
         return bytes;
     }
 
-    TempFolder folder_;
+    ScratchFolder folder_;
     std::string before_;
 };
 

@@ -179,7 +179,7 @@ class DayFirstLocale {
     bool Active() const { return active_; }
 
   private:
-    TempFolder folder_;
+    ScratchFolder folder_;
     test_support::ScopedEnvironment localeFolder_{"LOCPATH", folder_.Path().string()};
     bool created_ = false;
     bool active_ = false;
@@ -254,7 +254,7 @@ std::string Pattern(std::int64_t length) {
 TEST(Ladder, AppendFileDataMovesTheLadderChunks) {
     for (const LadderCase& c : kLadderCases) {
         SCOPED_TRACE(c.Total);
-        const TempFolder folder;
+        const ScratchFolder folder;
         const std::string member = Pattern(c.Total);
         WriteBytes(folder / "member", member);
         ScriptedFileSystem files;
@@ -273,7 +273,7 @@ TEST(Ladder, AppendFileDataMovesTheLadderChunks) {
 TEST(Ladder, ExtractFileDataMovesTheLadderChunksAndNeverReadsPastTheCount) {
     for (const LadderCase& c : kLadderCases) {
         SCOPED_TRACE(c.Total);
-        const TempFolder folder;
+        const ScratchFolder folder;
         const std::string member = Pattern(c.Total);
         MemoryFile archive("head" + member + "next member");
         ASSERT_TRUE(archive.Seek(4));
@@ -287,7 +287,7 @@ TEST(Ladder, ExtractFileDataMovesTheLadderChunksAndNeverReadsPastTheCount) {
 }
 
 TEST(Ladder, ExtractFileDataReplacesAnOldFileWhateverItsLength) {
-    const TempFolder folder;
+    const ScratchFolder folder;
     WriteBytes(folder / "out", std::string(500, 'o'));
     MemoryFile archive("new");
     ExtractFileData(archive, folder / "out", 3);
@@ -295,7 +295,7 @@ TEST(Ladder, ExtractFileDataReplacesAnOldFileWhateverItsLength) {
 }
 
 TEST(Ladder, ExtractFileDataRemovesItsFileWhenTheArchiveEndsEarly) {
-    const TempFolder folder;
+    const ScratchFolder folder;
     MemoryFile archive("only five");
     EXPECT_EQ(FaultOf([&] { ExtractFileData(archive, folder / "out", 200); }), CodecFault::CabinetRead);
     EXPECT_FALSE(std::filesystem::exists(folder / "out"));
@@ -310,7 +310,7 @@ TEST(Ladder, AppendFileDataWithAnEmptyPathOpensAndWritesNothing) {
 }
 
 TEST(Ladder, AppendFileDataFailsForAFileThatCannotBeOpened) {
-    const TempFolder folder;
+    const ScratchFolder folder;
     MemoryFile archive;
     EXPECT_EQ(FaultOf([&] { AppendFileData(archive, folder / "missing"); }), CodecFault::OtherFile);
     EXPECT_FALSE(std::filesystem::exists(folder / "missing"));

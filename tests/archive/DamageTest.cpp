@@ -35,7 +35,7 @@ class Damage : public ::testing::Test {
         EXPECT_TRUE(fs::is_empty(Target()));
     }
 
-    TempFolder folder_;
+    ScratchFolder folder_;
 };
 
 // Two members of 10 and 20 bytes.

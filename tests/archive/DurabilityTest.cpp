@@ -41,7 +41,7 @@ class Durability : public ::testing::Test {
     }
     std::string Cabinet() const { return folder_ / "cabinet.sbx"; }
 
-    TempFolder folder_;
+    ScratchFolder folder_;
 };
 
 TEST_F(Durability, BytesThenSyncThenEntriesThenSyncThenSuccess) {

@@ -40,7 +40,7 @@ class ExtractionSafety : public ::testing::Test {
         EXPECT_EQ(outside, (std::vector<std::string>{"out", "outside.txt", "x"}));
     }
 
-    TempFolder folder_;
+    ScratchFolder folder_;
 };
 
 // Name bytes as stored in the archive.

@@ -31,7 +31,7 @@ class NativeFiles : public ::testing::Test {
         return NativeFileSystem().Open(folder_ / name, mode) != nullptr;
     }
 
-    TempFolder folder_;
+    ScratchFolder folder_;
 };
 
 TEST_F(NativeFiles, EachModeOpensWhatItShould) {

@@ -30,7 +30,7 @@ class Reading : public ::testing::Test {
 
     void SetUp() override { fs::create_directory(Target()); }
 
-    TempFolder folder_;
+    ScratchFolder folder_;
 };
 
 // Two members, "one.dat" and "two.dat", stored one after another.

@@ -12,6 +12,7 @@
 
 #include "charts/ChartSet.h"
 #include "platform/Paths.h"
+#include "tests/ScratchFolder.h"
 
 namespace charts_test {
 
@@ -20,30 +21,7 @@ namespace fs = std::filesystem;
 inline const std::string kSampleCharts = FITMARK_SAMPLE_CHARTS;    // data/charts
 inline const std::string kChartFixtures = FITMARK_CHART_FIXTURES;  // tests/data/charts
 
-// A fresh folder under the system's temporary folder, removed with its content at the end.
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::random_device random;
-        do {
-            path_ = fs::temp_directory_path() / ("fitmark-test-" + std::to_string(random()));
-        } while (!fs::create_directory(path_));
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    // With a trailing separator, as workspaces and program folders are given.
-    std::string Folder() const { return platform::WithTrailingSeparator(path_.string()); }
-    const fs::path& Path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
+using test_support::ScratchFolder;
 
 inline void WriteFile(const fs::path& path, std::string_view bytes) {
     std::ofstream file(path, std::ios::binary);

@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <random>
 #include <vector>
 
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/ScratchFolder.h"
 #include "tests/WriteTargets.h"
 #endif
 
@@ -23,32 +23,18 @@ namespace {
 using platform::RefusedWholeFileTarget;
 namespace fs = std::filesystem;
 
-class WriteTargetFolder {
-  public:
-    WriteTargetFolder() {
-        do {
-            folder_ = fs::temp_directory_path() / ("write-target-test-" + std::to_string(std::random_device{}()));
-        } while (!fs::create_directory(folder_));
-    }
-    ~WriteTargetFolder() { fs::remove_all(folder_); }
-    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
-
-  private:
-    fs::path folder_;
-};
-
 TEST(WriteTarget, ANewNameAndARegularFileMayBeWritten) {
-    WriteTargetFolder folder;
-    std::ofstream(folder.Path("plain")) << "old";
-    EXPECT_EQ(RefusedWholeFileTarget(folder.Path("new")), std::nullopt);
-    EXPECT_EQ(RefusedWholeFileTarget(folder.Path("plain")), std::nullopt);
+    test_support::ScratchFolder folder;
+    std::ofstream(folder / "plain") << "old";
+    EXPECT_EQ(RefusedWholeFileTarget(folder / "new"), std::nullopt);
+    EXPECT_EQ(RefusedWholeFileTarget(folder / "plain"), std::nullopt);
     EXPECT_NE(RefusedWholeFileTarget(""), std::nullopt);
 }
 
 TEST(WriteTarget, AFolderIsRefused) {
-    WriteTargetFolder folder;
-    fs::create_directory(folder.Path("folder"));
-    const auto refusal = RefusedWholeFileTarget(folder.Path("folder"));
+    test_support::ScratchFolder folder;
+    fs::create_directory(folder / "folder");
+    const auto refusal = RefusedWholeFileTarget(folder / "folder");
     ASSERT_TRUE(refusal);
     EXPECT_NE(refusal->find("folder"), std::string::npos) << *refusal;
 }
@@ -56,10 +42,10 @@ TEST(WriteTarget, AFolderIsRefused) {
 // An output is never one of the inputs it is made from, whatever name reaches the input; a missing output may share
 // a missing input's path only when the two would be one file.
 TEST(WriteTarget, AnOutputThatIsOneOfItsInputsIsRefused) {
-    WriteTargetFolder folder;
-    std::ofstream(folder.Path("roster.csv")) << "name";
-    std::ofstream(folder.Path("other.csv")) << "name";
-    fs::create_directory(folder.Path("sub"));
+    test_support::ScratchFolder folder;
+    std::ofstream(folder / "roster.csv") << "name";
+    std::ofstream(folder / "other.csv") << "name";
+    fs::create_directory(folder / "sub");
     struct Case {
         const char* What;
         std::string Output;
@@ -67,24 +53,24 @@ TEST(WriteTarget, AnOutputThatIsOneOfItsInputsIsRefused) {
         bool Refused;
     };
     std::vector<Case> cases = {
-        {"the same path", folder.Path("roster.csv"), folder.Path("roster.csv"), true},
-        {"through a folder step", folder.Path("sub/../roster.csv"), folder.Path("roster.csv"), true},
-        {"another file", folder.Path("other.csv"), folder.Path("roster.csv"), false},
-        {"a new name", folder.Path("new.pdf"), folder.Path("roster.csv"), false},
-        {"a missing input's own path", folder.Path("missing.csv"), folder.Path("sub/../missing.csv"), true},
-        {"two missing names", folder.Path("missing.pdf"), folder.Path("missing.csv"), false},
-        {"no input named", folder.Path("roster.csv"), "", false},
+        {"the same path", (folder / "roster.csv"), (folder / "roster.csv"), true},
+        {"through a folder step", (folder / "sub/../roster.csv"), (folder / "roster.csv"), true},
+        {"another file", (folder / "other.csv"), (folder / "roster.csv"), false},
+        {"a new name", (folder / "new.pdf"), (folder / "roster.csv"), false},
+        {"a missing input's own path", (folder / "missing.csv"), (folder / "sub/../missing.csv"), true},
+        {"two missing names", (folder / "missing.pdf"), (folder / "missing.csv"), false},
+        {"no input named", (folder / "roster.csv"), "", false},
     };
 #ifndef _WIN32
-    fs::create_symlink(folder.Path("roster.csv"), folder.Path("link.csv"));
-    fs::create_hard_link(folder.Path("roster.csv"), folder.Path("hard.csv"));
-    fs::create_symlink(folder.Path("missing.csv"), folder.Path("dangling.csv"));
-    cases.push_back({"a link to the input", folder.Path("link.csv"), folder.Path("roster.csv"), true});
-    cases.push_back({"a second name of the input", folder.Path("hard.csv"), folder.Path("roster.csv"), true});
-    cases.push_back({"a link to a missing input", folder.Path("dangling.csv"), folder.Path("missing.csv"), true});
+    fs::create_symlink((folder / "roster.csv"), (folder / "link.csv"));
+    fs::create_hard_link((folder / "roster.csv"), (folder / "hard.csv"));
+    fs::create_symlink((folder / "missing.csv"), (folder / "dangling.csv"));
+    cases.push_back({"a link to the input", (folder / "link.csv"), (folder / "roster.csv"), true});
+    cases.push_back({"a second name of the input", (folder / "hard.csv"), (folder / "roster.csv"), true});
+    cases.push_back({"a link to a missing input", (folder / "dangling.csv"), (folder / "missing.csv"), true});
 #endif
     for (const Case& test : cases) {
-        const auto refusal = platform::RefusedOutputOverInput(test.Output, {folder.Path("other.pdf"), test.Input});
+        const auto refusal = platform::RefusedOutputOverInput(test.Output, {(folder / "other.pdf"), test.Input});
         EXPECT_EQ(refusal.has_value(), test.Refused) << test.What;
         if (refusal) {
             EXPECT_NE(refusal->find(test.Input), std::string::npos) << *refusal;
@@ -105,8 +91,8 @@ class WriteTargetKinds : public ::testing::TestWithParam<test_support::TargetCas
 // Each kind, named in the refusal; the followed links leave nothing to say.
 TEST_P(WriteTargetKinds, RefusedOrWrittenThrough) {
     using test_support::TargetKind;
-    WriteTargetFolder folder;
-    const std::string path = folder.Path("target");
+    test_support::ScratchFolder folder;
+    const std::string path = (folder / "target");
     if (const std::string why = test_support::MakeTarget(GetParam().Kind, path); !why.empty()) GTEST_SKIP() << why;
     const auto refusal = RefusedWholeFileTarget(path);
     ASSERT_EQ(refusal.has_value(), GetParam().Refused) << refusal.value_or("");
@@ -124,21 +110,21 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, WriteTargetKinds, ::testing::ValuesIn(test_s
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(WriteTarget, LinksAreFollowedOneByOneRelativeToTheirFolderAndALoopIsRefused) {
-    WriteTargetFolder folder;
-    fs::create_directory(folder.Path("sub"));
-    ASSERT_EQ(::mkfifo(folder.Path("sub/pipe").c_str(), 0600), 0);
+    test_support::ScratchFolder folder;
+    fs::create_directory(folder / "sub");
+    ASSERT_EQ(::mkfifo((folder / "sub/pipe").c_str(), 0600), 0);
     // a -> sub/b -> pipe (relative to sub/, where b stands): the pipe is found where the save would go.
-    fs::create_symlink("sub/b", folder.Path("a"));
-    fs::create_symlink("pipe", folder.Path("sub/b"));
-    EXPECT_NE(RefusedWholeFileTarget(folder.Path("a")), std::nullopt);
-    fs::remove(folder.Path("sub/b"));
-    fs::create_symlink("../plain", folder.Path("sub/b"));
-    std::ofstream(folder.Path("plain")) << "old";
-    EXPECT_EQ(RefusedWholeFileTarget(folder.Path("a")), std::nullopt);
+    fs::create_symlink("sub/b", (folder / "a"));
+    fs::create_symlink("pipe", (folder / "sub/b"));
+    EXPECT_NE(RefusedWholeFileTarget(folder / "a"), std::nullopt);
+    fs::remove(folder / "sub/b");
+    fs::create_symlink("../plain", (folder / "sub/b"));
+    std::ofstream(folder / "plain") << "old";
+    EXPECT_EQ(RefusedWholeFileTarget(folder / "a"), std::nullopt);
 
-    fs::create_symlink("loop2", folder.Path("loop1"));
-    fs::create_symlink("loop1", folder.Path("loop2"));
-    const auto refusal = RefusedWholeFileTarget(folder.Path("loop1"));
+    fs::create_symlink("loop2", (folder / "loop1"));
+    fs::create_symlink("loop1", (folder / "loop2"));
+    const auto refusal = RefusedWholeFileTarget(folder / "loop1");
     ASSERT_TRUE(refusal);
     EXPECT_NE(refusal->find("loop"), std::string::npos) << *refusal;
 }
@@ -147,13 +133,13 @@ TEST(WriteTarget, LinksAreFollowedOneByOneRelativeToTheirFolderAndALoopIsRefused
 // that anyone may write to, such as /tmp, where root saving a report must not be led into /etc.
 TEST(WriteTarget, AnotherUsersLinkInASharedFolderIsNotFollowed) {
     if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root; this case is skipped";
-    WriteTargetFolder folder;
-    const std::string shared = folder.Path("shared");
+    test_support::ScratchFolder folder;
+    const std::string shared = (folder / "shared");
     fs::create_directory(shared);
     ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
-    std::ofstream(folder.Path("precious")) << "root's own";
+    std::ofstream(folder / "precious") << "root's own";
     const std::string link = shared + "/report.pdf";
-    fs::create_symlink(folder.Path("precious"), link);
+    fs::create_symlink((folder / "precious"), link);
     EXPECT_EQ(RefusedWholeFileTarget(link), std::nullopt) << "the user's own link is followed";
 
     constexpr uid_t kNobody = 65534;
@@ -169,8 +155,8 @@ TEST(WriteTarget, AnotherUsersLinkInASharedFolderIsNotFollowed) {
 // A file taken as part of another (a database's journal): none, or a regular file of the other's owner; never a
 // link, a folder, or another user's file.
 TEST(WriteTarget, ACompanionFileIsARegularFileOfTheSameOwner) {
-    WriteTargetFolder folder;
-    const std::string book = folder.Path("class.fitbook");
+    test_support::ScratchFolder folder;
+    const std::string book = (folder / "class.fitbook");
     const std::string journal = book + "-journal";
     std::ofstream(book) << "the book";
     EXPECT_EQ(platform::RefusedCompanionFile(journal, book), std::nullopt) << "no journal";
@@ -180,7 +166,7 @@ TEST(WriteTarget, ACompanionFileIsARegularFileOfTheSameOwner) {
     fs::create_directory(journal);
     EXPECT_EQ(platform::RefusedCompanionFile(journal, book), "It is not a regular file");
     fs::remove(journal);
-    fs::create_symlink(folder.Path("elsewhere"), journal);
+    fs::create_symlink((folder / "elsewhere"), journal);
     EXPECT_EQ(platform::RefusedCompanionFile(journal, book), "It is not a regular file");
     fs::remove(journal);
     if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root; the rest is skipped";

@@ -51,7 +51,7 @@ class Stowbox : public ::testing::Test {
         EXPECT_EQ(added.Out, "");
     }
 
-    TempFolder folder_;
+    ScratchFolder folder_;
 };
 
 TEST_F(Stowbox, AddListExtractAndDateRoundTrip) {
