@@ -39,8 +39,14 @@ class BookFaultTest : public ::testing::TestWithParam<FaultVfs::Kind> {
 
     // Runs the change on a fresh copy of the pristine book with the Nth call failing, for N = 1, 2, ... until the
     // change no longer reaches the failing call; after each, the book holds the state before or after.
+    // The book as the pristine one is; removed first, as Windows' copy does not replace a file.
+    void FreshBook() const {
+        fs::remove(BookPath());
+        fs::copy_file(Pristine(), BookPath());
+    }
+
     void Sweep(const std::function<bool(ClassBook&)>& change) {
-        fs::copy_file(Pristine(), BookPath(), fs::copy_options::overwrite_existing);
+        FreshBook();
         const std::string before = StateNow();
         {
             ClassBook book = classbook_test::OpenBook(BookPath(), {});
@@ -51,7 +57,7 @@ class BookFaultTest : public ::testing::TestWithParam<FaultVfs::Kind> {
         int failures = 0;
         for (int n = 1;; ++n) {
             SCOPED_TRACE("call " + std::to_string(n));
-            fs::copy_file(Pristine(), BookPath(), fs::copy_options::overwrite_existing);
+            FreshBook();
             bool failed = false;
             bool reported = false;
             {

@@ -473,8 +473,11 @@ TEST_F(BookCommandTest, AnOutputThatIsOneOfItsInputsIsRefused) {
     const std::vector<std::string> files = {Book(), Roster("first"), Roster("second"), Archive()};
     std::vector<std::string> before;
     for (const std::string& file : files) before.push_back(charts_test::ReadFile(file));
+#ifndef _WIN32
+    // Windows makes no links without a privilege the tests do not have.
     const std::string bookLink = work_.Folder() + "book-link.pdf";
     fs::create_symlink(Book(), bookLink);
+#endif
     struct Case {
         std::vector<std::string> Arguments;
         std::string Input;
@@ -484,7 +487,9 @@ TEST_F(BookCommandTest, AnOutputThatIsOneOfItsInputsIsRefused) {
         {{"book", "import", Archive(), Roster("first"), "--date", "2026-05-04", Archive()}, Archive()},
 #ifdef FITMARK_BATCH_REPORT
         {{"book", "report", Book(), Book()}, Book()},
+#ifndef _WIN32
         {{"book", "report", Book(), bookLink}, Book()},
+#endif
         {{"--report", Roster("first"), Archive(), Roster("first")}, Roster("first")},
         {{"--report", Archive(), Archive(), Roster("first")}, Archive()},
         {{"--report", work_.Folder() + "./second.csv", Archive(), Roster("second")}, Roster("second")},
