@@ -10,11 +10,12 @@
 #include <map>
 #include <vector>
 
+#include "tests/ScratchFolder.h"
+
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tests/ScratchFolder.h"
 #include "tests/WriteTargets.h"
 #endif
 
@@ -70,7 +71,7 @@ TEST(WriteTarget, AnOutputThatIsOneOfItsInputsIsRefused) {
     cases.push_back({"a link to a missing input", (folder / "dangling.csv"), (folder / "missing.csv"), true});
 #endif
     for (const Case& test : cases) {
-        const auto refusal = platform::RefusedOutputOverInput(test.Output, {(folder / "other.pdf"), test.Input});
+        const auto refusal = platform::RefusedOutputOverInput(test.Output, {folder / "other.pdf", test.Input});
         EXPECT_EQ(refusal.has_value(), test.Refused) << test.What;
         if (refusal) {
             EXPECT_NE(refusal->find(test.Input), std::string::npos) << *refusal;
