@@ -235,7 +235,9 @@ TEST_F(BookFileTest, AReadThatWaitedOutAWriterSaysItCouldNotRead) {
 // Another program records a second date for every cadet while this one reads each cadet's history over and over,
 // each time in one snapshot: every reading has the new date for all the cadets or for none.
 TEST_F(BookFileTest, ReadsInOneSnapshotSeeAWholeChangeOrNone) {
-    constexpr int kCadets = 5000;
+    // Enough cadets that the import takes many readings; few enough that one reading stays well inside the
+    // writer's wait for its lock, even under the sanitizers.
+    constexpr int kCadets = 1000;
     {
         ClassBook book = classbook_test::OpenBook(BookPath());
         std::vector<roster::ScoredCadet> roster;
@@ -252,7 +254,7 @@ TEST_F(BookFileTest, ReadsInOneSnapshotSeeAWholeChangeOrNone) {
     int readings = 0;
     int withTheDate = 0;
     for (bool done = false; !done;) {
-        done = fs::exists(folder_.Folder() + "imported");
+        done = fs::exists(folder_.Folder() + "imported") || fs::exists(folder_.Folder() + "failed");
         const ClassBook::Snapshot snapshot(book);
         int twice = 0;
         const std::vector<BookCadet> cadets = Value(book.Cadets());

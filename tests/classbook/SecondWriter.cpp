@@ -8,7 +8,7 @@
 //     the same with the book's exclusive lock, as a change holds it while it is written: no one else reads.
 //   classbook_second_writer import BOOK FOLDER COUNT
 //     opens the book, makes "importing" and records COUNT made-up cadets as the date 2026-02-10 (replacing it), for
-//     the test to kill it somewhere in that; makes "imported" once it is recorded.
+//     the test to kill it somewhere in that; makes "imported" once it is recorded, "failed" when it is refused.
 
 #include <sqlite3.h>
 
@@ -42,7 +42,11 @@ int Import(const std::string& path, const std::string& folder, int count) {
     if (!open) return 1;
     classbook_test::Signal(folder, "importing", "");
     const auto imported = open->ImportRoster(classbook_test::Day("2026-02-10"), classbook_test::kEdition, cadets, true);
-    if (!std::holds_alternative<classbook::ImportSummary>(imported)) return 1;
+    if (!std::holds_alternative<classbook::ImportSummary>(imported)) {
+        // Said, so that a test waiting for the import ends instead of waiting on.
+        classbook_test::Signal(folder, "failed", std::get<classbook::BookError>(imported).Message);
+        return 1;
+    }
     classbook_test::Signal(folder, "imported", "");
     return 0;
 }
