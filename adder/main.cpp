@@ -3,6 +3,7 @@
 #include "adder/mStowadd.h"
 #include "platform/gui/CommandLine.h"
 #include "platform/gui/EndProgram.h"
+#include "platform/gui/SettingsPlace.h"
 
 // Stowadd has no main window and takes no arguments beyond --help and --version: the whole run is Main.
 int main(int argc, char* argv[]) {
@@ -18,6 +19,7 @@ int main(int argc, char* argv[]) {
             return *exitStatus;
     }
     QApplication application(argc, argv);
+    platform::ChooseSettingsPlace(QCoreApplication::applicationDirPath());
     stowadd::UseProgramLook();
     stowadd::Main();
     return platform::LastEndStatus();

@@ -12,6 +12,7 @@
 #include "platform/UserFolders.h"
 #include "platform/gui/EndProgram.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/OtherCopy.h"
 #include "platform/gui/ProgramText.h"
 
 namespace calculator {
@@ -127,6 +128,16 @@ bool EndUntouched(int exitStatus, const QString& text) {
     return false;
 }
 
+// Ends a start refused because Fitmark already runs from this folder: the running one is brought to the front where
+// the system allows it, else the message says why.
+bool EndAsSecondCopy() {
+    if (!platform::BringOtherCopyForward(QString::fromUtf8(kProgramTitle)))
+        return EndUntouched(kExitAlreadyRunning, QString::fromUtf8(kSecondCopyText));
+    StartFailure() = kExitAlreadyRunning;
+    platform::EndProgram(kExitAlreadyRunning);
+    return false;
+}
+
 // The folder that is to hold the workspace, locked for this run: the program's folder for a portable copy, else
 // the user's private work folder. Nothing when the start ends, through EndUntouched.
 std::optional<HeldWorkspace> TakeWorkspaceHome(const std::string& appDir) {
@@ -135,7 +146,7 @@ std::optional<HeldWorkspace> TakeWorkspaceHome(const std::string& appDir) {
         const platform::LockOutcome outcome = lock.TryLock(appDir);
         if (outcome == platform::LockOutcome::Taken) return HeldWorkspace{appDir, appDir, false, std::move(lock)};
         if (outcome == platform::LockOutcome::HeldByAnother) {
-            EndUntouched(kExitAlreadyRunning, QString::fromUtf8(kSecondCopyText));
+            EndAsSecondCopy();
             return std::nullopt;
         }
         // A folder of the user's that cannot be opened to be locked: the private folder serves instead.
@@ -150,7 +161,7 @@ std::optional<HeldWorkspace> TakeWorkspaceHome(const std::string& appDir) {
         return HeldWorkspace{appDir, home->Folder, home->Fresh, std::move(lock)};
     RemoveFreshHome(*home);
     if (outcome == platform::LockOutcome::HeldByAnother)
-        EndUntouched(kExitAlreadyRunning, QString::fromUtf8(kSecondCopyText));
+        EndAsSecondCopy();
     else
         EndUntouched(kExitStartFailed, QString::fromUtf8(kNoWorkFolderText));
     return std::nullopt;

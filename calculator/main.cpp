@@ -9,6 +9,7 @@
 #include "platform/gui/CommandLine.h"
 #include "platform/gui/EndProgram.h"
 #include "platform/gui/EndSignals.h"
+#include "platform/gui/SettingsPlace.h"
 
 int main(int argc, char* argv[]) {
     // First of all: a signal in the first moments must not end the program before its clean-up is in place.
@@ -24,6 +25,7 @@ int main(int argc, char* argv[]) {
             return *exitStatus;
     }
     QApplication application(argc, argv);
+    platform::ChooseSettingsPlace(QCoreApplication::applicationDirPath());
 
     calculator::UseProgramLook();
     calculator::frmMain window(calculator::AppDir());

@@ -6,11 +6,11 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include "platform/FilePermissions.h"
 #include "platform/gui/ProgramText.h"
+#include "platform/gui/SettingsPlace.h"
 
 namespace classsheet {
 namespace {
@@ -44,8 +44,7 @@ QString RosterGuard::LockPath(const QString& rosterPath) {
 }
 
 QString RosterGuard::RecoveryPath(const QString& rosterPath) {
-    const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/recovery");
+    const QString folder = platform::UserDataFolder() + QStringLiteral("/recovery");
     QDir().mkpath(folder);
     platform::SetPermissions(platform::ToProgramText(folder), platform::kPrivateFolderPermissions);
     if (rosterPath.isEmpty()) return folder + QStringLiteral("/new-roster.csv");

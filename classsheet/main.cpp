@@ -13,6 +13,7 @@
 #include "platform/gui/CommandLine.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ProgramText.h"
+#include "platform/gui/SettingsPlace.h"
 #include "roster/ScoringCharts.h"
 
 namespace {
@@ -41,6 +42,7 @@ int main(int argc, char* argv[]) {
             return *exitStatus;
     }
     QApplication application(argc, argv);
+    platform::ChooseSettingsPlace(QCoreApplication::applicationDirPath());
     // The icon lives in the classsheet library's resources, which a static library must register by name.
     Q_INIT_RESOURCE(classsheet);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/classsheet/icon.png")));

@@ -89,28 +89,16 @@ done
 # Debug information is of no use on a school's PC (the C++ library alone is 24 MB with it, 4 MB without).
 find "$stage" \( -iname "*.exe" -o -iname "*.dll" \) -print0 | xargs -0 "$triple-strip" --strip-unneeded
 
+# The portable download keeps the programs' settings and recovery copies in its own settings folder and leaves the
+# PC as it found it; the installed programs use the system's places, so the installer has no such folder.
+mkdir "$stage/settings"
+printf '%s\r\n' "Fitmark keeps its settings and the class sheet's recovery copies in this folder, so that a" \
+    "portable copy leaves the PC as it found it. Without this folder, the programs use the PC's places." \
+    >"$stage/settings/README.txt"
 (cd "$work" && zip -qr9 "$out/$name.zip" "$name")
+rm -r "$stage/settings"
 
-# The installer: its file list and the uninstaller's list of the same files, then its folders deepest first.
-{
-    find "$stage" -mindepth 1 -type d -printf '%P\n' | sort | while read -r folder; do
-        echo "SetOutPath \"\$INSTDIR\\${folder//\//\\}\""
-        find "$stage/$folder" -maxdepth 1 -type f -printf "File \"$stage/$folder/%f\"\n"
-    done
-    echo 'SetOutPath "$INSTDIR"'
-    find "$stage" -maxdepth 1 -type f -printf "File \"$stage/%f\"\n"
-} >"$work/files.nsh"
-{
-    find "$stage" -mindepth 1 -type f -printf '%P\n' | sort | while read -r file; do
-        echo "Delete \"\$INSTDIR\\${file//\//\\}\""
-    done
-    find "$stage" -mindepth 1 -type d -printf '%P\n' | sort -r | while read -r folder; do
-        echo "RMDir \"\$INSTDIR\\${folder//\//\\}\""
-    done
-} >"$work/remove.nsh"
-makensis -V2 -DVERSION="$version" -DARCH="$arch" -DSTAGE="$stage" -DICON="$build/icons/setup.ico" \
-    -DOUTFILE="$out/$name-setup.exe" -DSIZE_KB="$(du -sk "$stage" | cut -f1)" \
-    -DFILE_LIST="$work/files.nsh" -DREMOVE_LIST="$work/remove.nsh" "$root/packaging/windows/fitmark.nsi" >&2
+"$root/scripts/windows-installer.sh" "$stage" "$out/$name-setup.exe" "$arch" "$version" "$build/icons/setup.ico"
 
 echo "$out/$name.zip"
 echo "$out/$name-setup.exe"

@@ -3,8 +3,13 @@
 // Runs a command-line tool as a shell would, for the tools' end-to-end tests: through the POSIX shell on Linux and
 // through cmd.exe on Windows.
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -47,6 +52,14 @@ inline std::string QuotedPath(const std::string& path) {
 }
 #endif
 
+// A program that did not end by itself (killed, or its runtime's loader gave up) leaves the reason in its error
+// output, which the test's own output would not show: it is copied there, for whoever reads the failure.
+inline void ShowErrorsOfAnUnendedRun(const std::string& command, const std::string& errors) {
+    std::ifstream file(platform::NativePath(errors), std::ios::binary);
+    std::cerr << "did not end by itself: " << command << "\n"
+              << "its error output: " << std::string(std::istreambuf_iterator<char>(file), {}) << std::endl;
+}
+
 // Runs the program with the arguments in the working folder, its output and its errors going into the two files.
 // Gives the program's exit code, or -1 when it did not end by itself.
 inline int RunProgram(const std::string& program, const std::vector<std::string>& arguments,
@@ -63,11 +76,20 @@ inline int RunProgram(const std::string& program, const std::vector<std::string>
     command += " >" + QuotedPath(output) + " 2>" + QuotedPath(errors);
 #ifdef _WIN32
     // "cmd /c" takes off the first and the last quote of the line, so the whole line goes in one more pair.
-    return std::system(("\"" + command + "\"").c_str());
+    const std::string line = "\"" + command + "\"";
+    int exitCode = std::system(line.c_str());
+    // -1 is no exit code of the program: the command interpreter itself could not be started (Wine, now and then, on
+    // a loaded machine), so the program never ran. It is started once more.
+    if (exitCode == -1) {
+        std::cerr << "the command interpreter did not start (" << std::strerror(errno) << "); once more\n";
+        exitCode = std::system(line.c_str());
+    }
 #else
     const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const int exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 #endif
+    if (exitCode == -1) ShowErrorsOfAnUnendedRun(command, errors);
+    return exitCode;
 }
 
 }  // namespace test_support

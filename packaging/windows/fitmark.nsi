@@ -89,11 +89,60 @@ FunctionEnd
     System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 !macroend
 
+!macro FindRunning EXE
+    ${If} ${FileExists} "$INSTDIR\${EXE}"
+        ClearErrors
+        FileOpen $0 "$INSTDIR\${EXE}" a
+        ${If} ${Errors}
+            StrCpy $R0 "$R0$\r$\n    ${EXE}"
+        ${Else}
+            FileClose $0
+        ${EndIf}
+    ${EndIf}
+!macroend
+
+; The programs of an install that are running now, by name, one per line in $R0 (empty when none runs): Windows keeps
+; a running program's file open, so that it can be neither replaced nor deleted, and opening it for writing fails.
+Function FindRunningPrograms
+    StrCpy $R0 ""
+    !insertmacro FindRunning "fitmark.exe"
+    !insertmacro FindRunning "stowadd.exe"
+    !insertmacro FindRunning "fitmark-class.exe"
+    !insertmacro FindRunning "stowbox.exe"
+    !insertmacro FindRunning "fitmark-batch.exe"
+FunctionEnd
+
+; Before anything changes: programs of the install in use are closed first (asked; a silent install fails with exit
+; code 3 and changes nothing), and an earlier install in the same folder is removed by its own uninstaller, so that
+; no file the new version no longer ships stays behind. The user's settings stay.
+!define RUNNING_TEXT "These programs of ${PRODUCT} are running:$R0$\r$\n$\r$\nClose them, then choose Retry. \
+Nothing has been changed yet."
+Function ReplaceEarlierInstall
+    ${Do}
+        Call FindRunningPrograms
+        ${If} $R0 == ""
+            ${Break}
+        ${EndIf}
+        MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${RUNNING_TEXT}" /SD IDCANCEL IDRETRY retry
+        SetErrorLevel 3
+        Quit
+        retry:
+    ${Loop}
+    ${If} ${FileExists} "$INSTDIR\uninstall.exe"
+        ExecWait '"$INSTDIR\uninstall.exe" /S /$MultiUser.InstallMode _?=$INSTDIR' $0
+        Delete "$INSTDIR\uninstall.exe"
+    ${EndIf}
+FunctionEnd
+
 Section "Install"
+    Call ReplaceEarlierInstall
     SetOutPath "$INSTDIR"
     !include "${FILE_LIST}"
     WriteUninstaller "$INSTDIR\uninstall.exe"
 
+    ; The programs start in the user's Documents folder, where their file dialogs then open, never among the
+    ; program's own files; the shell expands the variable for whoever starts them.
+    StrCpy $OUTDIR "%USERPROFILE%\Documents"
     CreateDirectory "$SMPROGRAMS\${PRODUCT}"
     CreateShortcut "$SMPROGRAMS\${PRODUCT}\Fitmark.lnk" "$INSTDIR\fitmark.exe" "" "$INSTDIR\fitmark.exe" 0
     CreateShortcut "$SMPROGRAMS\${PRODUCT}\Stowadd.lnk" "$INSTDIR\stowadd.exe" "" "$INSTDIR\stowadd.exe" 0
@@ -175,5 +224,8 @@ Section "Uninstall"
     RMDir "$INSTDIR"
 
     DeleteRegKey SHCTX "${UNINSTALL_KEY}"
-    DeleteRegKey SHCTX "${SETTINGS_KEY}"
+    ; The install's own value goes; the key stays while it holds a user's settings (the class sheet's), for either
+    ; kind of install alike.
+    DeleteRegValue SHCTX "${SETTINGS_KEY}" "InstallLocation"
+    !insertmacro DeleteEmptyKey "${SETTINGS_KEY}"
 SectionEnd

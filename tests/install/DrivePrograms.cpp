@@ -7,7 +7,10 @@
 // - fitmark: opens About and closes it with OK, opens View Chart and closes it, types the cadet FITMARK_DRIVE_CADET
 //   ("GENDER,SITUPS,PULLUPS,PUSHUPS,RUN,JUMP", gender M or F, run in seconds, jump in inches), presses Compute,
 //   prints the results window's "SITUPS,PULLUPS,PUSHUPS,RUN,JUMP,TOTAL,PASSED,DISTANCE" (the points of each test
-//   first) and presses Exit, which ends Fitmark through its clean-up;
+//   first) and presses Exit, which ends Fitmark through its clean-up. With FITMARK_DRIVE_HOLD=PATH it first
+//   minimises the main window, makes PATH.held and waits for PATH to exist before it types, so that a script can act
+//   while Fitmark runs (start a second one, install over it); released, it prints "held window: restored" when
+//   something brought the window back meanwhile, else "held window: minimised";
 // - stowadd: types FITMARK_DRIVE_ARCHIVE into the save dialog, picks the files FITMARK_DRIVE_FILES ("A;B") in the
 //   browse window and presses OK;
 // - fitmark-class: exports the report of the roster it was opened on as FITMARK_DRIVE_REPORT, for the class named
@@ -26,7 +29,9 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGenericPlugin>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +54,7 @@ constexpr int kPollMilliseconds = 100;
 // A window that is pictured is acted on after it has been shown this long, so that the system has drawn it and its
 // frame; one that is not is acted on at the next poll.
 constexpr int kSettleMilliseconds = 1500;
+constexpr int kHoldPollMilliseconds = 200;
 
 void Print(const QString& line) {
     std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stdout);
@@ -174,9 +180,26 @@ class Drive : public QObject {
     // Fitmark's main window opens About, then View Chart, each of which brings it back in front, then grades.
     void DriveMain(QWidget& main) {
         const char* buttons[] = {"cmdAbout", "cmdView"};
-        if (mainVisits_ == std::size(buttons)) return EnterCadet(main);
+        if (mainVisits_ == std::size(buttons)) return EnterCadetWhenReleased(main);
         acted_.remove(&main);
         ClickLater(Find<QPushButton>(main, buttons[mainVisits_++]));
+    }
+
+    void EnterCadetWhenReleased(QWidget& main) {
+        const QString hold = Setting("FITMARK_DRIVE_HOLD");
+        if (hold.isEmpty()) return EnterCadet(main);
+        if (QFileInfo::exists(hold)) {
+            Print(main.isMinimized() ? QStringLiteral("held window: minimised") : QStringLiteral("held window: restored"));
+            main.showNormal();
+            return EnterCadet(main);
+        }
+        if (!held_) {
+            main.showMinimized();
+            QFile held(hold + QStringLiteral(".held"));
+            if (!held.open(QIODevice::WriteOnly)) return Fault(QStringLiteral("cannot make %1").arg(held.fileName()));
+            held_ = true;
+        }
+        QTimer::singleShot(kHoldPollMilliseconds, &main, [this, &main] { EnterCadetWhenReleased(main); });
     }
 
     void EnterCadet(QWidget& main) {
@@ -242,6 +265,7 @@ class Drive : public QObject {
     QSet<QWidget*> acted_;
     std::size_t mainVisits_ = 0;
     bool exported_ = false;
+    bool held_ = false;
 };
 
 }  // namespace

@@ -77,33 +77,45 @@ check_programs_start() {
     done
 }
 
-# Fitmark of the Windows folder grades one cadet as the folder's fitmark-batch does, and ends through its clean-up.
-# Qt loads the driver and the offscreen platform from a folder of the prefix that goes afterwards, and the Qt Test
-# library that the driver needs comes from there through the Windows PATH. With --read-only, the folder is made
-# read-only for the run.
-check_fitmark_grades() {
-    local read_only=false
-    [ "$1" != --read-only ] || { read_only=true; shift; }
-    local folder=$1 unix_folder plugins=$prefix/drive_c/driver-plugins cadet=F,10,2,5,200,40
-    unix_folder=$(windows winepath -u "$folder" | tr -d '\r')
+# drive PROGRAM FOLDER [ARGUMENT...]: runs the program of the Windows folder (a Windows path) under the drive
+# (tests/install/DrivePrograms.cpp, told what to do by the exported FITMARK_DRIVE_ variables) and prints what it
+# prints. Qt loads the driver and the offscreen platform from a folder of the prefix that goes afterwards, and the
+# Qt Test library that the driver needs comes from there through the Windows PATH.
+drive() {
+    local program=$1 folder=$2 plugins=$prefix/drive_c/driver-plugins status=0
+    shift 2
     mkdir -p "$plugins/generic" "$plugins/platforms" "$plugins/libraries"
     cp "$plugin" "$plugins/generic/"
     cp "$qt/plugins/platforms/qoffscreen.dll" "$plugins/platforms/"
     cp "$qt/bin/Qt6Test.dll" "$plugins/libraries/"
-    printf 'name,gender,situps,pullups,pushups,run,jump\r\ncadet,%s\r\n' "$cadet" >"$prefix/drive_c/roster.csv"
-    local batch fitmark
+    (
+        export QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH='C:\driver-plugins' QT_QPA_GENERIC_PLUGINS=driveprograms \
+            WINEPATH='C:\driver-plugins\libraries'
+        cd "$prefix/drive_c"
+        timeout 120 "${as_standard_user[@]}" sh "$root/cmake/toolchains/wine-run.sh" "$prefix" \
+            "$folder\\$program.exe" "$@" | tr -d '\r'
+    ) || status=$?
+    rm -rf "$plugins"
+    return "$status"
+}
+
+# Fitmark of the Windows folder grades one cadet as the folder's fitmark-batch does, and ends through its clean-up.
+# With --read-only, the folder is made read-only for the run.
+check_fitmark_grades() {
+    local read_only=false
+    [ "$1" != --read-only ] || { read_only=true; shift; }
+    local folder=$1 unix_folder batch fitmark
+    unix_folder=$(windows winepath -u "$folder" | tr -d '\r')
+    export FITMARK_DRIVE_CADET=F,10,2,5,200,40
+    printf 'name,gender,situps,pullups,pushups,run,jump\r\ncadet,%s\r\n' "$FITMARK_DRIVE_CADET" \
+        >"$prefix/drive_c/roster.csv"
     batch=$(windows "$folder\\fitmark-batch.exe" "$folder\\charts.sbx" 'C:\roster.csv' | tail -n 1 | tr -d '\r' |
         cut -d, -f3-)
+    rm "$prefix/drive_c/roster.csv"
     echo "fitmark-batch: $batch"
     ! $read_only || chmod -R a-w "$unix_folder"
-    fitmark=$(
-        export QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH='C:\driver-plugins' QT_QPA_GENERIC_PLUGINS=driveprograms \
-            WINEPATH='C:\driver-plugins\libraries' FITMARK_DRIVE_CADET=$cadet
-        timeout 120 "${as_standard_user[@]}" sh "$root/cmake/toolchains/wine-run.sh" "$prefix" "$folder\\fitmark.exe" |
-            tr -d '\r'
-    ) || fail "fitmark ended with an error"
+    fitmark=$(drive fitmark "$folder") || fail "fitmark ended with an error"
     chmod -R u+w "$unix_folder"
-    rm -rf "$plugins" "$prefix/drive_c/roster.csv"
     echo "fitmark:       $fitmark"
     [ "$fitmark" = "$batch" ] || fail "Fitmark's results are not fitmark-batch's"
     [ -z "$(find "$unix_folder" -name tempchart)" ] || fail "the workspace stayed in $folder"
@@ -129,6 +141,19 @@ read_command_line() {
 }
 
 before=$(prefix_files)
+
+# Runs the uninstall command line of the registry and waits for the install folder (a Linux path) to go: the
+# uninstaller copies itself away to delete its own file, so it ends before its work is done. The prefix's files must
+# then be as they were before the first install.
+uninstall_and_compare() {
+    read_command_line "$1"
+    windows "${command_line[@]}" || fail "the uninstaller ended with an error"
+    for _ in $(seq 120); do
+        [ -e "$2" ] || break
+        sleep 0.5
+    done
+    diff <(echo "$before") <(prefix_files) || fail "the uninstall left files behind"
+}
 
 for mode in AllUsers CurrentUser; do
     echo "== Installed silently, /$mode"
@@ -171,15 +196,7 @@ for mode in AllUsers CurrentUser; do
         echo "the workspace was in the user's temporary folder, and went with Fitmark's end"
     fi
 
-    # The uninstaller copies itself away to delete its own file, so it ends before its work is done.
-    read_command_line "$uninstall"
-    windows "${command_line[@]}" || fail "the uninstaller ended with an error"
-    for _ in $(seq 120); do
-        [ -e "$unix_folder" ] || break
-        sleep 0.5
-    done
-    after=$(prefix_files)
-    diff <(echo "$before") <(echo "$after") || fail "the uninstall left files behind"
+    uninstall_and_compare "$uninstall" "$unix_folder"
     [ -z "$(registry_value "$hive\\Software\\Fitmark" InstallLocation)" ] || fail "the settings key stayed"
     [ -z "$(registry_default "$hive\\Software\\Classes\\.sbx")" ] || fail "the file type stayed"
     [ -z "$(registry_default "$hive\\Software\\Classes\\.fitbook")" ] || fail "the .fitbook file type stayed"
@@ -189,6 +206,51 @@ for mode in AllUsers CurrentUser; do
         fail "the entry in the installed programs stayed"
     echo "uninstalled silently, nothing left behind"
 done
+
+echo "== An upgrade over a running Fitmark, from a version that shipped one more file"
+# The earlier version: this one's folder with a file that this version no longer ships.
+unzip -q "$zip" -d "$prefix/earlier"
+stage=$(echo "$prefix"/earlier/*)
+rm -r "$stage/settings"
+echo "retired" >"$stage/retired.txt"
+"$root/scripts/windows-installer.sh" "$stage" "$prefix/drive_c/earlier-setup.exe" "$arch" 0.9
+windows 'C:\earlier-setup.exe' /S /CurrentUser || fail "the earlier version did not install"
+rm -r "$prefix/earlier" "$prefix/drive_c/earlier-setup.exe"
+folder=$(registry_value 'HKCU\Software\Fitmark' InstallLocation)
+unix_folder=$(windows winepath -u "$folder" | tr -d '\r')
+test -f "$unix_folder/retired.txt" || fail "the earlier version has no retired.txt"
+# The install folder's files and their contents, without the running Fitmark's workspace.
+install_files() { (cd "$unix_folder" && find . -path ./tempchart -prune -o -type f -print0 | sort -z | xargs -0 md5sum); }
+
+hold=$prefix/drive_c/hold
+export FITMARK_DRIVE_CADET=F,10,2,5,200,40 FITMARK_DRIVE_HOLD='C:\hold'
+drive fitmark "$folder" >"$prefix/held-fitmark.txt" &
+held=$!
+for _ in $(seq 240); do
+    [ ! -e "$hold.held" ] || break
+    sleep 0.5
+done
+[ -e "$hold.held" ] || fail "the held Fitmark did not start"
+installed=$(install_files)
+status=0
+windows 'C:\fitmark-setup.exe' /S /CurrentUser || status=$?
+[ "$status" -eq 3 ] || fail "installing over a running Fitmark ended with exit code $status, not 3"
+[ "$(install_files)" = "$installed" ] || fail "the refused install changed the install folder"
+echo "refused with exit code 3 while Fitmark ran, the install folder as it was"
+touch "$hold"
+wait "$held" || fail "the held Fitmark ended with an error"
+unset FITMARK_DRIVE_HOLD
+rm "$hold" "$hold.held"
+[ -n "$(cat "$prefix/held-fitmark.txt")" ] || fail "the held Fitmark graded nothing"
+rm "$prefix/held-fitmark.txt"
+
+windows 'C:\fitmark-setup.exe' /S /CurrentUser || fail "the upgrade ended with an error"
+[ ! -e "$unix_folder/retired.txt" ] || fail "the upgrade kept a file that this version does not ship"
+[ "$(windows "$folder\\fitmark.exe" --version | tr -d '\r')" = "fitmark $version" ] || fail "the upgrade did not replace fitmark.exe"
+echo "upgraded: retired.txt went with the earlier version"
+uninstall_and_compare "$(registry_value 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Fitmark' \
+    QuietUninstallString)" "$unix_folder"
+echo "uninstalled silently, nothing left behind"
 
 echo "== The portable zip, unpacked into a folder of its own"
 portable='C:\USB stick\Fitmark'
@@ -206,3 +268,22 @@ check_programs_start "$portable"
 check_fitmark_grades "$portable"
 echo "the portable folder runs from where it was unpacked"
 
+echo "== The portable programs leave the PC as it found it"
+# What a run may leave on the PC: the programs' and the file dialogs' registry keys, and files in the user's
+# application-data folders.
+traces() {
+    windows reg query 'HKCU\Software' | tr -d '\r' | grep -i -e '\\Fitmark$' -e '\\QtProject$' || true
+    (cd "$prefix/drive_c/users" && find . -path '*/Temp' -prune -o -ipath '*fitmark*' -print)
+}
+traces_before=$(traces)
+printf 'first\r\n' >"$prefix/drive_c/first.txt"
+FITMARK_DRIVE_ARCHIVE='C:\new.sbx' FITMARK_DRIVE_FILES=first.txt drive stowadd "$portable" ||
+    fail "Stowadd ended with an error"
+windows "$portable\\stowbox.exe" list 'C:\new.sbx' | grep -q '^first.txt' || fail "Stowadd did not add first.txt"
+FITMARK_DRIVE_REPORT='C:\report.pdf' FITMARK_DRIVE_CLASS=Portable drive fitmark-class "$portable" \
+    "$portable\\sample-roster.csv" || fail "the class sheet ended with an error"
+test -s "$prefix/drive_c/report.pdf" || fail "the class sheet wrote no report"
+rm "$prefix/drive_c/first.txt" "$prefix/drive_c/new.sbx" "$prefix/drive_c/report.pdf"
+[ "$(traces)" = "$traces_before" ] || fail "the portable programs left traces on the PC: $(traces)"
+[ -n "$(find "$unix_portable/settings" -iname '*.ini')" ] || fail "the class sheet kept no settings beside itself"
+echo "settings kept in the portable folder: $(cd "$unix_portable/settings" && find . -iname '*.ini' | paste -sd' ')"

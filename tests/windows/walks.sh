@@ -129,6 +129,28 @@ echo "fitmark:       $fitmark"
 [ "$fitmark" = "$batch" ] || fail "Fitmark's results are not fitmark-batch's"
 [ ! -e "$app/tempchart" ] || fail "Fitmark left its workspace"
 
+echo "== A second Fitmark brings the first one forward and ends"
+# The first is held by the drive with its window minimised until the second has ended.
+hold=$files/hold
+FITMARK_DRIVE_CADET=$cadet FITMARK_DRIVE_HOLD=$(windows_path "$hold") walk fitmark >"$files/first.txt" &
+first=$!
+for _ in $(seq 240); do
+    [ ! -e "$hold.held" ] || break
+    sleep 0.5
+done
+[ -e "$hold.held" ] || fail "the first Fitmark was not held"
+status=0
+second=$(env QT_QPA_PLATFORM=windows QT_QPA_GENERIC_PLUGINS=driveprograms timeout "$walk_seconds" \
+    sh "$root/cmake/toolchains/wine-run.sh" "$prefix" "$(windows_path "$app/fitmark.exe")" 2>>"$logs/second.log" |
+    tr -d '\r') || status=$?
+touch "$hold"
+wait "$first" || fail "the first Fitmark's walk: $(cat "$files/first.txt")"
+[ "$status" -eq 3 ] || fail "the second Fitmark ended with status $status, not 3 (already running)"
+[ -z "$second" ] || fail "the second Fitmark said: $second"
+grep -qx 'held window: restored' "$files/first.txt" || fail "the first Fitmark's window stayed minimised"
+echo "the second Fitmark ended with status 3 and no message; the first one's window was restored"
+rm "$hold" "$hold.held" "$files/first.txt"
+
 echo "== Stowadd adds two files to a new archive"
 printf 'first\r\n' >"$files/first.txt"
 printf 'second\r\n' >"$files/second.txt"
