@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -413,6 +414,31 @@ TEST_F(SheetBookTest, AnEditOverAnotherWindowsChangeIsRefusedAndOtherProgramsCha
     window_->WatchBook();
     EXPECT_EQ(table_->currentIndex().row(), 1);
     EXPECT_EQ(table_->currentIndex().column(), int{kRun});
+}
+
+// The sheet and the command line on one book: a date the command line replaced under the sheet is not written over.
+TEST_F(SheetBookTest, AnEditOverTheCommandLinesChangeIsRefusedAndTheDateShownAgain) {
+    const QString path = MakeBook();
+    ASSERT_TRUE(window_->OpenRoster(path));
+    const QString replaced =
+        WriteFile(QStringLiteral("replaced.csv"), QByteArray(kSecondDate).replace(",40,8,", ",44,8,"));
+    QProcess batch;
+    batch.start(QStringLiteral(FITMARK_BATCH_PROGRAM),
+                {QStringLiteral("book"), QStringLiteral("import"), path, replaced, QStringLiteral("--date"),
+                 QLatin1String(kSecond), QStringLiteral("--replace")});
+    ASSERT_TRUE(batch.waitForFinished(60000));
+    ASSERT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
+    ASSERT_EQ(OnDisk(path, kSecond).first(), QStringLiteral("Carlos Mendez:44"));
+
+    // The sheet still shows 40 sit-ups; its push-ups written over that row are refused, and the date shown again.
+    GoTo(0, kPushUps);
+    Type(QStringLiteral("31\n"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seams_.Messages.empty(); }));
+    EXPECT_TRUE(seams_.Messages.front().text.contains(QStringLiteral("changed by another program")))
+        << seams_.Messages.front().text.toStdString();
+    EXPECT_EQ(OnDisk(path, kSecond).first(), QStringLiteral("Carlos Mendez:44"));
+    EXPECT_EQ(Cell(0, kSitUps).toString(), QStringLiteral("44"));
+    EXPECT_EQ(Cell(0, kPushUps).toString(), QStringLiteral("30"));
 }
 
 // Tab from the last result goes on to the next name without opening it; a name typed over a cadet who is on other
