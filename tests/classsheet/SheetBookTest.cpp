@@ -22,6 +22,7 @@
 #include "report/BookPlots.h"
 #include "tests/StopTest.h"
 #include "tests/classbook/FaultVfs.h"
+#include "tests/classbook/OldBooks.h"
 #include "tests/classsheet/SheetWindowFixture.h"
 
 namespace classsheet::test {
@@ -537,6 +538,22 @@ TEST_F(SheetBookTest, ABookOnAReadOnlyMediumOpensReadOnlyAndSaysSo) {
     EXPECT_TRUE(seams_.Messages.front().text.contains(QStringLiteral("read-only")));
     EXPECT_FALSE(seams_.Messages.front().text.contains(QStringLiteral("database")));
     EXPECT_EQ(Cell(0, kSitUps).toString(), QStringLiteral("40"));
+
+    // A book of the first layout there cannot be brought up to date in its file: it is read as brought up in memory,
+    // the file left as it was.
+    const QString old = folder_.filePath(QStringLiteral("old.fitbook"));
+    medium.SetReadOnlyMedium(false);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(old.toUtf8().constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, classbook_test::kVersion1Book, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const QByteArray oldBytes = ReadFile(old);
+    medium.SetReadOnlyMedium(true);
+    ASSERT_TRUE(window_->OpenRoster(old));
+    EXPECT_TRUE(window_->IsBookReadOnly());
+    EXPECT_TRUE(Status().contains(QStringLiteral("read-only medium"))) << Status().toStdString();
+    EXPECT_EQ(Shown(), QStringList{QStringLiteral("Ann:40")});
+    EXPECT_EQ(ReadFile(old), oldBytes);
 }
 
 // A date after today is taken only when the grader says it is meant; a date is moved to another day and deleted,
