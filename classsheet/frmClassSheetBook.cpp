@@ -1,6 +1,7 @@
 // The class sheet's window with a class book open: the chooser of its test dates, each date shown as the sheet
-// of today, and the book's own commands (a new date, a roster imported as a date, a date exported as a roster, a
-// copy of the book). BookDocument keeps every step in the book; the window asks and tells.
+// of today, the book's own commands (a new date, a roster imported as a date, a date exported as a roster, moved or
+// deleted, a copy of the book), and a look each second for another program's changes. BookDocument keeps every
+// step in the book; the window asks and tells.
 
 #include <QApplication>
 #include <QComboBox>
