@@ -19,10 +19,10 @@ std::string GenderKey(const std::string& text) {
     return "?" + records::CadetName(text).value_or("");
 }
 
-// Whether the book's row is the one shown: the same name and gender (a cadet's row shows the cadet's, and the book
-// keeps a name without the blanks around it) and the same results as typed.
+// Whether the book's row is the one shown: the same name and gender as the book matches them (a cadet's row shows the
+// cadet's name, which the sheet may show as typed, blanks and case aside) and the same results as typed.
 bool SameRow(const roster::RosterRow& stored, const roster::RosterRow& shown) {
-    return records::CadetName(stored.Name) == records::CadetName(shown.Name) &&
+    return roster::NameKey(stored.Name) == roster::NameKey(shown.Name) &&
            GenderKey(stored.Gender) == GenderKey(shown.Gender) && stored.Results == shown.Results;
 }
 

@@ -179,8 +179,8 @@ TEST_F(DateRowsTest, AChangeOverAnotherProgramsOrARenameOfOtherDatesIsRefusedUnt
     };
     const std::vector<Case> cases = {
         {"a result over the row as shown", {over(Row(Kind::Write, 1, "Bob", "M", 120), bobShown)}, {}, nullptr},
-        {"the row shown as typed, blanks and gender written another way",
-         {over(Row(Kind::Write, 1, "Bob", "M", 120), {" Bob ", "m", {}})},
+        {"the row shown as typed, the name's blanks and case and the gender written another way",
+         {over(Row(Kind::Write, 1, "Bob", "M", 120), {" BOB ", "m", {}})},
          {},
          nullptr},
         {"a result over a row another program has changed",
