@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <unordered_map>
@@ -36,42 +37,89 @@ BookError Error(ErrorKind kind, std::string message) {
     return BookError{kind, std::move(message)};
 }
 
+std::string ReadOnlyMessage(const std::string& path) {
+    return "The class book " + path +
+           " cannot be written here (a read-only medium or a read-only file): it is open read-only. Save a Copy "
+           "somewhere it can be written to change it.";
+}
+
 // Whether an operation reads the book or changes it: the two say different things when they fail.
 enum class Access { Read, Change };
 
+// What is wrong with a damaged book, in the grader's words, from SQLite's integrity check (its own words go to the
+// log): the first line of the check that names a known kind of damage.
+std::string DamageOf(const std::string& verdict) {
+    struct Damage {
+        const char* Words;  // as SQLite's check words it (any case)
+        const char* Plain;
+    };
+    static constexpr Damage kDamages[] = {
+        {"freelist", "its free-page list is wrong"},
+        {"never used", "some of its pages are lost"},
+        {"index", "an index does not match its table"},
+        {"out of order", "an index does not match its table"},
+        {"null value", "a record holds a value its table does not take"},
+        {"constraint", "a record holds a value its table does not take"},
+    };
+    std::string lower = verdict;
+    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const Damage& damage : kDamages)
+        if (lower.find(damage.Words) != std::string::npos) return damage.Plain;
+    return "some of its pages are wrong";
+}
+
+BookError Damaged(const std::string& path, const std::string& verdict) {
+    return BookError{ErrorKind::Damaged,
+                     "The class book " + path + " is damaged: " + DamageOf(verdict) +
+                         "; a copy made while it was being written? Open a copy saved before, or ask for the file "
+                         "to be repaired.",
+                     verdict};
+}
+
+// A failure of SQLite in plain words; SQLite's own words are the error's details.
 BookError ErrorOf(const std::string& path, int code, const std::string& what, Access access) {
     const bool reading = access == Access::Read;
+    const std::string details = what + " (SQLite result " + std::to_string(code) + ")";
+    const auto plain = [&](ErrorKind kind, std::string message) {
+        return BookError{kind, std::move(message), details};
+    };
     switch (code & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
             if (reading)
-                return Error(ErrorKind::OpenElsewhere, "The class book " + path +
+                return plain(ErrorKind::OpenElsewhere, "The class book " + path +
                                                            " could not be read: another program was changing it "
                                                            "for longer than the wait. Try again in a moment.");
-            return Error(ErrorKind::OpenElsewhere, "The class book " + path +
+            return plain(ErrorKind::OpenElsewhere, "The class book " + path +
                                                        " is being changed elsewhere: it can be read, but not "
                                                        "changed until the other program is done with it.");
-        case SQLITE_CORRUPT:
-            return Error(ErrorKind::Damaged, "The class book " + path + " is damaged (" + what +
-                                                 "): open a copy saved before, or ask for the file to be repaired.");
+        case SQLITE_CORRUPT: {
+            BookError damaged = Damaged(path, what);
+            damaged.Details = details;
+            return damaged;
+        }
         case SQLITE_NOTADB:
-            return Error(ErrorKind::NotABook, path + " is not a class book, or its first page is damaged.");
+            return plain(ErrorKind::NotABook, path + " is not a class book, or its first page is damaged.");
         case SQLITE_FULL:
-            return Error(ErrorKind::Failed, "The class book " + path + " was not changed: the disk is full.");
+            return plain(ErrorKind::Failed, "The class book " + path + " was not changed: the disk is full.");
         case SQLITE_READONLY:
         case SQLITE_PERM:
             if (reading)
-                return Error(ErrorKind::CannotOpen, "The class book " + path +
+                return plain(ErrorKind::CannotOpen, "The class book " + path +
                                                         " could not be read: a change a stopped program left "
                                                         "unfinished must be rolled back first, which needs leave to "
-                                                        "write the book (" +
-                                                        what + ").");
-            return Error(ErrorKind::Failed,
-                         "The class book " + path + " was not changed: it is read-only (" + what + ").");
+                                                        "write the book.");
+            return plain(ErrorKind::ReadOnly, ReadOnlyMessage(path));
         case SQLITE_CANTOPEN:
-            return Error(ErrorKind::CannotOpen, "The class book " + path + " cannot be opened (" + what + ").");
+            return plain(ErrorKind::CannotOpen,
+                         "The class book " + path + " cannot be opened: the file or its folder cannot be reached.");
+        case SQLITE_IOERR:
+            return plain(ErrorKind::Failed, "The class book " + path +
+                                                " was not changed: its disk could not be read or written (a stick "
+                                                "taken out, or a failing disk?).");
         default:
-            return Error(ErrorKind::Failed, "The class book " + path + " failed: " + what + ".");
+            return plain(ErrorKind::Failed,
+                         "The class book " + path + " could not be read or changed: its file failed unexpectedly.");
     }
 }
 
@@ -229,9 +277,7 @@ std::optional<BookError> CheckOpenedBook(sqlite3* db, const std::string& path) {
     // (docs/class-book.md).
     Statement check(db, "PRAGMA quick_check(1)");
     const std::string verdict = check.Step() ? check.Text(0) : "no verdict";
-    if (verdict != "ok")
-        return Error(ErrorKind::Damaged, "The class book " + path + " is damaged (" + verdict +
-                                             "): open a copy saved before, or ask for the file to be repaired.");
+    if (verdict != "ok") return Damaged(path, verdict);
     return std::nullopt;
 }
 
@@ -282,8 +328,7 @@ Result<ClassBook> ClassBook::Open(const std::string& path, const OpenOptions& op
     const int opened = sqlite3_open_v2(sqlite::FileName(path).c_str(), &db, flags, nullptr);
     ClassBook book(db, path);
     if (opened != SQLITE_OK)
-        return Error(ErrorKind::CannotOpen, "The class book " + path + " cannot be opened (" +
-                                                (db ? sqlite3_errmsg(db) : sqlite3_errstr(opened)) + ").");
+        return ErrorOf(path, opened, db ? sqlite3_errmsg(db) : sqlite3_errstr(opened), Access::Read);
     const Access access = options.ReadOnly ? Access::Read : Access::Change;
     return Caught(path, access, [&]() -> Result<ClassBook> {
         Configure(db, options);
@@ -461,6 +506,36 @@ Result<std::vector<DateFigures>> ClassBook::Dates() const {
             dates.push_back(std::move(figures));
         }
         return dates;
+    });
+}
+
+std::optional<BookError> ClassBook::MoveDate(Date day, Date to) {
+    if (!to.ok()) return Error(ErrorKind::Refused, "The test date " + DateText(to) + " is not a calendar day.");
+    return Guarded(db_, path_, Access::Change, [&]() -> std::optional<BookError> {
+        WriteTransaction transaction(db_);
+        const std::optional<std::int64_t> dateId = DateId(db_, day);
+        if (!dateId) return NoSuchDate(path_, day);
+        if (DateId(db_, to))
+            return Error(ErrorKind::DateExists, "The class book " + path_ + " already holds the test date " +
+                                                    DateText(to) + ": " + DateText(day) + " was not moved.");
+        Statement move(db_, "UPDATE test_date SET day = ?2 WHERE id = ?1");
+        move.Bind(1, *dateId).Bind(2, DateText(to)).Run();
+        transaction.Commit();
+        return std::nullopt;
+    });
+}
+
+std::optional<BookError> ClassBook::DeleteDate(Date day) {
+    return Guarded(db_, path_, Access::Change, [&]() -> std::optional<BookError> {
+        WriteTransaction transaction(db_);
+        const std::optional<std::int64_t> dateId = DateId(db_, day);
+        if (!dateId) return NoSuchDate(path_, day);
+        // The date's rows go with it (ON DELETE CASCADE), and so does every cadet then left without a date.
+        Statement remove(db_, "DELETE FROM test_date WHERE id = ?1");
+        remove.Bind(1, *dateId).Run();
+        sqlite::Execute(db_, "DELETE FROM cadet WHERE NOT EXISTS (SELECT 1 FROM date_row WHERE cadet_id = cadet.id)");
+        transaction.Commit();
+        return std::nullopt;
     });
 }
 
@@ -643,8 +718,13 @@ std::optional<BookError> ClassBook::SaveCopy(const std::string& asked) const {
     if (code != SQLITE_OK || error) {
         std::error_code ignored;
         std::filesystem::remove(platform::NativePath(partial), ignored);
-        return Error(code == SQLITE_BUSY ? ErrorKind::OpenElsewhere : ErrorKind::Failed,
-                     "The copy " + path + " of the class book was not saved (" + what + ").");
+        const bool busy = (code & 0xff) == SQLITE_BUSY;
+        return BookError{busy ? ErrorKind::OpenElsewhere : ErrorKind::Failed,
+                         "The copy " + path + " of the class book was not saved: " +
+                             (busy ? "another program was changing the book; try again in a moment."
+                                   : "it could not be written there (a full disk, or a folder that cannot be "
+                                     "written?)."),
+                         what};
     }
     return std::nullopt;
 }
@@ -732,19 +812,27 @@ std::optional<BookError> ClassBook::StartDate(Date day, const charts::ChartList&
     });
 }
 
-Result<std::vector<Renaming>> ClassBook::ChangeDateRows(Date day, const std::vector<RowChange>& changes) {
+Result<std::vector<Renaming>> ClassBook::ChangeDateRows(Date day, const std::vector<RowChange>& changes,
+                                                        Renames renames) {
     return Guarded(db_, path_, Access::Change, [&]() -> Result<std::vector<Renaming>> {
         WriteTransaction transaction(db_);
         const std::optional<std::int64_t> dateId = DateId(db_, day);
         if (!dateId) return NoSuchDate(path_, day);
-        DateRowWriter writer(db_, *dateId, path_);
+        DateRowWriter writer(db_, *dateId, path_, renames);
         for (const RowChange& change : changes) writer.Apply(change);
         transaction.Commit();
         return std::move(writer.Renamed);
     });
 }
 
+Result<std::int64_t> ClassBook::ChangeCount() const {
+    return Guarded(db_, path_, Access::Read,
+                   [&]() -> Result<std::int64_t> { return sqlite::QueryInteger(db_, "PRAGMA data_version"); });
+}
+
 std::optional<BookError> ClassBook::CheckWritable() {
+    // SQLite opens a file it may not write (a read-only medium) for reading only, and says so.
+    if (sqlite3_db_readonly(db_, "main") == 1) return Error(ErrorKind::ReadOnly, ReadOnlyMessage(path_));
     return Guarded(db_, path_, Access::Change, [&]() -> std::optional<BookError> {
         const WriteTransaction probe(db_);
         return std::nullopt;

@@ -50,13 +50,21 @@ enum class ErrorKind {
     NoSuchCadet,
     Ambiguous,      // roster rows that match more than one cadet, for the caller to decide
     MergeConflict,  // two entries with a result on the same date
+    Stale,          // a change named a row as it was shown, and the book holds something else there now
+    RenameAsked,    // a change would rename a cadet on other test dates, which its caller did not allow
+    ReadOnly,       // the file cannot be written (a read-only medium or file): it may be read, not changed
     Refused,        // a value the book does not take (an empty name, an empty roster, a cadet used twice)
     Failed,         // any other failure of the file (a full disk, an I/O error)
 };
 
 struct BookError {
+    BookError() = default;
+    BookError(ErrorKind kind, std::string message, std::string details = {})
+        : Kind(kind), Message(std::move(message)), Details(std::move(details)) {}
+
     ErrorKind Kind = ErrorKind::Failed;
     std::string Message;  // a sentence for the user, naming the book's file
+    std::string Details;  // SQLite's own words, when it gave any: for the log, never for the user
 };
 
 template <typename T>
@@ -140,14 +148,20 @@ struct DateRow {
 
 // One change of a date's rows as the sheet makes it: a row put in at a position (those from it on move down), the
 // row at a position taken out (those after it move up), or the row at a position written. A row put in or written
-// carries its texts and, when they score, their score.
+// carries its texts and, when they score, their score. A row taken out or written may name the row it replaces,
+// as the sheet last showed it: the change is refused when the book holds another row there by then.
 struct RowChange {
     enum class Kind { Insert, Remove, Write };
     Kind Op = Kind::Write;
     int Position = 0;
     roster::RosterRow Texts;
     std::optional<charts::ScoreSummary> Score;
+    std::optional<roster::RosterRow> Replaces;
 };
+
+// Whether a change of a date's rows may rename a cadet who has rows on other test dates (the new name reaches
+// them all), or is refused with ErrorKind::RenameAsked so that its caller can ask first.
+enum class Renames { AskFirst, Everywhere };
 
 // A cadet renamed on every date by a change of rows: the name and gender before and after.
 struct Renaming {
@@ -215,6 +229,10 @@ class ClassBook {
 
     // The test dates in date order.
     Result<std::vector<DateFigures>> Dates() const;
+    // Moves the test date, its rows and its chart edition, to another day; refused when that day is a test date.
+    std::optional<BookError> MoveDate(Date day, Date to);
+    // Deletes the test date and its rows; a cadet left with no row on any date goes.
+    std::optional<BookError> DeleteDate(Date day);
     // The results of a date in the order they were recorded.
     Result<std::vector<DateResult>> DateResults(Date day) const;
     // The date as roster rows (the cadets' names as they are now, the results as typed).
@@ -256,10 +274,16 @@ class ClassBook {
     // gender still match it; else the row's cadet renamed on every date, when no other cadet matches; else the one
     // cadet of the book that matches and has no row on the date, when the row's cadet had no other date. Anything
     // else (a rename onto another cadet, a cadet twice on the date, a name several cadets share) is refused with
-    // nothing changed. A cadet left with no row on any date goes.
-    Result<std::vector<Renaming>> ChangeDateRows(Date day, const std::vector<RowChange>& changes);
+    // nothing changed, and so is a change whose row replaced is not the one the book holds (ErrorKind::Stale), and
+    // a rename of a cadet with other dates unless `renames` allows it (ErrorKind::RenameAsked). A cadet left with
+    // no row on any date goes.
+    Result<std::vector<Renaming>> ChangeDateRows(Date day, const std::vector<RowChange>& changes,
+                                                 Renames renames = Renames::AskFirst);
+    // A number that moves whenever another program (another connection) has changed the book, never for this
+    // one's own changes: a view of the book read at one number is as the book holds it while the number stays.
+    Result<std::int64_t> ChangeCount() const;
     // Waits (the busy wait) for the book's write lock and lets it go again: OpenElsewhere while another program is
-    // changing the book.
+    // changing the book, ReadOnly when its file cannot be written.
     std::optional<BookError> CheckWritable();
 
   private:

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "roster/Roster.h"
+
 namespace classbook {
 
 using records::FindCadet;
@@ -9,10 +11,28 @@ using records::GenderText;
 using records::MatchKey;
 using sqlite::Statement;
 
-DateRowWriter::DateRowWriter(sqlite3* db, std::int64_t dateId, const std::string& path)
-    : db_(db), dateId_(dateId), path_(path), adder_(db, dateId) {}
+namespace {
+
+// A row's gender as the book compares it: the gender it names, else the text without its blanks around.
+std::string GenderKey(const std::string& text) {
+    if (const std::optional<charts::Gender> gender = roster::ParseGender(text)) return records::GenderText(*gender);
+    return "?" + records::CadetName(text).value_or("");
+}
+
+// Whether the book's row is the one shown: the same name and gender as the book matches them (a cadet's row shows the
+// cadet's name, which the sheet may show as typed, blanks and case aside) and the same results as typed.
+bool SameRow(const roster::RosterRow& stored, const roster::RosterRow& shown) {
+    return roster::NameKey(stored.Name) == roster::NameKey(shown.Name) &&
+           GenderKey(stored.Gender) == GenderKey(shown.Gender) && stored.Results == shown.Results;
+}
+
+}  // namespace
+
+DateRowWriter::DateRowWriter(sqlite3* db, std::int64_t dateId, const std::string& path, Renames renames)
+    : db_(db), dateId_(dateId), path_(path), renames_(renames), adder_(db, dateId) {}
 
 void DateRowWriter::Apply(const RowChange& change) {
+    CheckReplaced(change);
     switch (change.Op) {
         case RowChange::Kind::Insert:
             Shift(change.Position, 1);
@@ -37,6 +57,35 @@ std::optional<CadetId> DateRowWriter::CadetAt(int position) {
     find.Bind(1, dateId_).Bind(2, std::int64_t{position});
     if (!find.Step() || find.IsNull(0)) return std::nullopt;
     return find.Integer(0);
+}
+
+// The row at the position as the sheet shows it (a cadet's row with the cadet's name and gender); nothing when
+// there is no row there.
+std::optional<roster::RosterRow> DateRowWriter::RowAt(int position) {
+    Statement find(db_,
+                   "SELECT coalesce(c.name, r.name), coalesce(c.gender, r.gender), r.situps, r.pullups, r.pushups, "
+                   "r.run, r.jump FROM date_row r LEFT JOIN cadet c ON c.id = r.cadet_id "
+                   "WHERE r.test_date_id = ?1 AND r.position = ?2");
+    find.Bind(1, dateId_).Bind(2, std::int64_t{position});
+    if (!find.Step()) return std::nullopt;
+    roster::RosterRow row{find.Text(0), find.Text(1), {}};
+    for (int i = 0; i < charts::kTestKindCount; ++i) row.Results[static_cast<std::size_t>(i)] = find.Text(2 + i);
+    return row;
+}
+
+// A change that names the row it replaces is made only over that row: another program may have changed the date
+// since the sheet read it, and writing over its change would take it back unseen.
+void DateRowWriter::CheckReplaced(const RowChange& change) {
+    if (!change.Replaces) return;
+    const std::optional<roster::RosterRow> stored = RowAt(change.Position);
+    if (stored && SameRow(*stored, *change.Replaces)) return;
+    const std::string& name = change.Replaces->Name;
+    throw BookError{ErrorKind::Stale, "The class book " + path_ + " was not changed: row " +
+                                          std::to_string(change.Position + 1) +
+                                          (name.empty() ? std::string() : " (" + name + ")") +
+                                          " was changed by another program since it was shown here. The date is "
+                                          "shown again as the book holds it now; make the change again if it is "
+                                          "still wanted."};
 }
 
 void DateRowWriter::Clear(int position) {
@@ -114,12 +163,16 @@ CadetId DateRowWriter::CadetFor(const std::string& name, charts::Gender gender, 
 }
 
 void DateRowWriter::Rename(const BookCadet& cadet, const std::string& name, charts::Gender gender) {
+    const std::string before = cadet.Name + " (" + GenderText(cadet.CadetGender) + ")";
+    const std::string after = name + " (" + GenderText(gender) + ")";
+    if (renames_ == Renames::AskFirst && Placed(cadet.Id, "<>"))
+        throw BookError{ErrorKind::RenameAsked, before + " is on other test dates too: the name " + after +
+                                                    " would reach every test date of the book."};
     Statement rename(db_, "UPDATE cadet SET name = ?2, gender = ?3 WHERE id = ?1");
     rename.Bind(1, cadet.Id).Bind(2, name).Bind(3, GenderText(gender)).Run();
     Forget(cadet);
     ByKey()[MatchKey(name, gender)].push_back(cadet.Id);
-    Renamed.push_back(
-        {cadet.Name + " (" + GenderText(cadet.CadetGender) + ")", name + " (" + GenderText(gender) + ")"});
+    Renamed.push_back({before, after});
 }
 
 void DateRowWriter::Write(int position, const roster::RosterRow& texts,

@@ -19,7 +19,7 @@ namespace classbook {
 
 class DateRowWriter {
   public:
-    DateRowWriter(sqlite3* db, std::int64_t dateId, const std::string& path);
+    DateRowWriter(sqlite3* db, std::int64_t dateId, const std::string& path, Renames renames);
 
     void Apply(const RowChange& change);
 
@@ -28,6 +28,8 @@ class DateRowWriter {
 
   private:
     std::optional<CadetId> CadetAt(int position);
+    std::optional<roster::RosterRow> RowAt(int position);
+    void CheckReplaced(const RowChange& change);
     void Clear(int position);
     void Shift(int from, int by);
     bool Placed(CadetId cadet, const char* onWhichDates);
@@ -42,6 +44,7 @@ class DateRowWriter {
     sqlite3* db_;
     std::int64_t dateId_;
     const std::string& path_;
+    Renames renames_;
     records::RowAdder adder_;
     std::optional<std::unordered_map<std::string, std::vector<CadetId>>> byKey_;
 };

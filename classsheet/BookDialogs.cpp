@@ -1,15 +1,18 @@
 #include "classsheet/BookDialogs.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "classsheet/SheetDialogs.h"
+#include "report/BookPlots.h"
 
 namespace classsheet {
 namespace {
@@ -31,15 +34,31 @@ std::optional<QDate> AskTestDate(QWidget* parent, const QString& title, const QS
     dialog.setWindowTitle(title);
     auto* layout = new QFormLayout(&dialog);
     layout->addRow(new QLabel(text, &dialog));
-    auto* day = new QDateEdit(start, &dialog);
-    day->setObjectName(QStringLiteral("dteTestDate"));
+    // Typed as shown, character for character: a field of its own per part of the date would carry what is typed
+    // past one part into the next and take another day.
+    auto* day = new QLineEdit(start.toString(Qt::ISODate), &dialog);
+    day->setObjectName(QStringLiteral("txtTestDate"));
     day->setAccessibleName(QObject::tr("Test date"));
-    day->setCalendarPopup(true);
-    day->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    day->setPlaceholderText(QObject::tr("YYYY-MM-DD"));
+    day->selectAll();
     layout->addRow(QObject::tr("&Test date:"), day);
-    layout->addRow(OkCancel(dialog));
-    if (RunDialog(dialog) != QDialog::Accepted) return std::nullopt;
-    return day->date();
+    auto* weekday = new QLabel(&dialog);
+    weekday->setObjectName(QStringLiteral("lblWeekday"));
+    layout->addRow(QString(), weekday);
+    QDialogButtonBox* buttons = OkCancel(dialog);
+    layout->addRow(buttons);
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    std::optional<classbook::Date> taken;
+    const auto read = [&] {
+        taken = classbook::ParseDate(day->text().trimmed().toStdString());
+        ok->setEnabled(taken.has_value());
+        weekday->setText(taken ? QLocale().toString(report::ToQDate(*taken), QStringLiteral("dddd d MMMM yyyy"))
+                               : QObject::tr("Type the day as YYYY-MM-DD, as 2026-11-30."));
+    };
+    QObject::connect(day, &QLineEdit::textChanged, &dialog, read);
+    read();
+    if (RunDialog(dialog) != QDialog::Accepted || !taken) return std::nullopt;
+    return report::ToQDate(*taken);
 }
 
 std::optional<std::vector<std::optional<classbook::CadetId>>> AskCadets(QWidget* parent,

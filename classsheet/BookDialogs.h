@@ -18,8 +18,8 @@ namespace classsheet {
 
 inline constexpr char kBookFilter[] = "Class books (*.fitbook)";
 
-// The day of a test date, picked in a calendar (dialog "dlgTestDate", its date field "dteTestDate"); nothing when
-// the dialog is cancelled.
+// The day of a test date, typed as YYYY-MM-DD (dialog "dlgTestDate", its field "txtTestDate", below it the day the
+// text is, weekday first, "lblWeekday"; OK only while the text is a day); nothing when the dialog is cancelled.
 std::optional<QDate> AskTestDate(QWidget* parent, const QString& title, const QString& text, const QDate& start);
 
 // A roster row that may be any of several cadets of the book.

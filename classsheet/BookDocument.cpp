@@ -1,5 +1,6 @@
 #include "classsheet/BookDocument.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QUndoStack>
 
@@ -25,6 +26,12 @@ bool SameEdition(const charts::ChartList& left, const charts::ChartList& right) 
 
 }  // namespace
 
+QString MessageOf(const BookError& error) {
+    if (!error.Details.empty())
+        qWarning().noquote() << Text(error.Message) << QStringLiteral("SQLite:") << Text(error.Details);
+    return Text(error.Message);
+}
+
 BookDocument::BookDocument(ClassSheetModel& model, QUndoStack& undoStack, charts::ChartList edition, QObject* parent)
     : QObject(parent),
       model_(model),
@@ -38,12 +45,29 @@ BookDocument::~BookDocument() = default;
 
 std::optional<BookError> BookDocument::Open(const QString& path, std::optional<BookError>& unwritable,
                                             const classbook::OpenOptions& options) {
-    classbook::Result<classbook::ClassBook> opened = classbook::ClassBook::Open(platform::ToProgramText(path), options);
-    if (const auto error = ErrorIn(opened)) return error;
+    const std::string file = platform::ToProgramText(path);
+    classbook::Result<classbook::ClassBook> opened = classbook::ClassBook::Open(file, options);
+    std::optional<BookError> error = ErrorIn(opened);
+    // A book of an older layout on a read-only medium cannot be brought up to date in its file: it is read as
+    // brought up to date in memory.
+    if (error && error->Kind == classbook::ErrorKind::ReadOnly && !options.ReadOnly) {
+        unwritable = error;
+        classbook::OpenOptions reading = options;
+        reading.ReadOnly = true;
+        opened = classbook::ClassBook::Open(file, reading);
+        error = ErrorIn(opened);
+    }
+    if (error) return error;
     Close();
     book_ = std::move(std::get<classbook::ClassBook>(opened));
-    unwritable = book_->CheckWritable();
+    if (!unwritable) unwritable = book_->CheckWritable();
     readOnly_ = unwritable.has_value();
+    if (unwritable && unwritable->Kind == classbook::ErrorKind::ReadOnly)
+        readOnlyWhy_ = Text(unwritable->Message);
+    else if (unwritable)
+        readOnlyWhy_ = tr("The class book %1 is open read-only: another program was changing it when it was opened. "
+                          "Open it again to change it.")
+                           .arg(QDir::toNativeSeparators(Path()));
     return std::nullopt;
 }
 
@@ -52,6 +76,7 @@ void BookDocument::Close() {
     book_.reset();
     date_.reset();
     readOnly_ = false;
+    readOnlyWhy_.clear();
     otherEdition_.clear();
 }
 
@@ -79,6 +104,9 @@ std::optional<BookError> BookDocument::ShowDate(std::optional<classbook::Date> d
     otherEdition_.clear();
     RosterTexts rows;
     std::optional<BookError> failure;
+    // Read before the rows: a change made between the two shows as a change elsewhere, and is read again.
+    const classbook::Result<std::int64_t> changes = book_->ChangeCount();
+    if (const auto* count = std::get_if<std::int64_t>(&changes)) shownChanges_ = *count;
     if (day) {
         const classbook::Result<std::vector<classbook::DateRow>> read = book_->DateRows(*day);
         failure = ErrorIn(read);
@@ -91,6 +119,13 @@ std::optional<BookError> BookDocument::ShowDate(std::optional<classbook::Date> d
     }
     model_.SetRoster(rows);
     return failure;
+}
+
+bool BookDocument::ChangedElsewhere() const {
+    if (!book_) return false;
+    const classbook::Result<std::int64_t> changes = book_->ChangeCount();
+    const auto* count = std::get_if<std::int64_t>(&changes);
+    return count && *count != shownChanges_;
 }
 
 std::optional<classbook::CadetId> BookDocument::CadetAt(int row) const {
@@ -118,18 +153,41 @@ std::optional<BookError> BookDocument::SetDueMonths(int months) {
     return book_->SetDueMonths(months);
 }
 
+std::optional<BookError> BookDocument::MoveDate(classbook::Date day, classbook::Date to) {
+    return book_->MoveDate(day, to);
+}
+
+std::optional<BookError> BookDocument::DeleteDate(classbook::Date day) {
+    return book_->DeleteDate(day);
+}
+
 void BookDocument::RecordStep(int index) {
     const std::vector<classbook::RowChange> changes = recorder_->Take();
     if (!book_ || takingBack_ || changes.empty()) {
         recordedIndex_ = index;
         return;
     }
+    KeepStep(index, changes, classbook::Renames::AskFirst);
+}
+
+void BookDocument::KeepStep(int index, const std::vector<classbook::RowChange>& changes, classbook::Renames renames) {
     std::vector<classbook::Renaming> renamings;
-    const QString refusal = RefusalOf(changes, renamings);
-    if (!refusal.isEmpty()) {
-        // Taken back once the undo stack is done with this step; the book holds the sheet as it was.
+    const std::optional<BookError> refusal = RefusalOf(changes, renames, renamings);
+    if (refusal && refusal->Kind == classbook::ErrorKind::RenameAsked) {
+        // Asked once the undo stack is done with this step (and the cell's editor closed); nothing is in the book
+        // until the grader answers.
         QMetaObject::invokeMethod(
-            this, [this, refusal] { TakeBackStep(recordedIndex_, refusal); }, Qt::QueuedConnection);
+            this,
+            [this, index, changes, question = Text(refusal->Message)] {
+                if (askRename_ && askRename_(question)) return KeepStep(index, changes, classbook::Renames::Everywhere);
+                TakeBackStep(recordedIndex_, {});
+                emit Told(tr("The name was kept; the edit was taken back."));
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    if (refusal) {
+        TakeBackLater(MessageOf(*refusal));
         return;
     }
     recordedIndex_ = index;
@@ -142,23 +200,29 @@ void BookDocument::RecordStep(int index) {
     // Said once the cursor has left the cell edited, which clears the status bar.
     if (!renamed.isEmpty())
         QMetaObject::invokeMethod(
-            this, [this, text = renamed.join(QLatin1Char(' '))] { emit Renamed(text); }, Qt::QueuedConnection);
+            this, [this, text = renamed.join(QLatin1Char(' '))] { emit Told(text); }, Qt::QueuedConnection);
     emit StepKept();
 }
 
-// Why the book does not take the changes (empty when it took them, with the cadets they renamed).
-QString BookDocument::RefusalOf(const std::vector<classbook::RowChange>& changes,
-                                std::vector<classbook::Renaming>& renamings) {
-    if (readOnly_)
-        return tr("The class book %1 is open read-only: another program was changing it when it was opened. "
-                  "Open it again to change it.")
-            .arg(QDir::toNativeSeparators(Path()));
-    if (!date_) return tr("The class book has no test date yet: add one with New test date… first.");
-    if (!otherEdition_.isEmpty()) return otherEdition_;
-    classbook::Result<std::vector<classbook::Renaming>> outcome = book_->ChangeDateRows(*date_, changes);
-    if (const auto error = ErrorIn(outcome)) return Text(error->Message);
+std::optional<BookError> BookDocument::RefusalOf(const std::vector<classbook::RowChange>& changes,
+                                                 classbook::Renames renames,
+                                                 std::vector<classbook::Renaming>& renamings) {
+    const auto refused = [](const QString& why) {
+        return BookError{classbook::ErrorKind::Refused, platform::ToProgramText(why)};
+    };
+    if (readOnly_) return refused(readOnlyWhy_);
+    if (!date_) return refused(tr("The class book has no test date yet: add one with New test date… first."));
+    if (!otherEdition_.isEmpty()) return refused(otherEdition_);
+    classbook::Result<std::vector<classbook::Renaming>> outcome = book_->ChangeDateRows(*date_, changes, renames);
+    if (auto error = ErrorIn(outcome)) return error;
     renamings = std::move(std::get<std::vector<classbook::Renaming>>(outcome));
-    return {};
+    return std::nullopt;
+}
+
+void BookDocument::TakeBackLater(const QString& why) {
+    // The book holds the sheet as it was before the step.
+    QMetaObject::invokeMethod(
+        this, [this, why] { TakeBackStep(recordedIndex_, why); }, Qt::QueuedConnection);
 }
 
 void BookDocument::TakeBackStep(int index, const QString& why) {
@@ -168,7 +232,7 @@ void BookDocument::TakeBackStep(int index, const QString& why) {
     else if (undoStack_.index() < index)
         undoStack_.redo();
     takingBack_ = false;
-    emit StepRefused(why);
+    if (!why.isEmpty()) emit StepRefused(why);
 }
 
 }  // namespace classsheet

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,9 @@ std::optional<classbook::BookError> ErrorIn(const classbook::Result<T>& outcome)
     return std::nullopt;
 }
 
+// The error's message for the grader; SQLite's own words, when it gave any, go to the log only.
+QString MessageOf(const classbook::BookError& error);
+
 class BookDocument : public QObject {
     Q_OBJECT
   public:
@@ -37,7 +41,8 @@ class BookDocument : public QObject {
     ~BookDocument() override;
 
     // Opens the book in place of the one open (nothing shown yet: see ShowDate); the error when it cannot be opened.
-    // Unwritable holds why a book that opened may only be read.
+    // Unwritable holds why a book that opened may only be read (another program changing it, or a file that cannot
+    // be written: a book of an older layout on a read-only medium is read as brought up to date in memory).
     std::optional<classbook::BookError> Open(const QString& path, std::optional<classbook::BookError>& unwritable,
                                              const classbook::OpenOptions& options = {});
     void Close();
@@ -55,6 +60,8 @@ class BookDocument : public QObject {
     classbook::Result<std::vector<classbook::Date>> Days() const;
     // The date's rows in the model (none when day is empty); the error when they cannot be read.
     std::optional<classbook::BookError> ShowDate(std::optional<classbook::Date> day);
+    // Whether another program has changed the book since the date shown was read.
+    bool ChangedElsewhere() const;
     // The book's cadet of a row of the date shown.
     std::optional<classbook::CadetId> CadetAt(int row) const;
 
@@ -66,20 +73,34 @@ class BookDocument : public QObject {
                                                            bool replace);
     std::optional<classbook::BookError> SaveCopy(const QString& path) const;
     std::optional<classbook::BookError> SetDueMonths(int months);
+    std::optional<classbook::BookError> MoveDate(classbook::Date day, classbook::Date to);
+    std::optional<classbook::BookError> DeleteDate(classbook::Date day);
+
+    // Asks whether a step may rename a cadet on every test date (the question given); without it, no step does.
+    using RenameQuestion = std::function<bool(const QString& question)>;
+    void SetRenameQuestion(RenameQuestion ask) { askRename_ = std::move(ask); }
 
   signals:
     // A step of the sheet was kept in the book.
     void StepKept();
     // A step the book refused was taken back from the sheet; why, for the user.
     void StepRefused(const QString& why);
-    // A step renamed cadets on every date of the book; what it did, for the status bar.
-    void Renamed(const QString& what);
+    // What a step did beyond its cells (cadets renamed on every date, a rename declined), for the status bar.
+    void Told(const QString& what);
 
   private:
     QString OtherEditionNote(classbook::Date day) const;
     // Each undo step (done, undone or redone) reaches the book as one change; one the book refuses is taken back.
     void RecordStep(int index);
-    QString RefusalOf(const std::vector<classbook::RowChange>& changes, std::vector<classbook::Renaming>& renamings);
+    // Keeps the step that brought the undo stack to `index` in the book, asking first when it renames a cadet on
+    // other dates, or takes it back.
+    void KeepStep(int index, const std::vector<classbook::RowChange>& changes, classbook::Renames renames);
+    // Why the book does not take the changes (nothing when it took them, with the cadets they renamed).
+    std::optional<classbook::BookError> RefusalOf(const std::vector<classbook::RowChange>& changes,
+                                                  classbook::Renames renames,
+                                                  std::vector<classbook::Renaming>& renamings);
+    // Takes the step back once the undo stack is done with it; `why`, when given, goes to the user.
+    void TakeBackLater(const QString& why);
     void TakeBackStep(int index, const QString& why);
 
     ClassSheetModel& model_;
@@ -89,6 +110,9 @@ class BookDocument : public QObject {
     std::optional<classbook::ClassBook> book_;
     std::optional<classbook::Date> date_;
     bool readOnly_ = false;
+    QString readOnlyWhy_;
+    std::int64_t shownChanges_ = 0;  // the book's ChangeCount when the date shown was read
+    RenameQuestion askRename_;
     QString otherEdition_;
     int recordedIndex_ = 0;    // the undo stack's index the book holds
     bool takingBack_ = false;  // a refused step is being taken back: nothing of it reaches the book

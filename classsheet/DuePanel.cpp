@@ -96,7 +96,7 @@ void DuePanel::ChangeDueMonths(int months) {
     if (document_ == nullptr || !mayChange_) return;
     if (const std::optional<classbook::BookError> error = document_->SetDueMonths(months)) {
         ShowBook(document_, mayChange_);  // the period as the book still has it
-        ShowProblem(tr("The period was not changed: %1").arg(platform::FromProgramText(error->Message)));
+        ShowProblem(tr("The period was not changed: %1").arg(MessageOf(*error)));
         return;
     }
     ShowBook(document_, mayChange_);

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "charts/DisplayConstants.h"
+#include "classsheet/BookDocument.h"
 #include "classsheet/DatePlotView.h"
 #include "platform/gui/ProgramText.h"
 #include "report/BookPlots.h"
@@ -66,7 +67,7 @@ void HistoryPanel::ShowCadet(const classbook::ClassBook* book, std::optional<cla
     if (!cadet) return ShowNothing(tr("History: choose a cadet in the table."));
     const classbook::Result<std::vector<classbook::HistoryEntry>> history = book->History(*cadet);
     if (const auto* error = std::get_if<classbook::BookError>(&history))
-        return ShowNothing(tr("History cannot be read: %1").arg(platform::FromProgramText(error->Message)));
+        return ShowNothing(tr("History cannot be read: %1").arg(MessageOf(*error)));
     ShowEntries(std::get<std::vector<classbook::HistoryEntry>>(history));
 }
 

@@ -75,6 +75,13 @@ void SheetTableView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEdit
         MoveDown();
         return;
     }
+    // Tab from the last result goes on to the next cadet's name without opening it: typed into at once, a result
+    // meant for the next cell would rename the cadet.
+    if (hint == QAbstractItemDelegate::EditNextItem && currentIndex().column() >= lastEntry_) {
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        setCurrentIndex(moveCursor(MoveNext, Qt::NoModifier));
+        return;
+    }
     QTableView::closeEditor(editor, hint);
 }
 

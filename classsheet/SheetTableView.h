@@ -1,10 +1,10 @@
 #pragma once
 
-// The class sheet's table, keyed as a spreadsheet: Enter moves down (onto the blank row after the
-// last cadet, where typing adds one), Tab moves right through the entered columns and on from the
-// last of them to the next cadet's first, typing in a cell starts editing it, and Ctrl+Tab (or Tab
-// from the very last entered cell) leaves the table for the next control. The window's command keys reach the
-// window while a cell is being edited.
+// The class sheet's table, keyed as a spreadsheet: Enter moves down (onto the blank row after the last cadet, where
+// typing adds one), Tab moves right through the entered columns and on from the last of them to the next cadet's
+// first (reached, not opened for editing), typing in a cell starts editing it, and Ctrl+Tab (or Tab from the very
+// last entered cell) leaves the table for the next control. The window's command keys reach the window while a
+// cell is being edited.
 
 #include <QKeySequence>
 #include <QList>
@@ -21,6 +21,8 @@ class SheetTableView : public QTableView {
     void SetEntryColumns(int first, int last);
     // Keys of the window's commands: an editor never takes them for itself (Ctrl+E moves to a line's end there).
     void SetCommandKeys(QList<QKeySequence> keys) { commandKeys_ = std::move(keys); }
+    // Whether a cell's editor is open.
+    bool IsEditing() const { return state() == EditingState; }
     // The text of a cell being edited goes into its cell, as Enter would put it, without moving on.
     void CommitEditor();
 

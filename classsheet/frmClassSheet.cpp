@@ -52,7 +52,12 @@ frmClassSheet::frmClassSheet(const roster::ScoringCharts& charts, QWidget* paren
     book_ = new BookDocument(*model_, undoStack_, charts.List(), this);
     connect(book_, &BookDocument::StepKept, this, &frmClassSheet::BookChanged);
     connect(book_, &BookDocument::StepRefused, this, &frmClassSheet::StepRefused);
-    connect(book_, &BookDocument::Renamed, this, [this](const QString& what) { statusBar()->showMessage(what); });
+    connect(book_, &BookDocument::Told, this, [this](const QString& what) { statusBar()->showMessage(what); });
+    book_->SetRenameQuestion([this](const QString& question) {
+        return AskYesOrNo(this, "dlgRenameEverywhere", question,
+                          tr("Rename the cadet on every test date, or keep the name and take the edit back?"),
+                          tr("Rename"), tr("Keep the Name"));
+    });
     BuildTable();
     BuildActions();
     lblFile_ = new QLabel(this);

@@ -60,9 +60,12 @@ class frmClassSheet : public QMainWindow {
     // of the program asks when it opens no roster.
     void OfferRecoveredNewRoster();
 
-    // Opens the class book on its latest test date (see OpenRoster); a book another program is changing opens
-    // read-only, which the title and the status bar say.
+    // Opens the class book on its latest test date (see OpenRoster); a book another program is changing, or one
+    // whose file cannot be written, opens read-only, which the title and the status bar say.
     bool OpenBook(const QString& path);
+    // Shows the book again as it is when another program has changed it (its dates and the date shown). A timer
+    // calls it every second while a book is open; a cell being edited, or a dialog, waits for the next time.
+    void WatchBook();
 
     // The class book open, if any, the test date shown and the book's cadet of the current row, for the panels
     // beside the table; BookChanged says when any of them, or the book's content, has changed.
@@ -152,6 +155,12 @@ class frmClassSheet : public QMainWindow {
     void ImportTestDate();
     void ExportTestDate();
     void SaveBookCopy();
+    void MoveTestDate();
+    void DeleteTestDate();
+    // The book's dates and the date shown read again, the cursor kept where it stood.
+    void RefreshBook();
+    // Whether a day after today is meant (asked); true for any other day.
+    bool ConfirmDay(classbook::Date day);
     // The cadet chosen for each row of the roster (a new cadet: nothing); nothing after a cancel.
     std::optional<std::vector<std::optional<classbook::CadetId>>> DecideCadets(
         const std::vector<roster::ScoredCadet>& cadets);
@@ -189,6 +198,7 @@ class frmClassSheet : public QMainWindow {
     QMenu* bookMenu_ = nullptr;
     QToolBar* dateBar_ = nullptr;
     QComboBox* cboDate_ = nullptr;
+    QTimer* bookWatch_ = nullptr;
     int currentRow_ = -1;
 
     QTabWidget* tabSide_ = nullptr;

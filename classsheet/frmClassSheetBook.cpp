@@ -1,7 +1,9 @@
 // The class sheet's window with a class book open: the chooser of its test dates, each date shown as the sheet
-// of today, and the book's own commands (a new date, a roster imported as a date, a date exported as a roster, a
-// copy of the book). BookDocument keeps every step in the book; the window asks and tells.
+// of today, the book's own commands (a new date, a roster imported as a date, a date exported as a roster, moved or
+// deleted, a copy of the book), and a look each second for another program's changes. BookDocument keeps every
+// step in the book; the window asks and tells.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -10,6 +12,7 @@
 #include <QMenuBar>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include "classsheet/BookDialogs.h"
@@ -19,6 +22,7 @@
 #include "classsheet/SheetSortFilter.h"
 #include "classsheet/SheetTableView.h"
 #include "classsheet/frmClassSheet.h"
+#include "platform/FileTime.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ProgramText.h"
 #include "report/BookPlots.h"
@@ -29,9 +33,8 @@ namespace {
 using classbook::BookError;
 using report::DayText;
 
-QString Text(const std::string& text) {
-    return platform::FromProgramText(text);
-}
+// How often the book is looked at for another program's changes: within a second or two they are shown.
+constexpr int kBookWatchMs = 1000;
 
 }  // namespace
 
@@ -42,6 +45,8 @@ void frmClassSheet::BuildBookActions() {
                                   [this] { NewTestDate(); });
     AddCommand(*bookMenu_, "actImportDate", tr("&Import Roster as Test Date…"), {}, [this] { ImportTestDate(); });
     AddCommand(*bookMenu_, "actExportDate", tr("&Export Test Date as Roster…"), {}, [this] { ExportTestDate(); });
+    AddCommand(*bookMenu_, "actMoveDate", tr("&Move Test Date…"), {}, [this] { MoveTestDate(); });
+    AddCommand(*bookMenu_, "actDeleteDate", tr("&Delete Test Date…"), {}, [this] { DeleteTestDate(); });
     bookMenu_->addSeparator();
     AddCommand(*bookMenu_, "actSaveCopy", tr("Save a &Copy…"), {}, [this] { SaveBookCopy(); });
     bookMenu_->installEventFilter(this);
@@ -62,12 +67,15 @@ void frmClassSheet::BuildBookActions() {
         CommitEdit();
         ShowDate(index);
     });
+    bookWatch_ = new QTimer(this);
+    bookWatch_->setInterval(kBookWatchMs);
+    connect(bookWatch_, &QTimer::timeout, this, &frmClassSheet::WatchBook);
 }
 
 bool frmClassSheet::OpenBook(const QString& path) {
     std::optional<BookError> unwritable;
     if (const std::optional<BookError> error = book_->Open(path, unwritable)) {
-        ShowFailure(tr("Cannot Open Class Book"), Text(error->Message));
+        ShowFailure(tr("Cannot Open Class Book"), MessageOf(*error));
         return false;
     }
     // The roster before was saved or let go when the user was asked.
@@ -77,8 +85,11 @@ bool frmClassSheet::OpenBook(const QString& path) {
     RosterDocument::RememberRecent(path);
     txtFind_->clear();
     FillDates(std::nullopt);
-    if (unwritable)
-        statusBar()->showMessage(tr("%1 It is open read-only.").arg(Text(unwritable->Message)));
+    bookWatch_->start();
+    if (unwritable && unwritable->Kind == classbook::ErrorKind::ReadOnly)
+        statusBar()->showMessage(MessageOf(*unwritable));
+    else if (unwritable)
+        statusBar()->showMessage(tr("%1 It is open read-only.").arg(MessageOf(*unwritable)));
     else if (book_->OtherEdition().isEmpty())
         statusBar()->showMessage(tr("Opened the class book %1: %n test date(s).", nullptr, cboDate_->count())
                                      .arg(QFileInfo(path).fileName()));
@@ -87,6 +98,7 @@ bool frmClassSheet::OpenBook(const QString& path) {
 
 void frmClassSheet::CloseBook() {
     if (!book_->IsOpen()) return;
+    bookWatch_->stop();
     book_->Close();
     roster_->SetKeepsRecovery(true);
     {
@@ -100,7 +112,7 @@ void frmClassSheet::CloseBook() {
 
 void frmClassSheet::FillDates(std::optional<classbook::Date> day) {
     const classbook::Result<std::vector<classbook::Date>> days = book_->Days();
-    if (const auto error = ErrorIn(days)) ShowFailure(tr("Cannot Read Class Book"), Text(error->Message));
+    if (const auto error = ErrorIn(days)) ShowFailure(tr("Cannot Read Class Book"), MessageOf(*error));
     int chosen = -1;
     {
         const QSignalBlocker quiet(cboDate_);
@@ -120,7 +132,7 @@ void frmClassSheet::ShowDate(int chooserIndex) {
     std::optional<classbook::Date> day;
     if (chooserIndex >= 0) day = report::FromQDate(cboDate_->itemData(chooserIndex).toDate());
     if (const std::optional<BookError> error = book_->ShowDate(day))
-        ShowFailure(tr("Cannot Read Class Book"), Text(error->Message));
+        ShowFailure(tr("Cannot Read Class Book"), MessageOf(*error));
     currentRow_ = -1;
     shown_->Resort();
     table_->setCurrentIndex(shown_->index(0, kName));
@@ -139,6 +151,8 @@ void frmClassSheet::ApplyBookState() {
     enable("actNewDate", writable);
     enable("actImportDate", writable);
     enable("actExportDate", book_->Date().has_value());
+    enable("actMoveDate", writable && book_->Date().has_value());
+    enable("actDeleteDate", writable && book_->Date().has_value());
     enable("actSaveCopy", open);
     // A book keeps every edit at once; a roster's Save and Save As do not apply to it.
     enable("actSave", !open);
@@ -159,11 +173,36 @@ void frmClassSheet::CurrentRowChanged(int row) {
 
 void frmClassSheet::StepRefused(const QString& why) {
     platform::ShowMessage(tr("Not Changed"), why, platform::MessageIcon::Warning);
+    // A step refused because another program changed the date is shown over the date as it is now.
+    if (book_->ChangedElsewhere()) RefreshBook();
     statusBar()->showMessage(why);
 }
 
+void frmClassSheet::WatchBook() {
+    if (!book_->IsOpen() || table_->IsEditing() || QApplication::activeModalWidget()) return;
+    if (!book_->ChangedElsewhere()) return;
+    RefreshBook();
+    statusBar()->showMessage(tr("Another program changed the class book: it is shown as it is now."));
+}
+
+void frmClassSheet::RefreshBook() {
+    const QModelIndex current = table_->currentIndex();
+    FillDates(book_->Date());
+    const QModelIndex again = shown_->index(current.row(), current.column());
+    if (again.isValid()) table_->setCurrentIndex(again);
+}
+
+bool frmClassSheet::ConfirmDay(classbook::Date day) {
+    const classbook::Date today = platform::LocalToday();
+    if (day <= today) return true;
+    return AskYesOrNo(this, "dlgFutureDate",
+                      tr("The test date %1 is after today (%2).").arg(DayText(day), DayText(today)),
+                      tr("Is it the date meant? A date in the future makes nobody due until it has passed."),
+                      tr("Use %1").arg(DayText(day)), tr("Cancel"));
+}
+
 bool frmClassSheet::FailOnBook(const QString& title, const std::optional<BookError>& error) {
-    if (error) ShowFailure(title, Text(error->Message));
+    if (error) ShowFailure(title, MessageOf(*error));
     return error.has_value();
 }
 
@@ -174,7 +213,11 @@ void frmClassSheet::NewTestDate() {
         QDate::currentDate());
     if (!date) return;
     const classbook::Date day = report::FromQDate(*date);
-    if (FailOnBook(tr("Cannot Add Test Date"), book_->StartDate(day))) return;
+    if (!ConfirmDay(day)) return;
+    const std::optional<BookError> refused = book_->StartDate(day);
+    // Another program may have added the date since the chooser was filled.
+    if (refused && refused->Kind == classbook::ErrorKind::DateExists) RefreshBook();
+    if (FailOnBook(tr("Cannot Add Test Date"), refused)) return;
     FillDates(day);
     statusBar()->showMessage(
         tr("Added the test date %1 with %n cadet(s).", nullptr, model_->CadetCount()).arg(DayText(day)));
@@ -242,6 +285,7 @@ void frmClassSheet::ImportTestDate() {
         AskTestDate(this, tr("Import Roster as Test Date"), tr("The test date of %1:").arg(name), QDate::currentDate());
     if (!date) return;
     const classbook::Date day = report::FromQDate(*date);
+    if (!ConfirmDay(day)) return;
     const bool exists = cboDate_->findText(DayText(day)) >= 0;
     if (exists &&
         !AskYesOrNo(this, "dlgReplaceDate", tr("The class book already holds the test date %1.").arg(DayText(day)),
@@ -279,6 +323,39 @@ void frmClassSheet::ExportTestDate() {
         return;
     }
     statusBar()->showMessage(tr("Exported the test date %1 to %2.").arg(DayText(day), QDir::toNativeSeparators(*path)));
+}
+
+void frmClassSheet::MoveTestDate() {
+    if (!book_->IsOpen() || book_->IsReadOnly() || !book_->Date()) return;
+    const classbook::Date day = *book_->Date();
+    const std::optional<QDate> date =
+        AskTestDate(this, tr("Move Test Date"),
+                    tr("Move the test date %1, with its results, to the day:").arg(DayText(day)), report::ToQDate(day));
+    if (!date) return;
+    const classbook::Date to = report::FromQDate(*date);
+    if (to == day || !ConfirmDay(to)) return;
+    if (!AskYesOrNo(this, "dlgMoveDate", tr("Move the test date %1 to %2?").arg(DayText(day), DayText(to)),
+                    tr("Its results and every cadet's history move with it; Save a Copy first to keep the book as "
+                       "it is."),
+                    tr("Move"), tr("Cancel")))
+        return;
+    if (FailOnBook(tr("Cannot Move Test Date"), book_->MoveDate(day, to))) return;
+    FillDates(to);
+    statusBar()->showMessage(tr("Moved the test date %1 to %2.").arg(DayText(day), DayText(to)));
+}
+
+void frmClassSheet::DeleteTestDate() {
+    if (!book_->IsOpen() || book_->IsReadOnly() || !book_->Date()) return;
+    const classbook::Date day = *book_->Date();
+    if (!AskYesOrNo(this, "dlgDeleteDate",
+                    tr("Delete the test date %1 and its %n row(s)?", nullptr, model_->CadetCount()).arg(DayText(day)),
+                    tr("This cannot be undone: Save a Copy first to keep them. A cadet on no other date leaves the "
+                       "book with it."),
+                    tr("Delete"), tr("Cancel")))
+        return;
+    if (FailOnBook(tr("Cannot Delete Test Date"), book_->DeleteDate(day))) return;
+    FillDates(std::nullopt);
+    statusBar()->showMessage(tr("Deleted the test date %1.").arg(DayText(day)));
 }
 
 void frmClassSheet::SaveBookCopy() {

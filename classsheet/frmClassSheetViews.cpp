@@ -79,8 +79,7 @@ void frmClassSheet::RefreshBookFigures() {
     const classbook::Result<std::vector<classbook::DateFigures>> dates = book_->Book()->Dates();
     if (const auto* error = std::get_if<classbook::BookError>(&dates)) {
         summary_->HideTrend();
-        statusBar()->showMessage(
-            tr("The class trend cannot be read: %1").arg(platform::FromProgramText(error->Message)));
+        statusBar()->showMessage(tr("The class trend cannot be read: %1").arg(MessageOf(*error)));
         return;
     }
     summary_->ShowTrend(report::TrendOf(std::get<std::vector<classbook::DateFigures>>(dates)));
@@ -91,7 +90,7 @@ std::optional<report::ProgressReport> frmClassSheet::ProgressReportOfBook() {
     const classbook::ClassBook& book = *book_->Book();
     const classbook::Result<std::vector<classbook::DateFigures>> figures = book.Dates();
     if (const auto* error = std::get_if<classbook::BookError>(&figures)) {
-        ShowFailure(tr("No Report"), platform::FromProgramText(error->Message));
+        ShowFailure(tr("No Report"), MessageOf(*error));
         return std::nullopt;
     }
     std::vector<QDate> dates;
@@ -109,7 +108,7 @@ std::optional<report::ProgressReport> frmClassSheet::ProgressReportOfBook() {
         classbook::ReadProgress(book, report::FromQDate(choices->From), report::FromQDate(choices->To),
                                 report::FromQDate(QDate::currentDate()));
     if (const auto* error = std::get_if<classbook::BookError>(&progress)) {
-        ShowFailure(tr("No Report"), platform::FromProgramText(error->Message));
+        ShowFailure(tr("No Report"), MessageOf(*error));
         return std::nullopt;
     }
     return report::ProgressReport{std::move(std::get<classbook::BookProgress>(progress)),

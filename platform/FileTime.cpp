@@ -28,6 +28,13 @@ std::optional<std::chrono::local_seconds> FileModifiedLocalTime(const std::strin
     return local_days{date} + hours{local.wHour} + minutes{local.wMinute} + seconds{local.wSecond};
 }
 
+std::chrono::year_month_day LocalToday() {
+    SYSTEMTIME local{};
+    GetLocalTime(&local);
+    using namespace std::chrono;
+    return year{local.wYear} / local.wMonth / local.wDay;
+}
+
 #else
 
 namespace {
@@ -47,6 +54,14 @@ std::optional<std::chrono::local_seconds> FileModifiedLocalTime(const std::strin
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) return std::nullopt;
     return LocalTimeOf(status.st_mtime);
+}
+
+std::chrono::year_month_day LocalToday() {
+    using namespace std::chrono;
+    if (const std::optional<local_seconds> now = LocalTimeOf(std::time(nullptr)))
+        return year_month_day{floor<days>(*now)};
+    // Only a moment beyond the C library's years fails to convert; the universal date stands in.
+    return year_month_day{floor<days>(system_clock::now())};
 }
 
 #endif

@@ -109,14 +109,50 @@ TEST_P(BookFaultTest, AnEditOfADatesRowsIsWholeOrAbsentAfterAnyFailedCall) {
         roster::RosterRow typed{"Cadet 3", "M", {"100", "100", "100", "100", "100"}};
         const roster::ScoredCadet scored = Man("Cadet 3", 100);
         std::vector<RowChange> changes = {
-            {RowChange::Kind::Remove, 0, {}, std::nullopt},
-            {RowChange::Kind::Insert, 5, {"Someone new", "F", {"1", "", "", "", ""}}, std::nullopt},
-            {RowChange::Kind::Write, 2, typed, scored.Score},
+            {RowChange::Kind::Remove, 0, {}, std::nullopt, std::nullopt},
+            {RowChange::Kind::Insert, 5, {"Someone new", "F", {"1", "", "", "", ""}}, std::nullopt, std::nullopt},
+            {RowChange::Kind::Write, 2, typed, scored.Score, std::nullopt},
         };
         for (int i = 10; i < 50; ++i)
-            changes.push_back({RowChange::Kind::Write, i, {"Renamed " + std::to_string(i), "M", {}}, std::nullopt});
-        return std::holds_alternative<std::vector<Renaming>>(book.ChangeDateRows(Day("2026-02-10"), changes));
+            changes.push_back(
+                {RowChange::Kind::Write, i, {"Renamed " + std::to_string(i), "M", {}}, std::nullopt, std::nullopt});
+        return std::holds_alternative<std::vector<Renaming>>(
+            book.ChangeDateRows(Day("2026-02-10"), changes, Renames::Everywhere));
     });
+}
+
+// A book on a read-only medium (SQLite opens it for reading only) is read as ever; every change is refused as the
+// book's own, in plain words.
+TEST(ReadOnlyMediumTest, ABookIsReadAndEveryChangeRefusedInPlainWords) {
+    charts_test::ScratchFolder folder;
+    const std::string path = folder.Folder() + "class.fitbook";
+    {
+        ClassBook book = classbook_test::OpenBook(path);
+        ASSERT_TRUE(std::holds_alternative<ImportSummary>(
+            book.ImportRoster(Day("2026-01-10"), kEdition, {Man("Bob", 120)}, false)));
+    }
+    FaultVfs medium;
+    medium.SetReadOnlyMedium(true);
+    Result<ClassBook> opened = ClassBook::Open(path);
+    ASSERT_TRUE(std::holds_alternative<ClassBook>(opened)) << std::get<BookError>(opened).Message;
+    ClassBook& book = std::get<ClassBook>(opened);
+    EXPECT_EQ(classbook_test::DatesText(book), "2026-01-10:1/1 ");
+    const std::function<std::optional<BookError>()> changes[] = {
+        [&] { return book.CheckWritable(); },
+        [&] { return book.SetDueMonths(12); },
+        [&] { return book.StartDate(Day("2026-02-10"), kEdition); },
+        [&] { return book.DeleteDate(Day("2026-01-10")); },
+        [&] { return book.RenameCadet(Value(book.Cadets()).front().Id, "Robert"); },
+    };
+    for (const auto& change : changes) {
+        const std::optional<BookError> error = change();
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->Kind, ErrorKind::ReadOnly) << error->Message;
+        EXPECT_NE(error->Message.find("cannot be written here (a read-only medium"), std::string::npos)
+            << error->Message;
+        EXPECT_NE(error->Message.find("Save a Copy"), std::string::npos) << error->Message;
+        EXPECT_EQ(error->Message.find("database"), std::string::npos) << error->Message;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWriteAndEverySync, BookFaultTest,

@@ -95,11 +95,11 @@ TEST_F(BookFileTest, OpensASecondVersionBookWithItsRowsInOrder) {
     EXPECT_EQ(DatesText(book), "2025-09-01:2/1 2025-10-01:0/0 ");
     EXPECT_EQ(Value(book.History(2)).front().Result.Total, 350);
     // The one table keeps one row a place and a cadet once a date.
-    ASSERT_TRUE(std::holds_alternative<std::vector<Renaming>>(
-        book.ChangeDateRows(Day("2025-10-01"), {{RowChange::Kind::Insert, 0, {"Cy", "M", {}}, std::nullopt}})));
+    ASSERT_TRUE(std::holds_alternative<std::vector<Renaming>>(book.ChangeDateRows(
+        Day("2025-10-01"), {{RowChange::Kind::Insert, 0, {"Cy", "M", {}}, std::nullopt, std::nullopt}})));
     EXPECT_EQ(Value(book.DateRows(Day("2025-10-01"))).size(), 3u);
-    const BookError twice =
-        ErrorOf(book.ChangeDateRows(Day("2025-10-01"), {{RowChange::Kind::Write, 0, {"Bob", "M", {}}, std::nullopt}}));
+    const BookError twice = ErrorOf(book.ChangeDateRows(
+        Day("2025-10-01"), {{RowChange::Kind::Write, 0, {"Bob", "M", {}}, std::nullopt, std::nullopt}}));
     EXPECT_NE(twice.Message.find("is on this date already"), std::string::npos) << twice.Message;
 }
 
@@ -153,11 +153,22 @@ TEST_F(BookFileTest, RefusesWhatItCannotTrust) {
             charts_test::WriteFile(copy, bytes);
         };
     };
+    // SQLite's words for a damaged book stay in the error's details; the grader reads what is wrong in plain words.
+    constexpr char kDamaged[] = "is damaged: some of its pages are wrong; a copy made while it was being written?";
+    constexpr std::size_t kFreePageCount = 36;  // the header's count of free pages, 4 bytes big-endian
     const Case cases[] = {
-        {"a page's header overwritten", overwrite(2 * 4096, 16), ErrorKind::Damaged, "is damaged"},
-        {"a middle page overwritten", overwrite(original.size() / 4096 / 2 * 4096, 4096), ErrorKind::Damaged,
-         "is damaged"},
-        {"the last page overwritten", overwrite(original.size() - 4096, 4096), ErrorKind::Damaged, "is damaged"},
+        {"a page's header overwritten", overwrite(2 * 4096, 16), ErrorKind::Damaged, kDamaged},
+        {"a middle page overwritten", overwrite(original.size() / 4096 / 2 * 4096, 4096), ErrorKind::Damaged, kDamaged},
+        {"the last page overwritten", overwrite(original.size() - 4096, 4096), ErrorKind::Damaged, kDamaged},
+        {"a free-page count that is wrong, as in a copy taken mid-write",
+         [&] {
+             charts_test::WriteFile(copy, original);
+             RunSql(copy, "DELETE FROM date_row");
+             std::string bytes = charts_test::ReadFile(copy);
+             bytes[kFreePageCount + 3] = static_cast<char>(bytes[kFreePageCount + 3] + 5);
+             charts_test::WriteFile(copy, bytes);
+         },
+         ErrorKind::Damaged, "is damaged: its free-page list is wrong; a copy made while it was being written?"},
         {"the file's header overwritten", overwrite(0, 16), ErrorKind::NotABook, "is not a class book"},
         {"a text file", [&] { charts_test::WriteFile(copy, "name,gender\r\n"); }, ErrorKind::NotABook,
          "is not a class book"},
@@ -189,6 +200,11 @@ TEST_F(BookFileTest, RefusesWhatItCannotTrust) {
         EXPECT_EQ(error.Kind, c.Kind) << error.Message;
         EXPECT_NE(error.Message.find(c.Says), std::string::npos) << error.Message;
         EXPECT_NE(error.Message.find(copy), std::string::npos) << error.Message;
+        for (const char* sqliteWord : {"database", "SQLite", "***", "freelist"})
+            EXPECT_EQ(error.Message.find(sqliteWord), std::string::npos) << error.Message;
+        if (c.Kind == ErrorKind::Damaged) {
+            EXPECT_FALSE(error.Details.empty()) << "the check's own words, for the log";
+        }
     }
     EXPECT_EQ(charts_test::ReadFile(BookPath()), original);
 }

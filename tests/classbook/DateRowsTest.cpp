@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "classbook/ClassBook.h"
 #include "tests/classbook/BookFixtures.h"
@@ -25,7 +26,7 @@ constexpr char kSecond[] = "2026-04-10";
 
 // A row as the sheet writes it; `points` given, it scores that many points a test.
 RowChange Row(Kind op, int position, const std::string& name, const std::string& gender, int points = -1) {
-    RowChange change{op, position, {name, gender, {}}, std::nullopt};
+    RowChange change{op, position, {name, gender, {}}, std::nullopt, std::nullopt};
     if (points >= 0) {
         change.Texts.Results.fill(std::to_string(points));
         change.Score = charts::SummarizeScores({points, points, points, points, points}, kEdition.MinimumPoints);
@@ -34,7 +35,7 @@ RowChange Row(Kind op, int position, const std::string& name, const std::string&
 }
 
 RowChange Remove(int position) {
-    return {Kind::Remove, position, {}, std::nullopt};
+    return {Kind::Remove, position, {}, std::nullopt, std::nullopt};
 }
 
 class DateRowsTest : public ::testing::Test {
@@ -55,9 +56,20 @@ class DateRowsTest : public ::testing::Test {
     }
 
     std::string Refusal(const std::vector<RowChange>& changes) {
-        const Result<std::vector<Renaming>> outcome = book_.ChangeDateRows(Day(kSecond), changes);
+        const Result<std::vector<Renaming>> outcome = book_.ChangeDateRows(Day(kSecond), changes, Renames::Everywhere);
         const auto* error = std::get_if<BookError>(&outcome);
         return error ? error->Message : std::string();
+    }
+
+    // The book as set up, afresh for each case of a table: a copy of it opened in place of the book.
+    void AsSetUp(const std::string& caseName) {
+        const std::string setUp = folder_.Folder() + "set-up.fitbook";
+        if (!std::filesystem::exists(setUp)) {
+            ASSERT_EQ(book_.SaveCopy(setUp), std::nullopt);
+        }
+        const std::string path = folder_.Folder() + caseName + ".fitbook";
+        std::filesystem::copy_file(setUp, path);
+        book_ = classbook_test::OpenBook(path, {});
     }
 
     ScratchFolder folder_;
@@ -127,16 +139,12 @@ TEST_F(DateRowsTest, AWrittenRowNamesTheCadetItMatchesAsTheSheetExpects) {
          nullptr},
     };
     const std::string before = Rows();
-    const std::string setUp = folder_.Folder() + "set-up.fitbook";
-    ASSERT_EQ(book_.SaveCopy(setUp), std::nullopt);
     int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        // Each case on a copy of the book as set up.
-        const std::string path = folder_.Folder() + "case-" + std::to_string(++number) + ".fitbook";
-        std::filesystem::copy_file(setUp, path);
-        book_ = classbook_test::OpenBook(path, {});
-        const Result<std::vector<Renaming>> outcome = book_.ChangeDateRows(Day(kSecond), c.Changes);
+        AsSetUp("case-" + std::to_string(++number));
+        const Result<std::vector<Renaming>> outcome =
+            book_.ChangeDateRows(Day(kSecond), c.Changes, Renames::Everywhere);
         if (c.Refused) {
             const auto* error = std::get_if<BookError>(&outcome);
             ASSERT_NE(error, nullptr);
@@ -152,6 +160,96 @@ TEST_F(DateRowsTest, AWrittenRowNamesTheCadetItMatchesAsTheSheetExpects) {
             EXPECT_EQ(renamed[0].Before + ">" + renamed[0].After, c.Renamed);
         }
     }
+}
+
+// A change names the row it replaces as the sheet showed it, and is refused when another program has changed that row
+// since; a rename that would reach other test dates is refused until allowed, so that the sheet can ask first.
+TEST_F(DateRowsTest, AChangeOverAnotherProgramsOrARenameOfOtherDatesIsRefusedUntilAllowed) {
+    const auto over = [](RowChange change, roster::RosterRow shown) {
+        change.Replaces = std::move(shown);
+        return change;
+    };
+    const roster::RosterRow bobShown{"Bob", "M", {}};
+    const roster::RosterRow bobElsewhere{"Bob", "M", {"49", "", "", "", ""}};
+    struct Case {
+        const char* What;
+        std::vector<RowChange> Changes;
+        std::optional<ErrorKind> Refused;
+        const char* Rows;  // the second date's rows after the change
+    };
+    const std::vector<Case> cases = {
+        {"a result over the row as shown", {over(Row(Kind::Write, 1, "Bob", "M", 120), bobShown)}, {}, nullptr},
+        {"the row shown as typed, the name's blanks and case and the gender written another way",
+         {over(Row(Kind::Write, 1, "Bob", "M", 120), {" BOB ", "m", {}})},
+         {},
+         nullptr},
+        {"a result over a row another program has changed",
+         {over(Row(Kind::Write, 1, "Bob", "M", 120), bobElsewhere)},
+         ErrorKind::Stale,
+         nullptr},
+        {"a row taken out that another program has changed",
+         {over(Remove(1), bobElsewhere)},
+         ErrorKind::Stale,
+         nullptr},
+        {"a row another program has taken out",
+         {over(Row(Kind::Write, 4, "Cy", "M"), bobShown)},
+         ErrorKind::Stale,
+         nullptr},
+        {"a rename of a cadet on another date", {Row(Kind::Write, 1, "Robert", "M")}, ErrorKind::RenameAsked, nullptr},
+        {"a name put right while the cadet is on this date only",
+         {Row(Kind::Insert, 4, "Zed", "M"), Row(Kind::Write, 4, "Zedd", "M")},
+         {},
+         "Ann Lee#1 Bob#2 Sam#3 Sam#4 Zedd#5 "},
+    };
+    const std::string before = Rows();
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        AsSetUp("asked-" + std::to_string(++number));
+        const Result<std::vector<Renaming>> outcome = book_.ChangeDateRows(Day(kSecond), c.Changes);
+        const auto* error = std::get_if<BookError>(&outcome);
+        EXPECT_EQ(error ? std::optional(error->Kind) : std::nullopt, c.Refused) << (error ? error->Message : "");
+        // A refused change changes nothing; a result leaves the names as they were.
+        EXPECT_EQ(Rows(), c.Rows ? c.Rows : before);
+    }
+}
+
+// A wrong date is moved to the day meant or deleted, each as one change; a cadet on no other date goes with a
+// deleted date, the others stay.
+TEST_F(DateRowsTest, ADateIsMovedOrDeletedWhole) {
+    ASSERT_EQ(Refusal({Row(Kind::Insert, 4, "Zed", "M", 80)}), "");
+    const auto days = [&] {
+        std::string text;
+        for (const Date& day : Value(book_.Days())) text += DateText(day) + " ";
+        return text;
+    };
+    struct Case {
+        const char* What;
+        std::function<std::optional<BookError>()> Change;
+        std::optional<ErrorKind> Refused;
+        const char* Days;  // the book's dates after the change
+    };
+    const std::vector<Case> cases = {
+        {"moved onto a date the book holds", [&] { return book_.MoveDate(Day(kSecond), Day(kFirst)); },
+         ErrorKind::DateExists, "2026-01-10 2026-04-10 "},
+        {"a date the book does not hold", [&] { return book_.MoveDate(Day("2031-01-01"), Day("2026-05-01")); },
+         ErrorKind::NoSuchDate, "2026-01-10 2026-04-10 "},
+        {"moved before the first",
+         [&] { return book_.MoveDate(Day(kSecond), Day("2025-12-01")); },
+         {},
+         "2025-12-01 2026-01-10 "},
+        {"deleted", [&] { return book_.DeleteDate(Day("2025-12-01")); }, {}, "2026-01-10 "},
+        {"deleted again", [&] { return book_.DeleteDate(Day("2025-12-01")); }, ErrorKind::NoSuchDate, "2026-01-10 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::optional<BookError> error = c.Change();
+        EXPECT_EQ(error ? std::optional(error->Kind) : std::nullopt, c.Refused) << (error ? error->Message : "");
+        EXPECT_EQ(days(), c.Days);
+    }
+    EXPECT_EQ(Value(book_.FindCadets("Zed")).size(), 0u) << "on the deleted date only";
+    EXPECT_EQ(Value(book_.Cadets()).size(), 4u);
+    EXPECT_EQ(Rows(kFirst), "Ann Lee#1 Bob#2 Sam#3 Sam#4 ");
 }
 
 TEST_F(DateRowsTest, ARenameReachesEveryDateAndAResultCountsOnceItScores) {

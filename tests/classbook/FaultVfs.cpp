@@ -19,6 +19,7 @@ struct Faults {
 };
 
 Faults faults;
+bool readOnlyMedium = false;
 sqlite3_vfs* systemVfs = nullptr;
 
 // A file of the VFS: its own header, then the system's file it passes every call to.
@@ -70,6 +71,10 @@ const sqlite3_io_methods kMethods = {
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     auto* fault = reinterpret_cast<FaultFile*>(file);
     fault->Real = reinterpret_cast<sqlite3_file*>(fault + 1);
+    if (readOnlyMedium && (flags & SQLITE_OPEN_READWRITE) != 0) {
+        if ((flags & SQLITE_OPEN_MAIN_DB) == 0) return SQLITE_CANTOPEN;
+        flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    }
     const int code = systemVfs->xOpen(systemVfs, name, fault->Real, flags, outFlags);
     fault->Base.pMethods = fault->Real->pMethods ? &kMethods : nullptr;
     return code;
@@ -80,6 +85,7 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
 FaultVfs::FaultVfs() : system_(sqlite3_vfs_find(nullptr)) {
     systemVfs = system_;
     faults = {};
+    readOnlyMedium = false;
     vfs_.iVersion = 2;
     vfs_.szOsFile = static_cast<int>(sizeof(FaultFile)) + system_->szOsFile;
     vfs_.mxPathname = system_->mxPathname;
@@ -123,6 +129,10 @@ void FaultVfs::FailAt(Kind kind, int n) {
 
 bool FaultVfs::Failed() const {
     return faults.Failed;
+}
+
+void FaultVfs::SetReadOnlyMedium(bool readOnly) {
+    readOnlyMedium = readOnly;
 }
 
 }  // namespace classbook_test

@@ -22,6 +22,9 @@ class FaultVfs {
     void FailAt(Kind kind, int n);
     // Whether the chosen call came and failed.
     bool Failed() const;
+    // Opens a book for reading only from now on, as SQLite's own VFS does on a read-only medium (a write-protected
+    // stick), where its journal cannot be made either.
+    void SetReadOnlyMedium(bool readOnly);
 
   private:
     sqlite3_vfs vfs_{};

@@ -4,16 +4,25 @@
 
 #include <QClipboard>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 
 #include <sqlite3.h>
 
 #include "classbook/ClassBook.h"
+#include "classsheet/BookDialogs.h"
 #include "classsheet/RosterFile.h"
+#include "platform/FileTime.h"
+#include "report/BookPlots.h"
 #include "tests/StopTest.h"
+#include "tests/classbook/FaultVfs.h"
+#include "tests/classbook/OldBooks.h"
 #include "tests/classsheet/SheetWindowFixture.h"
 
 namespace classsheet::test {
@@ -34,7 +43,7 @@ class SheetBookTest : public SheetWindowTest {
     SheetBookTest() {
         // The day asked for a test date is the one set here.
         dialogHooks_[QStringLiteral("dlgTestDate")] = [this](QDialog& dialog) {
-            dialog.findChild<QDateEdit*>(QStringLiteral("dteTestDate"))->setDate(testDate_);
+            dialog.findChild<QLineEdit*>(QStringLiteral("txtTestDate"))->setText(testDate_.toString(Qt::ISODate));
             return int{QDialog::Accepted};
         };
     }
@@ -154,7 +163,8 @@ TEST_F(SheetBookTest, EveryEditAndEveryUndoIsInTheBookAtOnce) {
     EXPECT_EQ(OnDisk(path, kSecond).first(), QStringLiteral("Carlos Mendez:55"));
     EXPECT_FALSE(window_->isWindowModified());
 
-    // A name edited renames the cadet on every date, and the status bar says so.
+    // A name edited renames the cadet on every date, once the grader has said so, and the status bar says so.
+    dialogHooks_[QStringLiteral("dlgRenameEverywhere")] = [](QDialog&) { return int{QMessageBox::Yes}; };
     GoTo(2, kName);
     Type(QStringLiteral("Ben Okafor-Reid\n"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return Status().contains(QStringLiteral("on every test date")); }))
@@ -351,6 +361,249 @@ TEST_F(SheetBookTest, AccentedNamesShowAsRecordedAndATypedOneIsKeptInUtf8) {
         EXPECT_EQ(OnDisk(path, kFirst), (QStringList{QStringLiteral(u"Am\u00E9lie Br\u00FBl\u00E9:45"),
                                                      QStringLiteral(u"Jonas M\u00FCller:20")}));
     }
+}
+
+// Two windows on one book: a change made over a row the other has changed since is refused and said, and the window
+// then shows the book as it is; another program's change, a new date among them, reaches a window when it looks.
+TEST_F(SheetBookTest, AnEditOverAnotherWindowsChangeIsRefusedAndOtherProgramsChangesAreShown) {
+    const QString path = MakeBook();
+    ASSERT_TRUE(window_->OpenRoster(path));
+    frmClassSheet other(SampleCharts());
+    ASSERT_TRUE(other.OpenRoster(path));
+    const auto write = [](frmClassSheet& sheet, int column, const char* text) {
+        return sheet.Model().setData(sheet.Model().index(0, column), QString::fromLatin1(text), Qt::EditRole);
+    };
+    const auto shown = [](frmClassSheet& sheet, int column) {
+        return sheet.Model().index(0, column).data().toString();
+    };
+    const auto pushUpsOnDisk = [&] {
+        const classbook::ClassBook book = OpenOnDisk(path);
+        const auto rows = std::get<std::vector<classbook::DateRow>>(book.DateRows(*classbook::ParseDate(kSecond)));
+        return QString::fromStdString(rows.front().Texts.Results[2]);
+    };
+
+    // This window sets Carlos's sit-ups; the other, not yet refreshed, his push-ups.
+    ASSERT_TRUE(write(*window_, kSitUps, "49"));
+    ASSERT_TRUE(write(other, kPushUps, "31"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seams_.Messages.empty(); }));
+    EXPECT_TRUE(seams_.Messages.front().text.contains(QStringLiteral("changed by another program")))
+        << seams_.Messages.front().text.toStdString();
+    EXPECT_EQ(OnDisk(path, kSecond).first(), QStringLiteral("Carlos Mendez:49")) << "the sit-ups are not taken back";
+    EXPECT_EQ(pushUpsOnDisk(), QStringLiteral("30"));
+    EXPECT_EQ(shown(other, kSitUps), QStringLiteral("49")) << "the other window shows the book as it is now";
+    EXPECT_EQ(shown(other, kPushUps), QStringLiteral("30"));
+
+    // Made again over what it now shows, the change is kept beside the first.
+    ASSERT_TRUE(write(other, kPushUps, "31"));
+    EXPECT_EQ(pushUpsOnDisk(), QStringLiteral("31"));
+    EXPECT_EQ(OnDisk(path, kSecond).first(), QStringLiteral("Carlos Mendez:49"));
+
+    // Another program (a connection of its own, as the command line's) adds a date: this window shows it, and the
+    // other window's push-ups, when it next looks, on the date it showed.
+    {
+        classbook::ClassBook book = OpenOnDisk(path);
+        Record(book, "2026-06-01", kSecondDate);
+    }
+    EXPECT_EQ(Dates()->count(), 2);
+    window_->WatchBook();
+    EXPECT_EQ(Dates()->count(), 3);
+    EXPECT_EQ(Dates()->currentText(), QLatin1String(kSecond));
+    EXPECT_EQ(shown(*window_, kPushUps), QStringLiteral("31"));
+    EXPECT_TRUE(Status().contains(QStringLiteral("Another program changed the class book"))) << Status().toStdString();
+    // Nothing changed since: the next look leaves the sheet alone.
+    GoTo(1, kRun);
+    window_->WatchBook();
+    EXPECT_EQ(table_->currentIndex().row(), 1);
+    EXPECT_EQ(table_->currentIndex().column(), int{kRun});
+}
+
+// The sheet and the command line on one book: a date the command line replaced under the sheet is not written over.
+TEST_F(SheetBookTest, AnEditOverTheCommandLinesChangeIsRefusedAndTheDateShownAgain) {
+    const QString path = MakeBook();
+    ASSERT_TRUE(window_->OpenRoster(path));
+    const QString replaced =
+        WriteFile(QStringLiteral("replaced.csv"), QByteArray(kSecondDate).replace(",40,8,", ",44,8,"));
+    QProcess batch;
+    batch.start(QStringLiteral(FITMARK_BATCH_PROGRAM),
+                {QStringLiteral("book"), QStringLiteral("import"), path, replaced, QStringLiteral("--date"),
+                 QLatin1String(kSecond), QStringLiteral("--replace")});
+    ASSERT_TRUE(batch.waitForFinished(60000));
+    ASSERT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
+    ASSERT_EQ(OnDisk(path, kSecond).first(), QStringLiteral("Carlos Mendez:44"));
+
+    // The sheet still shows 40 sit-ups; its push-ups written over that row are refused, and the date shown again.
+    GoTo(0, kPushUps);
+    Type(QStringLiteral("31\n"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seams_.Messages.empty(); }));
+    EXPECT_TRUE(seams_.Messages.front().text.contains(QStringLiteral("changed by another program")))
+        << seams_.Messages.front().text.toStdString();
+    EXPECT_EQ(OnDisk(path, kSecond).first(), QStringLiteral("Carlos Mendez:44"));
+    EXPECT_EQ(Cell(0, kSitUps).toString(), QStringLiteral("44"));
+    EXPECT_EQ(Cell(0, kPushUps).toString(), QStringLiteral("30"));
+}
+
+// Tab from the last result goes on to the next name without opening it; a name typed over a cadet who is on other
+// dates renames the cadet everywhere only when the grader says so.
+TEST_F(SheetBookTest, TabFromTheLastResultReachesTheNextNameAndARenameOfOtherDatesIsAsked) {
+    const QString path = MakeBook();
+    ASSERT_TRUE(window_->OpenRoster(path));
+    GoTo(0, kJump);
+    Type(QStringLiteral("81\t"));
+    EXPECT_EQ(table_->currentIndex().row(), 1);
+    EXPECT_EQ(table_->currentIndex().column(), int{kName});
+    EXPECT_FALSE(table_->IsEditing()) << "the name is reached, not opened";
+
+    int asked = 0;
+    int answer = QMessageBox::No;
+    dialogHooks_[QStringLiteral("dlgRenameEverywhere")] = [&](QDialog& dialog) {
+        ++asked;
+        EXPECT_TRUE(static_cast<QMessageBox&>(dialog).text().contains(QStringLiteral("Dana Price (F)")));
+        return answer;
+    };
+    // A result typed where the name is: asked, and kept as the name was.
+    Type(QStringLiteral("49\t"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked == 1 && Cell(1, kName).toString() == "Dana Price"; }));
+    EXPECT_EQ(OnDisk(path, kFirst)[1], QStringLiteral("Dana Price:10"));
+    EXPECT_EQ(OnDisk(path, kSecond)[1], QStringLiteral("Dana Price:10"));
+    EXPECT_TRUE(seams_.Messages.empty());
+
+    // Meant: renamed on every date.
+    answer = QMessageBox::Yes;
+    GoTo(1, kName);
+    Type(QStringLiteral("Dana Price-Hall\n"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked == 2 && OnDisk(path, kFirst)[1].startsWith("Dana Price-Hall"); }));
+    EXPECT_EQ(Cell(1, kName).toString(), QStringLiteral("Dana Price-Hall"));
+}
+
+// The day typed is the day taken, shown with its weekday; OK waits for a day.
+TEST_F(SheetBookTest, ATestDateIsTakenAsTypedAndItsWeekdayShown) {
+    struct Case {
+        const char* Typed;
+        const char* Weekday;  // the line under the field
+        const char* Taken;    // the day taken, or nothing (OK disabled)
+    };
+    const Case cases[] = {
+        {"2026-11-30", "Monday 30 November 2026", "2026-11-30"},
+        {" 2026-03-09 ", "Monday 9 March 2026", "2026-03-09"},
+        {"2026-02-30", "Type the day as YYYY-MM-DD", nullptr},
+        {"30.11.2026", "Type the day as YYYY-MM-DD", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        QString weekday;
+        bool okEnabled = true;
+        dialogHooks_[QStringLiteral("dlgTestDate")] = [&](QDialog& dialog) {
+            dialog.show();
+            auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("txtTestDate"));
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, QLatin1String(c.Typed));
+            weekday = dialog.findChild<QLabel*>(QStringLiteral("lblWeekday"))->text();
+            okEnabled = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled();
+            // Enter presses OK, the default button, when it can be pressed.
+            QTest::keyClick(field, Qt::Key_Return);
+            return dialog.result();
+        };
+        const std::optional<QDate> taken =
+            AskTestDate(window_.get(), QStringLiteral("New Test Date"), QString(), QDate(2026, 12, 14));
+        EXPECT_TRUE(weekday.startsWith(QLatin1String(c.Weekday))) << weekday.toStdString();
+        EXPECT_EQ(okEnabled, c.Taken != nullptr);
+        EXPECT_EQ(taken,
+                  c.Taken ? std::optional(QDate::fromString(QLatin1String(c.Taken), Qt::ISODate)) : std::nullopt);
+    }
+}
+
+// A book on a read-only medium opens to be read: the title and the status bar say so and offer Save a Copy, and no
+// word of SQLite's reaches the grader.
+TEST_F(SheetBookTest, ABookOnAReadOnlyMediumOpensReadOnlyAndSaysSo) {
+    const QString path = MakeBook();
+    classbook_test::FaultVfs medium;
+    medium.SetReadOnlyMedium(true);
+    ASSERT_TRUE(window_->OpenRoster(path));
+    EXPECT_TRUE(window_->IsBookReadOnly());
+    EXPECT_TRUE(window_->windowTitle().contains(QStringLiteral("(read-only)"))) << window_->windowTitle().toStdString();
+    EXPECT_TRUE(Status().contains(QStringLiteral("read-only medium"))) << Status().toStdString();
+    EXPECT_TRUE(Status().contains(QStringLiteral("Save a Copy"))) << Status().toStdString();
+    EXPECT_FALSE(Status().contains(QStringLiteral("database"))) << Status().toStdString();
+    EXPECT_EQ(Shown().size(), 3) << "it can be read";
+    EXPECT_FALSE(window_->Model().flags(window_->Model().index(0, kSitUps)) & Qt::ItemIsEditable);
+    for (const char* action : {"actNewDate", "actImportDate", "actMoveDate", "actDeleteDate"}) {
+        EXPECT_FALSE(Enabled(action)) << action;
+    }
+    EXPECT_TRUE(Enabled("actSaveCopy"));
+    GoTo(0, kSitUps);
+    QApplication::clipboard()->setText(QStringLiteral("99"));
+    Trigger("actPaste");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seams_.Messages.empty(); }));
+    EXPECT_TRUE(seams_.Messages.front().text.contains(QStringLiteral("read-only")));
+    EXPECT_FALSE(seams_.Messages.front().text.contains(QStringLiteral("database")));
+    EXPECT_EQ(Cell(0, kSitUps).toString(), QStringLiteral("40"));
+
+    // A book of the first layout there cannot be brought up to date in its file: it is read as brought up in memory,
+    // the file left as it was.
+    const QString old = folder_.filePath(QStringLiteral("old.fitbook"));
+    medium.SetReadOnlyMedium(false);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(old.toUtf8().constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, classbook_test::kVersion1Book, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const QByteArray oldBytes = ReadFile(old);
+    medium.SetReadOnlyMedium(true);
+    ASSERT_TRUE(window_->OpenRoster(old));
+    EXPECT_TRUE(window_->IsBookReadOnly());
+    EXPECT_TRUE(Status().contains(QStringLiteral("read-only medium"))) << Status().toStdString();
+    EXPECT_EQ(Shown(), QStringList{QStringLiteral("Ann:40")});
+    EXPECT_EQ(ReadFile(old), oldBytes);
+}
+
+// A date after today is taken only when the grader says it is meant; a date is moved to another day and deleted,
+// each asked first, and each is one change of the book.
+TEST_F(SheetBookTest, ADateAfterTodayIsAskedAndADateIsMovedAndDeleted) {
+    const QString path = MakeBook();
+    ASSERT_TRUE(window_->OpenRoster(path));
+    const QDate today = report::ToQDate(platform::LocalToday());
+    QStringList questions;
+    bool yes = false;
+    const auto ask = [&](QDialog& dialog) {
+        questions << static_cast<QMessageBox&>(dialog).text();
+        return int{yes ? QMessageBox::Yes : QMessageBox::No};
+    };
+    for (const char* name : {"dlgFutureDate", "dlgMoveDate", "dlgDeleteDate"}) dialogHooks_[QLatin1String(name)] = ask;
+
+    testDate_ = today.addYears(5);
+    Trigger("actNewDate");
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("is after today"))) << questions[0].toStdString();
+    EXPECT_EQ(Dates()->count(), 2) << "not meant: not added";
+    yes = true;
+    Trigger("actNewDate");
+    ASSERT_EQ(Dates()->count(), 3);
+    EXPECT_EQ(Dates()->currentText(), testDate_.toString(Qt::ISODate));
+
+    // The wrong date moved to the day meant, asked first.
+    questions.clear();
+    testDate_ = QDate(2026, 7, 1);
+    Trigger("actMoveDate");
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_EQ(Dates()->currentText(), QStringLiteral("2026-07-01"));
+    EXPECT_EQ(OnDisk(path, "2026-07-01").size(), 3);
+    // Not onto a date the book holds.
+    testDate_ = QDate(2026, 1, 10);
+    Trigger("actMoveDate");
+    ASSERT_EQ(seams_.Messages.size(), 1u);
+    EXPECT_TRUE(seams_.Messages[0].text.contains(QStringLiteral("already holds the test date 2026-01-10")));
+
+    // Deleted, asked first; not when the grader says no.
+    yes = false;
+    Trigger("actDeleteDate");
+    EXPECT_EQ(Dates()->count(), 3);
+    yes = true;
+    Trigger("actDeleteDate");
+    EXPECT_TRUE(questions.last().contains(QStringLiteral("Delete the test date 2026-07-01")))
+        << questions.last().toStdString();
+    EXPECT_EQ(Dates()->count(), 2);
+    const classbook::ClassBook book = OpenOnDisk(path);
+    EXPECT_EQ(std::get<std::vector<classbook::Date>>(book.Days()).size(), 2u);
 }
 
 }  // namespace

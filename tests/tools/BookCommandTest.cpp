@@ -9,6 +9,8 @@
 #include <unistd.h>
 #endif
 
+#include "classbook/BookDate.h"
+#include "platform/FileTime.h"
 #include "roster/Roster.h"
 #include "tests/RunProgram.h"
 #include "tests/ScopedEnvironment.h"
@@ -155,6 +157,83 @@ TEST_F(BookCommandTest, FailuresSayWhatIsWrong) {
     }
 }
 
+// A date after today is recorded only with --allow-future; a wrong date is moved to the day meant or deleted, each one
+// change of the book.
+TEST_F(BookCommandTest, ADateAfterTodayNeedsAllowFutureAndAWrongDateIsMovedOrDeleted) {
+    ImportBoth();
+    const std::string today = classbook::DateText(platform::LocalToday());
+    const std::string refusedFuture = "fitmark-batch: the test date 2999-01-12 is after today (" + today +
+                                      "); nothing was changed (--allow-future takes it all the same)\n";
+    struct Case {
+        const char* What;
+        std::vector<std::string> Arguments;
+        int Exit;
+        std::string Out;
+        std::string Err;
+        const char* Days;  // the book's dates afterwards
+    };
+    const std::vector<Case> cases = {
+        {"a year typed wrong",
+         {"import", Book(), Roster("first"), "--date", "2999-01-12", Archive()},
+         kExitProblems,
+         "",
+         refusedFuture,
+         "2026-01-12 2026-04-13 "},
+        {"meant",
+         {"import", Book(), Roster("first"), "--date", "2999-01-12", "--allow-future", Archive()},
+         kExitSuccess,
+         Book() + ": 2999-01-12 recorded, 2 cadets (0 new)\n",
+         "",
+         "2026-01-12 2026-04-13 2999-01-12 "},
+        {"moved onto a date the book holds",
+         {"move-date", Book(), "--date", "2999-01-12", "--to", "2026-01-12"},
+         kExitProblems,
+         "",
+         "fitmark-batch: The class book " + Book() +
+             " already holds the test date 2026-01-12: 2999-01-12 was not moved.\n",
+         "2026-01-12 2026-04-13 2999-01-12 "},
+        {"moved to the day meant",
+         {"move-date", Book(), "--date", "2999-01-12", "--to", "2026-06-01"},
+         kExitSuccess,
+         Book() + ": 2999-01-12 moved to 2026-06-01\n",
+         "",
+         "2026-01-12 2026-04-13 2026-06-01 "},
+        {"moved after today",
+         {"move-date", Book(), "--date", "2026-06-01", "--to", "2999-01-12"},
+         kExitProblems,
+         "",
+         refusedFuture,
+         "2026-01-12 2026-04-13 2026-06-01 "},
+        {"deleted",
+         {"delete-date", Book(), "--date", "2026-06-01"},
+         kExitSuccess,
+         Book() + ": 2026-06-01 deleted\n",
+         "",
+         "2026-01-12 2026-04-13 "},
+        {"deleted again",
+         {"delete-date", Book(), "--date", "2026-06-01"},
+         kExitProblems,
+         "",
+         "fitmark-batch: The class book " + Book() + " has no test date 2026-06-01.\n",
+         "2026-01-12 2026-04-13 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::vector<std::string> arguments = {"book"};
+        arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
+        EXPECT_EQ(Run(arguments), c.Exit);
+        EXPECT_EQ(out_.str(), c.Out);
+        EXPECT_EQ(err_.str(), c.Err);
+        ASSERT_EQ(Run({"book", "dates", Book()}), kExitSuccess);
+        std::string days;
+        std::istringstream lines(out_.str());
+        std::string line;
+        std::getline(lines, line);  // the header
+        while (std::getline(lines, line)) days += line.substr(0, line.find(',')) + " ";
+        EXPECT_EQ(days, c.Days);
+    }
+}
+
 TEST_F(BookCommandTest, AWrongCommandLineGivesTheUsage) {
     const std::vector<std::vector<std::string>> wrong = {
         {"book"},
@@ -168,6 +247,12 @@ TEST_F(BookCommandTest, AWrongCommandLineGivesTheUsage) {
         {"book", "history", Book(), "--replace"},
         {"book", "export", Book()},
         {"book", "export", Book(), "--date", "2026-01-12", "--sort"},
+        {"book", "move-date", Book(), "--date", "2026-01-12"},
+        {"book", "move-date", Book(), "--to", "2026-01-12"},
+        {"book", "delete-date", Book()},
+        {"book", "delete-date", Book(), "--date", "2026-01-12", "--allow-future"},
+        {"book", "dates", Book(), "--to", "2026-01-12"},
+        {"book", "export", Book(), "--date", "2026-01-12", "--allow-future"},
     };
     for (const std::vector<std::string>& arguments : wrong) {
         SCOPED_TRACE(arguments.size() > 1 ? arguments[1] : "book");

@@ -9,6 +9,7 @@
 #include "charts/ChartFile.h"
 #include "classbook/ClassBook.h"
 #include "platform/DataFolders.h"
+#include "platform/FileTime.h"
 #include "platform/Paths.h"
 #include "platform/PrintableText.h"
 #include "platform/WriteTarget.h"
@@ -33,8 +34,12 @@ constexpr char kProgramName[] = "fitmark-batch";
 constexpr char kDatesHeader[] = "date,class_size,passed,mean_total";
 constexpr char kHistoryHeader[] = "name,gender,date,situps,pullups,pushups,run,jump,total,passed,distance";
 constexpr char kBookUsage[] =
-    "usage: fitmark-batch book import BOOK ROSTER.csv --date YYYY-MM-DD [--replace] [CHARTS.sbx]\n"
+    "usage: fitmark-batch book import BOOK ROSTER.csv --date YYYY-MM-DD [--replace] [--allow-future] [CHARTS.sbx]\n"
     "                                   record a scored roster as a test date (the book is made when missing)\n"
+    "       fitmark-batch book move-date BOOK --date YYYY-MM-DD --to YYYY-MM-DD [--allow-future]\n"
+    "                                   move a test date, with its results, to another day\n"
+    "       fitmark-batch book delete-date BOOK --date YYYY-MM-DD\n"
+    "                                   delete a test date and its results\n"
     "       fitmark-batch book dates BOOK                     the test dates, CSV out\n"
     "       fitmark-batch book history BOOK [--cadet NAME]    each cadet's results over the dates, CSV out\n"
     "       fitmark-batch book export BOOK --date YYYY-MM-DD  a test date as a roster\n"
@@ -52,6 +57,7 @@ struct BookArguments {
     std::optional<std::string> From;
     std::optional<std::string> To;
     bool Replace = false;
+    bool AllowFuture = false;
 };
 
 // Nothing when an option is unknown or lacks its value.
@@ -67,6 +73,8 @@ std::optional<BookArguments> ReadArguments(const std::vector<std::string>& argum
             *option->second = arguments[++i];
         } else if (argument == "--replace") {
             read.Replace = true;
+        } else if (argument == "--allow-future") {
+            read.AllowFuture = true;
         } else if (argument.starts_with("--")) {
             return std::nullopt;
         } else {
@@ -97,6 +105,16 @@ std::optional<classbook::Date> DateOption(const std::string& text, std::ostream&
     return day;
 }
 
+// Whether a day after today is refused (reported on err): taken only with --allow-future, since a year typed wrong
+// would otherwise make nobody due until then.
+bool FutureRefused(classbook::Date day, const BookArguments& read, std::ostream& err) {
+    const classbook::Date today = platform::LocalToday();
+    if (day <= today || read.AllowFuture) return false;
+    err << kProgramName << ": the test date " << classbook::DateText(day) << " is after today ("
+        << classbook::DateText(today) << "); nothing was changed (--allow-future takes it all the same)\n";
+    return true;
+}
+
 // The book to change (made when missing), or only to read: a reading command never changes the file, and reads a
 // book the user may not write.
 enum class BookUse { Change, Read };
@@ -116,6 +134,7 @@ int Import(const BookArguments& read, std::ostream& out, std::ostream& err) {
     if (read.Operands.size() < 2 || read.Operands.size() > 3 || !read.Date || read.Cadet) return Usage(err);
     const std::optional<classbook::Date> day = DateOption(*read.Date, err);
     if (!day) return kExitUsage;
+    if (FutureRefused(*day, read, err)) return kExitProblems;
     const std::string& bookPath = read.Operands[0];
     const std::string archive =
         read.Operands.size() == 3 ? read.Operands[2] : platform::FindProgramData(charts::kChartArchiveName);
@@ -245,6 +264,31 @@ int Export(const BookArguments& read, std::ostream& out, std::ostream& err) {
     return kExitSuccess;
 }
 
+int MoveDate(const BookArguments& read, std::ostream& out, std::ostream& err) {
+    if (read.Operands.size() != 1 || !read.Date || !read.To || read.Cadet || read.Replace) return Usage(err);
+    const std::optional<classbook::Date> day = DateOption(*read.Date, err);
+    const std::optional<classbook::Date> to = day ? DateOption(*read.To, err) : std::nullopt;
+    if (!to) return kExitUsage;
+    if (FutureRefused(*to, read, err)) return kExitProblems;
+    std::optional<classbook::ClassBook> book = OpenBook(read.Operands[0], BookUse::Change, err);
+    if (!book) return kExitProblems;
+    if (const auto error = book->MoveDate(*day, *to)) return Failure(err, error->Message);
+    out << platform::PrintableText(read.Operands[0]) << ": " << classbook::DateText(*day) << " moved to "
+        << classbook::DateText(*to) << "\n";
+    return kExitSuccess;
+}
+
+int DeleteDate(const BookArguments& read, std::ostream& out, std::ostream& err) {
+    if (read.Operands.size() != 1 || !read.Date || read.Cadet || read.Replace || read.AllowFuture) return Usage(err);
+    const std::optional<classbook::Date> day = DateOption(*read.Date, err);
+    if (!day) return kExitUsage;
+    std::optional<classbook::ClassBook> book = OpenBook(read.Operands[0], BookUse::Change, err);
+    if (!book) return kExitProblems;
+    if (const auto error = book->DeleteDate(*day)) return Failure(err, error->Message);
+    out << platform::PrintableText(read.Operands[0]) << ": " << classbook::DateText(*day) << " deleted\n";
+    return kExitSuccess;
+}
+
 }  // namespace
 
 int RunBookCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
@@ -255,12 +299,17 @@ int RunBookCommand(const std::vector<std::string>& arguments, std::ostream& out,
     const std::optional<BookArguments> read = ReadArguments(arguments);
     if (arguments.empty() || !read) return Usage(err);
     const std::string& command = arguments[0];
-    // Only the report compares two dates.
-    if (command != "report" && (read->From || read->To)) return Usage(err);
+    // Only the report compares two dates, and only a move goes to one.
+    if ((command != "report" && read->From) || (command != "report" && command != "move-date" && read->To))
+        return Usage(err);
+    // Only what records a date may take one after today.
+    if (read->AllowFuture && command != "import" && command != "move-date") return Usage(err);
     if (command == "import") return Import(*read, out, err);
     if (command == "dates") return Dates(*read, out, err);
     if (command == "history") return History(*read, out, err);
     if (command == "export") return Export(*read, out, err);
+    if (command == "move-date") return MoveDate(*read, out, err);
+    if (command == "delete-date") return DeleteDate(*read, out, err);
 #ifdef FITMARK_BATCH_REPORT
     if (command == "report") return Report(*read, err);
 #endif
