@@ -60,7 +60,7 @@ class ClassSheetModel : public QAbstractTableModel {
     // for each row how its line of the file was not read as it stands (empty when it was); the row's name
     // cell is marked with it until the row is edited.
     void SetRoster(const RosterTexts& roster, const std::vector<std::string>& lineFaults = {});
-    // Every cadet's texts, the blank rows left out.
+    // Every cadet's texts, the blank rows left out (a row whose extra fields hold something is kept).
     RosterTexts EnteredRoster() const;
 
     // Undoable steps: blank cadets inserted at a row, and cadets removed.

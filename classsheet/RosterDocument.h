@@ -42,16 +42,18 @@ class RosterDocument : public QObject {
     RosterGuard::LockOutcome LockToOpen(const QString& path, QString& holder);
     // The roster was not opened after all: its lock goes.
     void Abandon();
-    // The roster in the file is shown: it is watched and remembered among the recent files.
-    void Opened(const QString& path);
-    // A new roster, or none (a class book is shown): lock and watch end.
+    // The roster in the file is shown: it is watched and remembered among the recent files. Its columns after jump are
+    // kept for its saves and its recovery copy.
+    void Opened(const QString& path, const ExtraColumns& columns);
+    const ExtraColumns& Columns() const { return columns_; }
+    // A new roster, or none (a class book is shown): lock and watch end, and no column after jump is kept.
     void Close();
     // The window goes: the roster is free for others (its path stays).
     void Release();
     // The sheet was written to the file: it is the roster's file now, clean, locked and watched.
     void Saved(const QString& path);
-    // The file as it stands now was read again or kept as changed outside: the sheet's own.
-    void TakeFileAsOwn();
+    // The file as it stands now was read again (with these columns after jump): the sheet's own.
+    void TakeFileAsOwn(const ExtraColumns& columns);
 
     // While a class book is shown no recovery copy is kept: the book keeps every change itself.
     void SetKeepsRecovery(bool keeps);
@@ -81,6 +83,7 @@ class RosterDocument : public QObject {
     RosterGuard* guard_;
     QTimer* recoveryTimer_;
     QString path_;
+    ExtraColumns columns_;
     bool keepsRecovery_ = true;
     bool recoveryFailed_ = false;
 };

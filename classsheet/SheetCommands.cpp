@@ -51,6 +51,28 @@ void RemoveRowsCommand::undo() {
     for (std::size_t i = 0; i < rows_.size(); ++i) model_.WriteRows(rows_[i], {removed_[i]});
 }
 
+ReplaceRowsCommand::ReplaceRowsCommand(ClassSheetModel& model, RosterTexts rows, const QString& title)
+    : QUndoCommand(title), model_(model), rows_(std::move(rows)) {}
+
+namespace {
+
+// Every row of the model taken out and the rows given put in their place; the rows taken out.
+RosterTexts SwapAllRows(ClassSheetModel& model, const RosterTexts& rows) {
+    RosterTexts taken = model.CadetCount() > 0 ? model.TakeRows(0, model.CadetCount()) : RosterTexts();
+    if (!rows.empty()) model.WriteRows(0, rows);
+    return taken;
+}
+
+}  // namespace
+
+void ReplaceRowsCommand::redo() {
+    before_ = SwapAllRows(model_, rows_);
+}
+
+void ReplaceRowsCommand::undo() {
+    SwapAllRows(model_, before_);
+}
+
 QUndoCommand* WriteCellsCommand(ClassSheetModel& model, const QString& title, int rowsAdded,
                                 const std::vector<CellWrite>& writes) {
     auto* step = new QUndoCommand(title);

@@ -305,6 +305,13 @@ std::optional<double> ParseJumpLength(std::string_view text) {
 std::string RosterRecord(const RosterRow& row) {
     std::vector<std::string> fields = {row.Name, row.Gender};
     fields.insert(fields.end(), row.Results.begin(), row.Results.end());
+    fields.insert(fields.end(), row.Extra.begin(), row.Extra.end());
+    return CsvLine(fields);
+}
+
+std::string RosterHeaderRecord(const std::vector<std::string>& extraColumns) {
+    std::vector<std::string> fields(kRosterFieldNames.begin(), kRosterFieldNames.end());
+    fields.insert(fields.end(), extraColumns.begin(), extraColumns.end());
     return CsvLine(fields);
 }
 

@@ -35,6 +35,7 @@ struct RosterRow {
     std::string Name;
     std::string Gender;
     std::array<std::string, charts::kTestKindCount> Results;  // in TestKind order
+    std::vector<std::string> Extra = {};  // the fields under the columns after jump, kept but not used
 };
 
 // One cadet of the roster, ready for scoring.
@@ -165,8 +166,12 @@ std::optional<double> ParseRunTime(std::string_view text);
 // A jump as total inches ("70.5") or feet and inches ("5'10.5", "5'10\""); nothing otherwise.
 std::optional<double> ParseJumpLength(std::string_view text);
 
-// One roster record in the roster's own format (every field spreadsheet-safe), ended by CR LF.
+// One roster record in the roster's own format (every field spreadsheet-safe), ended by CR LF: the seven fields,
+// then the extra ones.
 std::string RosterRecord(const RosterRow& row);
+
+// The roster header as a record of the roster's own format, with the captions of the columns after jump.
+std::string RosterHeaderRecord(const std::vector<std::string>& extraColumns);
 
 // One scored record, ended by CR LF (spreadsheet-safe): the name, the gender letter, the five
 // tests' points, the total, "Yes" or "No", and the distance (empty when passed).

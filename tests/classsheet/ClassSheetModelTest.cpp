@@ -248,7 +248,7 @@ TEST(RosterFileTest, AStrayQuoteLosesNoLineOnOpenEditAndSave) {
     EXPECT_EQ(model.index(1, kName).data(Qt::ToolTipRole).toString(),
               QStringLiteral("line 3: a quoted field is never closed"));
     ASSERT_TRUE(model.setData(model.index(5, kSitUps), QStringLiteral("44")));
-    ASSERT_FALSE(SaveRosterFile(path, model.EnteredRoster()));
+    ASSERT_FALSE(SaveRosterFile(path, model.EnteredRoster(), {}));
 
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
@@ -258,7 +258,7 @@ TEST(RosterFileTest, AStrayQuoteLosesNoLineOnOpenEditAndSave) {
     const auto reopened = ReadRosterFile(path, {});
     ASSERT_TRUE(reopened && std::holds_alternative<OpenedRoster>(*reopened));
     RosterTexts expected = roster.Rows;
-    expected[5][kSitUps] = "44";
+    expected[5].Cells[kSitUps] = "44";
     EXPECT_EQ(std::get<OpenedRoster>(*reopened).Rows, expected) << "every cadet as opened, the edit made";
 }
 
@@ -284,7 +284,7 @@ TEST(RosterFileTest, Windows1252AndSemicolonRostersOpenWithEveryRowAndTheRightNa
         const OpenedRoster& roster = std::get<OpenedRoster>(*opened);
         ASSERT_EQ(roster.Rows.size(), static_cast<std::size_t>(names.size()));
         for (qsizetype i = 0; i < names.size(); ++i)
-            EXPECT_EQ(QString::fromStdString(roster.Rows[static_cast<std::size_t>(i)][kName]), names[i]);
+            EXPECT_EQ(QString::fromStdString(roster.Rows[static_cast<std::size_t>(i)].Cells[kName]), names[i]);
         EXPECT_EQ(roster.Notes.size(), 1) << roster.Notes.join(QLatin1Char('|')).toStdString();
     }
 }
