@@ -150,7 +150,12 @@ struct RosterText {
 };
 RosterText ReadRosterText(std::string_view text);
 
-// True when the record is the roster header (fields compared without blanks around them, in any case).
+// True when the field names the roster field: compared by letters and digits alone, in any case, so that spaces and
+// punctuation do not count ("Sit-ups", "SIT UPS" and "sit_ups" all name situps). The pull-ups field is also named by
+// its caption for a female cadet ("Flexed-arm hang").
+bool NamesRosterField(std::string_view text, std::size_t field);
+
+// True when the record is the roster header (each field naming its roster field, see NamesRosterField).
 bool IsRosterHeader(const CsvRecord& record);
 
 // True when the record begins with the roster header's seven fields; any fields after them are columns

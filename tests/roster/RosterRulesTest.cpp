@@ -186,5 +186,29 @@ TEST(ParsePastedText, TabSeparatedRowsAsASpreadsheetCopiesThem) {
     EXPECT_TRUE(ParsePastedText("Name\tGender\tSitups\tPullups\tPushups\tRun\tJump\n").HeaderLeftOut);
 }
 
+// A header is the roster's whatever a spreadsheet made of its case, spaces and punctuation, in a file read as in a
+// paste alike; a field that names something else is no header.
+TEST(RosterHeader, FieldsAreComparedByTheirLettersAndDigitsAlone) {
+    const std::pair<std::string, bool> cases[] = {
+        {"name,gender,situps,pullups,pushups,run,jump", true},
+        {"Name,Gender,Sit-ups,Pull-ups,Push-ups,Run,Jump", true},  // the sheet's own captions
+        {" NAME ,Gender,SIT UPS,pull_ups,Push.Ups,\"Run:\",Jump", true},
+        {"Name,Gender,Sit-ups,Flexed-arm hang,Push-ups,Run,Jump", true},  // the pull-ups caption of a female cadet
+        {"Name,Gender,Sit-ups,Pull-ups,Push-ups,Run,Jump,Notes", true},
+        {"Name,Sex,Sit-ups,Pull-ups,Push-ups,Run,Jump", false},
+        {"Name,Gender,Sit-ups,Pull-ups,Push-ups,Run,Jump length", false},
+        {"Name,Gender,Sit-ups,Push-ups,Pull-ups,Run,Jump", false},  // in another order
+        {"Name,Gender,Sit-ups,Pull-ups,Push-ups,Run", false},
+        {"N\xC3\xA4me,Gender,Sit-ups,Pull-ups,Push-ups,Run,Jump", false},
+    };
+    for (const auto& [header, isHeader] : cases) {
+        const std::optional<LenientRoster> read = ReadRosterLenient(header + "\r\nA,M,1,2,3,100,50\r\n");
+        EXPECT_EQ(read && read->HeaderFound, isHeader) << header;
+        std::string pasted = header + "\nA\tM\t1\t2\t3\t100\t50\n";
+        std::ranges::replace(pasted, ',', '\t');
+        EXPECT_EQ(ParsePastedText(pasted).HeaderLeftOut, isHeader) << header;
+    }
+}
+
 }  // namespace
 }  // namespace roster
