@@ -221,8 +221,12 @@ void frmClassSheet::BuildActions() {
             statusBar()->showMessage(tr("Copied %n row(s).", nullptr, copied->Rows));
         }
     });
-    AddEdit(edit, "actPaste", tr("&Paste"), QKeySequence::Paste,
-            [this] { edits_->Paste(QApplication::clipboard()->text(), Selection()); });
+    AddEdit(edit, "actPaste", tr("&Paste"), QKeySequence::Paste, [this] {
+        const PasteOutcome pasted = edits_->Paste(QApplication::clipboard()->text(), Selection());
+        statusBar()->showMessage(PasteStatus(pasted));
+        // Cadets added below the rows in view are shown, not left to be found.
+        if (!pasted.Added.empty()) table_->scrollTo(shown_->mapFromSource(model_->index(pasted.Added.front(), kName)));
+    });
     AddEdit(edit, "actClearCells", tr("C&lear Cells"), QKeySequence(Qt::Key_Delete),
             [this] { edits_->Clear(Selection()); });
     AddEdit(edit, "actFillDown", tr("Fill &Down"), QKeySequence(tr("Ctrl+Shift+D")),
