@@ -128,12 +128,13 @@ void frmClassSheet::BuildTable() {
     lblFind->setBuddy(txtFind_);
     findBar->addWidget(lblFind);
     findBar->addWidget(txtFind_);
-    connect(txtFind_, &QLineEdit::returnPressed, this, &frmClassSheet::FindNext);
-    connect(txtFind_, &QLineEdit::textEdited, this, [this] {
-        // Each new text searches from the top.
-        table_->setCurrentIndex({});
-        FindNext();
+    // Enter goes to the cadet found, so that what is typed next goes into the row; Escape back to the table.
+    connect(txtFind_, &QLineEdit::returnPressed, this, [this] {
+        if (FindNext()) table_->setFocus();
     });
+    txtFind_->installEventFilter(this);
+    // Each new text searches from the top.
+    connect(txtFind_, &QLineEdit::textEdited, this, [this] { FindFrom(-1); });
     auto* chkFailed = new QCheckBox(tr("Show only f&ailed"), findBar);
     chkFailed->setObjectName(QStringLiteral("chkFailedOnly"));
     chkFailed->setAccessibleName(tr("Show only the cadets who failed"));
@@ -269,8 +270,12 @@ ShownSelection frmClassSheet::Selection() const {
 }
 
 bool frmClassSheet::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-        qobject_cast<QMenu*>(watched)) {
+    const bool escape = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    if (escape && watched == txtFind_) {
+        table_->setFocus();
+        return true;
+    }
+    if (escape && qobject_cast<QMenu*>(watched)) {
         QMenuBar* bar = menuBar();
         QTimer::singleShot(0, bar, [bar] {
             if (!bar->activeAction() && !bar->hasFocus()) return;
@@ -281,16 +286,23 @@ bool frmClassSheet::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void frmClassSheet::FindNext() {
-    const int from = table_->currentIndex().isValid() ? table_->currentIndex().row() : -1;
-    const QModelIndex found = shown_->FindName(txtFind_->text().trimmed(), from);
-    if (!found.isValid()) {
+bool frmClassSheet::FindNext() {
+    return FindFrom(table_->currentIndex().isValid() ? table_->currentIndex().row() : -1);
+}
+
+bool frmClassSheet::FindFrom(int afterRow) {
+    const QModelIndex current = table_->currentIndex();
+    const QModelIndex name = shown_->FindName(txtFind_->text().trimmed(), afterRow);
+    if (!name.isValid()) {
         if (!txtFind_->text().trimmed().isEmpty())
             statusBar()->showMessage(tr("No cadet's name holds \"%1\".").arg(txtFind_->text().trimmed()));
-        return;
+        return false;
     }
+    // The found cadet's cell in the column the grader is working on, so that the next value typed goes there.
+    const QModelIndex found = current.isValid() ? name.siblingAtColumn(current.column()) : name;
     table_->setCurrentIndex(found);
     table_->scrollTo(found);
+    return true;
 }
 
 void frmClassSheet::SortByCurrentColumn() {

@@ -303,6 +303,30 @@ TEST_F(SheetEditingTest, VerdictColoursReadOnTheTableAndNoSortedCaptionIsCut) {
     }
 }
 
+// Enter in the find box goes to the cadet found, in the column being worked on, so that the value typed next goes into
+// the row; Escape goes back to the table where it was. A name not found keeps the find box.
+TEST_F(SheetEditingTest, EnterInTheFindBoxGoesToTheCadetFoundAndEscapeBackToTheTable) {
+    auto* find = test_support::FindControl<QLineEdit>(*window_, "txtFind");
+    GoTo(0, kRun);
+    QTest::keySequence(window_.get(), QKeySequence::Find);
+    ASSERT_EQ(QApplication::focusWidget(), find);
+    Type(QStringLiteral("zoe\n"));
+    EXPECT_EQ(QApplication::focusWidget(), find) << "no cadet is called zoe";
+    find->clear();
+    Type(QStringLiteral("dana\n"));
+    EXPECT_EQ(QApplication::focusWidget(), table_);
+    Type(QStringLiteral("2:55\n"));
+    EXPECT_EQ(Entered("Dana Price", kRun), "2:55");
+    EXPECT_EQ(find->text(), QStringLiteral("dana")) << "nothing typed went into the search";
+
+    QTest::keySequence(window_.get(), QKeySequence::Find);
+    Type(QStringLiteral("ben"));
+    ASSERT_EQ(QApplication::focusWidget(), find);
+    QTest::keyClick(find, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), table_);
+    EXPECT_EQ(Cell(table_->currentIndex().row(), kName).toString(), QStringLiteral("Ben Okafor"));
+}
+
 TEST_F(SheetEditingTest, TheFindTextIsClearedWhenAnotherRosterOpens) {
     auto* find = window_->findChild<QLineEdit*>(QStringLiteral("txtFind"));
     ASSERT_NE(find, nullptr);
