@@ -299,6 +299,11 @@ RosterTexts ClassSheetModel::TakeRows(int at, int count) {
     return taken;
 }
 
+void ClassSheetModel::PutBack(const std::vector<int>& rows, const RosterTexts& cadets) {
+    for (std::size_t i = 0; i < rows.size(); ++i) WriteRows(rows[i], {cadets[i]});
+    emit CadetsPutBack(QList<int>(rows.begin(), rows.end()));
+}
+
 void ClassSheetModel::RowsChanged(int first, int last) {
     emit dataChanged(index(first, 0), index(last, kColumnCount - 1));
     emit headerDataChanged(Qt::Vertical, first, last);

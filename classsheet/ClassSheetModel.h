@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QList>
 
 #include <functional>
 #include <string>
@@ -85,6 +86,8 @@ class ClassSheetModel : public QAbstractTableModel {
     void WriteCell(int row, int column, const std::string& text);
     void WriteRows(int at, const RosterTexts& roster);
     RosterTexts TakeRows(int at, int count);
+    // Removed cadets put back, each at its row (ascending), as the undo of a removal; CadetsPutBack tells the views.
+    void PutBack(const std::vector<int>& rows, const RosterTexts& cadets);
 
     // A sheet that may be read but not changed (a class book another program is changing): no cell is editable.
     void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
@@ -98,6 +101,8 @@ class ClassSheetModel : public QAbstractTableModel {
     void RowsPut(int at, int count);
     void RowsTaken(int at, int count);
     void RowWritten(int row);
+    // Cadets removed before are back at these rows (ascending): a view that sorts puts them in their places.
+    void CadetsPutBack(const QList<int>& rows);
 
   private:
     void Rescore(SheetRow& row) const;

@@ -48,7 +48,7 @@ void RemoveRowsCommand::redo() {
 }
 
 void RemoveRowsCommand::undo() {
-    for (std::size_t i = 0; i < rows_.size(); ++i) model_.WriteRows(rows_[i], {removed_[i]});
+    model_.PutBack(rows_, removed_);
 }
 
 ReplaceRowsCommand::ReplaceRowsCommand(ClassSheetModel& model, RosterTexts rows, const QString& title)

@@ -210,11 +210,13 @@ void SheetEdits::FillDown(const ShownSelection& selection) {
     if (QUndoCommand* step = WriteCellsCommand(model_, QObject::tr("Fill Down"), 0, writes)) undoStack_.push(step);
 }
 
-void SheetEdits::RemoveCadets(const ShownSelection& selection) {
-    std::set<int> rows;
-    for (const QModelIndex& cell : selection.Cells) rows.insert(shown_.mapToSource(cell).row());
-    if (rows.empty() && selection.Current.isValid()) rows.insert(shown_.mapToSource(selection.Current).row());
-    model_.RemoveCadets({rows.begin(), rows.end()});
+QStringList SheetEdits::RemoveCadets(const ShownSelection& selection) {
+    std::vector<int> rows = SelectedCadets(selection);
+    if (rows.empty() && selection.Current.isValid()) rows = SelectedCadets({{selection.Current}, selection.Current});
+    QStringList names;
+    for (const int row : rows) names << platform::FromContentText(model_.Cadet(row).Cells[kName]).trimmed();
+    model_.RemoveCadets(std::move(rows));
+    return names;
 }
 
 int SheetEdits::AddCadet(const QModelIndex& current) {

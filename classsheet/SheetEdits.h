@@ -6,6 +6,7 @@
 
 #include <QModelIndexList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -56,8 +57,8 @@ class SheetEdits {
     void Clear(const ShownSelection& selection);
     // In each column of the selection, the top cell as shown goes into the selected cells below it.
     void FillDown(const ShownSelection& selection);
-    // The selected cadets, or the current one when none is selected, go.
-    void RemoveCadets(const ShownSelection& selection);
+    // The selected cadets, or the current one when none is selected, go; their names (trimmed), in the order shown.
+    QStringList RemoveCadets(const ShownSelection& selection);
     // A blank cadet before the current row (after the last without one); its row as shown.
     int AddCadet(const QModelIndex& current);
 

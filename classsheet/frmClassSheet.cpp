@@ -32,6 +32,17 @@ namespace {
 constexpr int kStartWidth = 1360;
 constexpr int kStartHeight = 700;
 constexpr int kNameColumnChars = 19;
+constexpr int kNamesSaid = 5;  // the names a status text gives one by one
+
+// "Ada Lin, Ben Okafor", the first few names and then how many more; a cadet without a name as "(no name)".
+QString NamesText(QStringList names) {
+    for (QString& name : names)
+        if (name.isEmpty()) name = QObject::tr("(no name)");
+    if (names.size() <= kNamesSaid) return names.join(QStringLiteral(", "));
+    return QObject::tr("%1 and %2 more")
+        .arg(names.mid(0, kNamesSaid).join(QStringLiteral(", ")))
+        .arg(names.size() - kNamesSaid);
+}
 
 }  // namespace
 
@@ -114,6 +125,7 @@ void frmClassSheet::BuildTable() {
     connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { CurrentCellChanged(current); });
     connect(model_, &QAbstractItemModel::dataChanged, this, [this] { CurrentCellChanged(table_->currentIndex()); });
+    connect(model_, &ClassSheetModel::CadetsPutBack, this, &frmClassSheet::ShowPutBack);
 
     auto* findBar = addToolBar(tr("Find"));
     findBar->setObjectName(QStringLiteral("barFind"));
@@ -235,8 +247,13 @@ void frmClassSheet::BuildActions() {
     edit.addSeparator();
     AddEdit(edit, "actAddCadet", tr("&Add Cadet"), QKeySequence(tr("Ctrl+Shift+N")),
             [this] { table_->setCurrentIndex(shown_->index(edits_->AddCadet(table_->currentIndex()), kName)); });
-    AddEdit(edit, "actRemoveCadets", tr("Re&move Cadets"), QKeySequence(tr("Ctrl+Del")),
-            [this] { edits_->RemoveCadets(Selection()); });
+    AddEdit(edit, "actRemoveCadets", tr("Re&move Cadets"), QKeySequence(tr("Ctrl+Del")), [this] {
+        const QStringList names = edits_->RemoveCadets(Selection());
+        statusBar()->showMessage(names.isEmpty() ? tr("No cadet is selected to remove.")
+                                                 : tr("Removed %n cadet(s): %1. Undo puts them back.", nullptr,
+                                                      static_cast<int>(names.size()))
+                                                       .arg(NamesText(names)));
+    });
     // A result outside its test's plausible range is scored once the grader says it is right.
     AddEdit(edit, "actAcceptImplausible", tr("Accept &Implausible Value"), {}, [this] {
         const QModelIndex cell = shown_->mapToSource(table_->currentIndex());
@@ -303,6 +320,20 @@ bool frmClassSheet::FindFrom(int afterRow) {
     table_->setCurrentIndex(found);
     table_->scrollTo(found);
     return true;
+}
+
+void frmClassSheet::ShowPutBack(const QList<int>& rows) {
+    // The view does not sort rows as they come; cadets put back go to their places in the order shown, and the
+    // cursor to the first of them, in the column it was in.
+    const int column = table_->currentIndex().isValid() ? table_->currentIndex().column() : kName;
+    shown_->Resort();
+    QModelIndex first;
+    for (const int row : rows) {
+        const QModelIndex shown = shown_->mapFromSource(model_->index(row, column));
+        if (shown.isValid() && (!first.isValid() || shown.row() < first.row())) first = shown;
+    }
+    table_->setCurrentIndex(first);
+    table_->scrollTo(first);
 }
 
 void frmClassSheet::SortByCurrentColumn() {

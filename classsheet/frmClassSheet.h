@@ -105,6 +105,7 @@ class frmClassSheet : public QMainWindow {
     bool FindNext();
     bool FindFrom(int afterRow);
     void SortByCurrentColumn();
+    void ShowPutBack(const QList<int>& rows);
     // A failure as a message box and the status bar.
     void ShowFailure(const QString& title, const QString& text);
 

@@ -37,7 +37,8 @@ class SheetEditingTest : public SheetWindowTest {
     }
     QStringList ShownNames() const {
         QStringList names;
-        for (int row = 0; row + 1 < table_->model()->rowCount(); ++row) names << Cell(row, kName).toString();
+        for (int row = 0; row < table_->model()->rowCount(); ++row)
+            if (!Cell(row, kName, kNewRowRole).toBool()) names << Cell(row, kName).toString();
         return names;
     }
     void SortByName() {
@@ -300,6 +301,39 @@ TEST_F(SheetEditingTest, VerdictColoursReadOnTheTableAndNoSortedCaptionIsCut) {
         option.sortIndicator = QStyleOptionHeader::SortDown;
         const QSize needed = header.style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), &header);
         EXPECT_GE(header.sectionSize(column), needed.width()) << option.text.toStdString();
+    }
+}
+
+// Remove Cadets says whom it removed; Undo puts them back in their places in the sorted view, the cursor on the first
+// of them in the column it was in.
+TEST_F(SheetEditingTest, RemoveCadetsSaysWhomAndUndoPutsThemBackInTheirPlaces) {
+    SortByName();
+    const struct {
+        const char* What;
+        int Top;
+        int Bottom;
+        QStringList Left;
+        QString Status;
+    } cases[] = {
+        {"Ben, second",
+         1,
+         1,
+         {"Ada Lin", "Carlos Mendez", "Dana Price"},
+         QStringLiteral("Removed 1 cadet(s): Ben Okafor. Undo puts them back.")},
+        {"Ada and Ben, first",
+         0,
+         1,
+         {"Carlos Mendez", "Dana Price"},
+         QStringLiteral("Removed 2 cadet(s): Ada Lin, Ben Okafor. Undo puts them back.")},
+    };
+    for (const auto& c : cases) {
+        Select(c.Top, kRun, c.Bottom, kJump);
+        Trigger("actRemoveCadets");
+        EXPECT_EQ(ShownNames(), c.Left) << c.What;
+        EXPECT_EQ(Status(), c.Status) << c.What;
+        Trigger("actUndo");
+        EXPECT_EQ(ShownNames(), (QStringList{"Ada Lin", "Ben Okafor", "Carlos Mendez", "Dana Price"})) << c.What;
+        EXPECT_EQ(table_->currentIndex(), table_->model()->index(c.Top, kRun)) << c.What;
     }
 }
 
