@@ -189,6 +189,16 @@ void ClassSheetModel::SetRoster(const RosterTexts& roster, const std::vector<std
     emit ScoresChanged();
 }
 
+void ClassSheetModel::MarkLineFaults(const std::vector<std::string>& lineFaults) {
+    const int count = std::min(CadetCount(), static_cast<int>(lineFaults.size()));
+    if (count == 0) return;
+    for (int row = 0; row < count; ++row) {
+        rows_[At(row)].LineFault = lineFaults[At(row)];
+        MarkName(rows_[At(row)]);
+    }
+    emit dataChanged(index(0, kName), index(count - 1, kName));
+}
+
 RosterTexts ClassSheetModel::EnteredRoster() const {
     RosterTexts roster;
     roster.reserve(rows_.size());

@@ -61,6 +61,9 @@ class ClassSheetModel : public QAbstractTableModel {
     // for each row how its line of the file was not read as it stands (empty when it was); the row's name
     // cell is marked with it until the row is edited.
     void SetRoster(const RosterTexts& roster, const std::vector<std::string>& lineFaults = {});
+    // The name cells of the rows marked with how their lines of the file were not read as they stand (see SetRoster),
+    // for rows put in by a step of the undo history (a reload).
+    void MarkLineFaults(const std::vector<std::string>& lineFaults);
     // Every cadet's texts, the blank rows left out (a row whose extra fields hold something is kept).
     RosterTexts EnteredRoster() const;
 

@@ -51,8 +51,9 @@ void RemoveRowsCommand::undo() {
     model_.PutBack(rows_, removed_);
 }
 
-ReplaceRowsCommand::ReplaceRowsCommand(ClassSheetModel& model, RosterTexts rows, const QString& title)
-    : QUndoCommand(title), model_(model), rows_(std::move(rows)) {}
+ReplaceRowsCommand::ReplaceRowsCommand(ClassSheetModel& model, RosterTexts rows, std::vector<std::string> lineFaults,
+                                       const QString& title)
+    : QUndoCommand(title), model_(model), rows_(std::move(rows)), lineFaults_(std::move(lineFaults)) {}
 
 namespace {
 
@@ -67,6 +68,7 @@ RosterTexts SwapAllRows(ClassSheetModel& model, const RosterTexts& rows) {
 
 void ReplaceRowsCommand::redo() {
     before_ = SwapAllRows(model_, rows_);
+    model_.MarkLineFaults(lineFaults_);
 }
 
 void ReplaceRowsCommand::undo() {

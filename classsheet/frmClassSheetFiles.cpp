@@ -201,7 +201,7 @@ void frmClassSheet::ChangedOnDisk(bool removed) {
     if (roster && AskYesOrNo(this, "dlgChangedOnDisk", tr("The roster %1 was changed by another program.").arg(name),
                              informative, tr("Reload"), tr("Keep"), DefaultAnswer::No)) {
         // One undo step, so that the sheet as it was comes back with Undo (and, unsaved, in the recovery copy).
-        undoStack_.push(new ReplaceRowsCommand(*model_, roster->Rows, tr("Reload from File")));
+        undoStack_.push(new ReplaceRowsCommand(*model_, roster->Rows, roster->LineFaults, tr("Reload from File")));
         undoStack_.setClean();
         roster_->TakeFileAsOwn(roster->Columns);
         shown_->Resort();

@@ -34,12 +34,13 @@ TEST_F(SheetFileTest, AChangeMadeOutsideIsAnnouncedWithReloadOrKeep) {
     ASSERT_TRUE(window_->OpenRoster(path));
     EXPECT_TRUE(QFileInfo::exists(path + QStringLiteral(".lock")));
 
-    // Reload: the sheet shows the file as it now is.
+    // Reload: the sheet shows the file as it now is, a line not read as it stands marked as on opening.
     dialogAnswers_ = {QMessageBox::Yes};
-    WriteFile(QStringLiteral("class.csv"), QByteArray(kRoster) + "Cy Cole,M,80,20,70,1:30,90\r\n");
+    WriteFile(QStringLiteral("class.csv"), QByteArray(kRoster) + "\"Cy Cole,M,80,20,70,1:30,90\r\n");
     EXPECT_TRUE(QTest::qWaitFor([&] { return window_->Model().CadetCount() == 3; }, kWaitMs));
     EXPECT_EQ(dialogsSeen_, QStringList{"dlgChangedOnDisk"});
     EXPECT_FALSE(window_->HasUnsavedChanges());
+    EXPECT_EQ(window_->Model().Cadet(2).States[kName], CellState::LineFault);
 
     // Keep: the sheet stays as it is and now counts as changed.
     dialogAnswers_ = {QMessageBox::No};
