@@ -100,7 +100,15 @@ void RosterDocument::ScheduleRecovery() {
 
 void RosterDocument::WriteRecovery() {
     if (undoStack_.isClean() || !keepsRecovery_) return;
-    if (const auto failure = SaveRecoveryFile(RosterGuard::RecoveryPath(path_), model_.EnteredRoster(), columns_)) {
+    WriteRecoveryOf(model_.EnteredRoster());
+}
+
+void RosterDocument::KeepAsRecovery(const RosterTexts& rows) {
+    if (keepsRecovery_) WriteRecoveryOf(rows);
+}
+
+void RosterDocument::WriteRecoveryOf(const RosterTexts& rows) {
+    if (const auto failure = SaveRecoveryFile(RosterGuard::RecoveryPath(path_), rows, columns_)) {
         // Told once, not after every change.
         if (!recoveryFailed_) emit RecoveryFailed(*failure);
         recoveryFailed_ = true;

@@ -60,6 +60,9 @@ class RosterDocument : public QObject {
     // The recovery copy of the roster (a new roster's when the path is empty) when it differs from onDisk; a copy
     // that does not is removed.
     static std::optional<RecoveryCopy> RecoveryOf(const QString& rosterPath, const RosterTexts& onDisk);
+    // Rows the sheet has just let go (a reload threw them away) kept as the recovery copy, so that a crash before they
+    // are undone or the window is closed does not lose them; the next change not saved replaces them.
+    void KeepAsRecovery(const RosterTexts& rows);
     // The recovery copy of the roster open now goes (its changes were saved or let go).
     void DropRecovery();
     static void DropRecoveryOf(const QString& rosterPath);
@@ -77,6 +80,7 @@ class RosterDocument : public QObject {
   private:
     void ScheduleRecovery();
     void WriteRecovery();
+    void WriteRecoveryOf(const RosterTexts& rows);
 
     const ClassSheetModel& model_;
     QUndoStack& undoStack_;

@@ -200,9 +200,11 @@ void frmClassSheet::ChangedOnDisk(bool removed) {
     // Enter keeps the sheet: a grader typing on must not throw the unsaved changes away.
     if (roster && AskYesOrNo(this, "dlgChangedOnDisk", tr("The roster %1 was changed by another program.").arg(name),
                              informative, tr("Reload"), tr("Keep"), DefaultAnswer::No)) {
-        // One undo step, so that the sheet as it was comes back with Undo (and, unsaved, in the recovery copy).
+        // One undo step, so that the sheet as it was comes back with Undo; until then it is the recovery copy.
+        const RosterTexts before = model_->EnteredRoster();
         undoStack_.push(new ReplaceRowsCommand(*model_, roster->Rows, roster->LineFaults, tr("Reload from File")));
         undoStack_.setClean();
+        if (!lost.isEmpty()) roster_->KeepAsRecovery(before);
         roster_->TakeFileAsOwn(roster->Columns);
         shown_->Resort();
         ShowRosterFile();

@@ -111,13 +111,16 @@ TEST_F(SheetFileTest, AReloadKeepsByDefaultSaysWhatItThrowsAwayAndIsUndone) {
     EXPECT_EQ(window_->Model().Cadet(0).Cells[kJump], "71");
     EXPECT_FALSE(window_->HasUnsavedChanges());
     EXPECT_TRUE(Status().contains(QLatin1String("Undo"))) << Status().toStdString();
+    const QString recovery = RosterGuard::RecoveryPath(path);
+    EXPECT_TRUE(ReadFile(recovery).contains("Bob Burr,M,20,2,33,")) << "the sheet thrown away, kept for a crash";
 
     Trigger("actUndo");
     EXPECT_EQ(window_->Model().Cadet(0).Cells[kSitUps], "55");
     EXPECT_EQ(window_->Model().Cadet(1).Cells[kPushUps], "33");
     EXPECT_TRUE(window_->HasUnsavedChanges());
-    const QString recovery = RosterGuard::RecoveryPath(path);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(recovery); }, kWaitMs));
+    // Unsaved again: the recovery copy holds the sheet as it is.
+    window_->Model().setData(window_->Model().index(0, kPullUps), QStringLiteral("31"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ReadFile(recovery).contains("Ann Ames,F,55,31,"); }, kWaitMs));
     EXPECT_TRUE(ReadFile(recovery).contains("Bob Burr,M,20,2,33,")) << ReadFile(recovery).toStdString();
 }
 
