@@ -68,10 +68,10 @@ int TimeEdits(int rows, int edits) {
     window.show();
     classsheet::RosterTexts roster(static_cast<std::size_t>(rows));
     for (int i = 0; i < rows; ++i)
-        roster[static_cast<std::size_t>(i)] = {"Cadet " + std::to_string(i), i % 2 ? "M" : "F",
-                                               std::to_string(20 + i % 60),  std::to_string(i % 30),
-                                               std::to_string(10 + i % 60),  "1:" + std::to_string(30 + i % 30),
-                                               std::to_string(40 + i % 50)};
+        roster[static_cast<std::size_t>(i)].Cells = {"Cadet " + std::to_string(i), i % 2 ? "M" : "F",
+                                                     std::to_string(20 + i % 60),  std::to_string(i % 30),
+                                                     std::to_string(10 + i % 60),  "1:" + std::to_string(30 + i % 30),
+                                                     std::to_string(40 + i % 50)};
     classsheet::ClassSheetModel& model = window.Model();
     model.SetRoster(roster);
     QApplication::processEvents();

@@ -160,7 +160,7 @@ bool ClassSheetModel::setData(const QModelIndex& index, const QVariant& value, i
         if (text.empty()) return false;
         // Typing into the blank row adds the cadet and writes the cell, as one step.
         auto* step = new QUndoCommand(tr("Add Cadet"));
-        new InsertRowsCommand(*this, row, {CellTexts{}}, step);
+        new InsertRowsCommand(*this, row, {RowTexts{}}, step);
         new EditCellCommand(*this, row, index.column(), std::move(text), step);
         undoStack_.push(step);
         return true;
@@ -177,7 +177,8 @@ void ClassSheetModel::SetRoster(const RosterTexts& roster, const std::vector<std
     nameCounts_.clear();
     for (std::size_t i = 0; i < roster.size(); ++i) {
         SheetRow& row = rows_.emplace_back();
-        row.Cells = roster[i];
+        row.Cells = roster[i].Cells;
+        row.Extra = roster[i].Extra;
         if (i < lineFaults.size()) row.LineFault = lineFaults[i];
         Rescore(row);
         CountName(row.NameKey, 1);
@@ -188,11 +189,22 @@ void ClassSheetModel::SetRoster(const RosterTexts& roster, const std::vector<std
     emit ScoresChanged();
 }
 
+void ClassSheetModel::MarkLineFaults(const std::vector<std::string>& lineFaults) {
+    const int count = std::min(CadetCount(), static_cast<int>(lineFaults.size()));
+    if (count == 0) return;
+    for (int row = 0; row < count; ++row) {
+        rows_[At(row)].LineFault = lineFaults[At(row)];
+        MarkName(rows_[At(row)]);
+    }
+    emit dataChanged(index(0, kName), index(count - 1, kName));
+}
+
 RosterTexts ClassSheetModel::EnteredRoster() const {
     RosterTexts roster;
     roster.reserve(rows_.size());
     for (const SheetRow& row : rows_)
-        if (!row.IsBlank()) roster.push_back(row.Cells);
+        if (!row.IsBlank() || !std::ranges::all_of(row.Extra, roster::IsBlankText))
+            roster.emplace_back(row.Cells, row.Extra);
     return roster;
 }
 
@@ -260,7 +272,8 @@ void ClassSheetModel::WriteRows(int at, const RosterTexts& roster) {
     std::vector<SheetRow> added(roster.size());
     std::unordered_set<std::string> keys;
     for (std::size_t i = 0; i < roster.size(); ++i) {
-        added[i].Cells = roster[i];
+        added[i].Cells = roster[i].Cells;
+        added[i].Extra = roster[i].Extra;
         Rescore(added[i]);
         CountName(added[i].NameKey, 1);
         keys.insert(added[i].NameKey);
@@ -283,7 +296,7 @@ RosterTexts ClassSheetModel::TakeRows(int at, int count) {
     std::unordered_set<std::string> keys;
     for (int i = 0; i < count; ++i) {
         const SheetRow& row = rows_[At(at + i)];
-        taken.push_back(row.Cells);
+        taken.emplace_back(row.Cells, row.Extra);
         CountName(row.NameKey, -1);
         keys.insert(row.NameKey);
     }
@@ -294,6 +307,11 @@ RosterTexts ClassSheetModel::TakeRows(int at, int count) {
     emit RowsTaken(at, count);
     emit ScoresChanged();
     return taken;
+}
+
+void ClassSheetModel::PutBack(const std::vector<int>& rows, const RosterTexts& cadets) {
+    for (std::size_t i = 0; i < rows.size(); ++i) WriteRows(rows[i], {cadets[i]});
+    emit CadetsPutBack(QList<int>(rows.begin(), rows.end()));
 }
 
 void ClassSheetModel::RowsChanged(int first, int last) {

@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QList>
 
 #include <functional>
 #include <string>
@@ -60,7 +61,10 @@ class ClassSheetModel : public QAbstractTableModel {
     // for each row how its line of the file was not read as it stands (empty when it was); the row's name
     // cell is marked with it until the row is edited.
     void SetRoster(const RosterTexts& roster, const std::vector<std::string>& lineFaults = {});
-    // Every cadet's texts, the blank rows left out.
+    // The name cells of the rows marked with how their lines of the file were not read as they stand (see SetRoster),
+    // for rows put in by a step of the undo history (a reload).
+    void MarkLineFaults(const std::vector<std::string>& lineFaults);
+    // Every cadet's texts, the blank rows left out (a row whose extra fields hold something is kept).
     RosterTexts EnteredRoster() const;
 
     // Undoable steps: blank cadets inserted at a row, and cadets removed.
@@ -85,6 +89,8 @@ class ClassSheetModel : public QAbstractTableModel {
     void WriteCell(int row, int column, const std::string& text);
     void WriteRows(int at, const RosterTexts& roster);
     RosterTexts TakeRows(int at, int count);
+    // Removed cadets put back, each at its row (ascending), as the undo of a removal; CadetsPutBack tells the views.
+    void PutBack(const std::vector<int>& rows, const RosterTexts& cadets);
 
     // A sheet that may be read but not changed (a class book another program is changing): no cell is editable.
     void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
@@ -98,6 +104,8 @@ class ClassSheetModel : public QAbstractTableModel {
     void RowsPut(int at, int count);
     void RowsTaken(int at, int count);
     void RowWritten(int row);
+    // Cadets removed before are back at these rows (ascending): a view that sorts puts them in their places.
+    void CadetsPutBack(const QList<int>& rows);
 
   private:
     void Rescore(SheetRow& row) const;

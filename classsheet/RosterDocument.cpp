@@ -45,14 +45,16 @@ void RosterDocument::Abandon() {
     guard_->Abandon();
 }
 
-void RosterDocument::Opened(const QString& path) {
+void RosterDocument::Opened(const QString& path, const ExtraColumns& columns) {
     path_ = path;
+    columns_ = columns;
     guard_->Watch(path);
     RememberRecent(path);
 }
 
 void RosterDocument::Close() {
     path_.clear();
+    columns_.clear();
     guard_->Release();
 }
 
@@ -77,7 +79,8 @@ void RosterDocument::Saved(const QString& path) {
     RememberRecent(path);
 }
 
-void RosterDocument::TakeFileAsOwn() {
+void RosterDocument::TakeFileAsOwn(const ExtraColumns& columns) {
+    columns_ = columns;
     guard_->TakeAsOwn();
 }
 
@@ -97,7 +100,15 @@ void RosterDocument::ScheduleRecovery() {
 
 void RosterDocument::WriteRecovery() {
     if (undoStack_.isClean() || !keepsRecovery_) return;
-    if (const auto failure = SaveRecoveryFile(RosterGuard::RecoveryPath(path_), model_.EnteredRoster())) {
+    WriteRecoveryOf(model_.EnteredRoster());
+}
+
+void RosterDocument::KeepAsRecovery(const RosterTexts& rows) {
+    if (keepsRecovery_) WriteRecoveryOf(rows);
+}
+
+void RosterDocument::WriteRecoveryOf(const RosterTexts& rows) {
+    if (const auto failure = SaveRecoveryFile(RosterGuard::RecoveryPath(path_), rows, columns_)) {
         // Told once, not after every change.
         if (!recoveryFailed_) emit RecoveryFailed(*failure);
         recoveryFailed_ = true;

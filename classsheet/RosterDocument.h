@@ -42,22 +42,27 @@ class RosterDocument : public QObject {
     RosterGuard::LockOutcome LockToOpen(const QString& path, QString& holder);
     // The roster was not opened after all: its lock goes.
     void Abandon();
-    // The roster in the file is shown: it is watched and remembered among the recent files.
-    void Opened(const QString& path);
-    // A new roster, or none (a class book is shown): lock and watch end.
+    // The roster in the file is shown: it is watched and remembered among the recent files. Its columns after jump are
+    // kept for its saves and its recovery copy.
+    void Opened(const QString& path, const ExtraColumns& columns);
+    const ExtraColumns& Columns() const { return columns_; }
+    // A new roster, or none (a class book is shown): lock and watch end, and no column after jump is kept.
     void Close();
     // The window goes: the roster is free for others (its path stays).
     void Release();
     // The sheet was written to the file: it is the roster's file now, clean, locked and watched.
     void Saved(const QString& path);
-    // The file as it stands now was read again or kept as changed outside: the sheet's own.
-    void TakeFileAsOwn();
+    // The file as it stands now was read again (with these columns after jump): the sheet's own.
+    void TakeFileAsOwn(const ExtraColumns& columns);
 
     // While a class book is shown no recovery copy is kept: the book keeps every change itself.
     void SetKeepsRecovery(bool keeps);
     // The recovery copy of the roster (a new roster's when the path is empty) when it differs from onDisk; a copy
     // that does not is removed.
     static std::optional<RecoveryCopy> RecoveryOf(const QString& rosterPath, const RosterTexts& onDisk);
+    // Rows the sheet has just let go (a reload threw them away) kept as the recovery copy, so that a crash before they
+    // are undone or the window is closed does not lose them; the next change not saved replaces them.
+    void KeepAsRecovery(const RosterTexts& rows);
     // The recovery copy of the roster open now goes (its changes were saved or let go).
     void DropRecovery();
     static void DropRecoveryOf(const QString& rosterPath);
@@ -75,12 +80,14 @@ class RosterDocument : public QObject {
   private:
     void ScheduleRecovery();
     void WriteRecovery();
+    void WriteRecoveryOf(const RosterTexts& rows);
 
     const ClassSheetModel& model_;
     QUndoStack& undoStack_;
     RosterGuard* guard_;
     QTimer* recoveryTimer_;
     QString path_;
+    ExtraColumns columns_;
     bool keepsRecovery_ = true;
     bool recoveryFailed_ = false;
 };

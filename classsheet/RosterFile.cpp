@@ -47,20 +47,21 @@ std::optional<QString> WriteWhole(const QString& path, const std::string& text, 
 
 }  // namespace
 
-roster::RosterRow RowOf(const CellTexts& cells) {
-    roster::RosterRow row{cells[kName], cells[kGender], {}};
+roster::RosterRow RowOf(const RowTexts& texts) {
+    const CellTexts& cells = texts.Cells;
+    roster::RosterRow row{cells[kName], cells[kGender], {}, texts.Extra};
     for (int kind = 0; kind < charts::kTestKindCount; ++kind)
         row.Results[At(kind)] = cells[At(kFirstTestColumn + kind)];
     return row;
 }
 
-CellTexts CellsOf(const roster::RosterRow& row) {
+RowTexts CellsOf(const roster::RosterRow& row) {
     CellTexts cells;
     cells[kName] = row.Name;
     cells[kGender] = row.Gender;
     for (int kind = 0; kind < charts::kTestKindCount; ++kind)
         cells[At(kFirstTestColumn + kind)] = row.Results[At(kind)];
-    return cells;
+    return {std::move(cells), row.Extra};
 }
 
 std::optional<std::variant<OpenedRoster, QString>> ReadRosterFile(const QString& path, const ReadProgress& progress) {
@@ -76,6 +77,7 @@ std::optional<std::variant<OpenedRoster, QString>> ReadRosterFile(const QString&
         return QObject::tr("It does not begin with the roster header %1 (separated by commas, semicolons or tabs)")
             .arg(QString::fromLatin1(roster::kRosterHeader));
     OpenedRoster opened;
+    opened.Columns = std::move(read->ExtraColumns);
     opened.Rows.reserve(read->Rows.size());
     opened.LineFaults.reserve(read->Rows.size());
     for (roster::KeptRow& kept : read->Rows) {
@@ -89,22 +91,55 @@ std::optional<std::variant<OpenedRoster, QString>> ReadRosterFile(const QString&
 
 namespace {
 
-// The roster's text in the roster's own format.
-std::string RosterFileText(const RosterTexts& roster) {
-    std::string text = std::string(roster::kRosterHeader) + kLineEnd;
-    for (const CellTexts& cells : roster) text += roster::RosterRecord(RowOf(cells));
+// The roster's text in the roster's own format: every row with one field under each column after jump.
+std::string RosterFileText(const RosterTexts& roster, const ExtraColumns& columns) {
+    std::string text = roster::RosterHeaderRecord(columns);
+    for (const RowTexts& texts : roster) {
+        roster::RosterRow row = RowOf(texts);
+        row.Extra.resize(columns.size());
+        text += roster::RosterRecord(row);
+    }
     return text;
 }
 
 }  // namespace
 
-std::optional<QString> SaveRosterFile(const QString& path, const RosterTexts& roster,
+std::optional<QString> SaveRosterFile(const QString& path, const RosterTexts& roster, const ExtraColumns& columns,
                                       const std::vector<std::string>& inputs) {
-    return WriteWhole(path, RosterFileText(roster), inputs);
+    return WriteWhole(path, RosterFileText(roster, columns), inputs);
 }
 
-std::optional<QString> SaveRecoveryFile(const QString& path, const RosterTexts& roster) {
-    return WriteWhole(path, RosterFileText(roster), {}, true);
+std::optional<QString> SaveRecoveryFile(const QString& path, const RosterTexts& roster, const ExtraColumns& columns) {
+    return WriteWhole(path, RosterFileText(roster, columns), {}, true);
+}
+
+QStringList SheetDifferences(const RosterTexts& sheet, const RosterTexts& file, int named) {
+    QStringList lines;
+    int more = 0;
+    const auto add = [&](const QString& difference) {
+        if (lines.size() < named)
+            lines << difference;
+        else
+            ++more;
+    };
+    for (std::size_t row = 0; row < sheet.size(); ++row) {
+        const CellTexts& cells = sheet[row].Cells;
+        const QString where = QObject::tr("row %1, %2").arg(row + 1).arg(Text(Trimmed(cells[kName])));
+        if (row >= file.size()) {
+            add(QObject::tr("%1: not in the file").arg(where));
+            continue;
+        }
+        for (std::size_t column = 0; column < cells.size(); ++column) {
+            const std::string& before = file[row].Cells[column];
+            if (cells[column] == before) continue;
+            const QString caption = QString::fromLatin1(roster::FieldCaption(column));
+            const QString now = cells[column].empty() ? QObject::tr("empty") : Text(cells[column]);
+            add(before.empty() ? QObject::tr("%1: %2 %3 (empty in the file)").arg(where, caption, now)
+                               : QObject::tr("%1: %2 %3 (the file has %4)").arg(where, caption, now, Text(before)));
+        }
+    }
+    if (more > 0) lines << QObject::tr("and %n more", nullptr, more);
+    return lines;
 }
 
 roster::ScoredCadet ScoredCadetOf(const CellTexts& cells, const charts::Results& results,
@@ -137,7 +172,7 @@ std::vector<roster::ScoredCadet> ScoreRoster(const RosterTexts& roster,
     for (std::size_t i = 0; i < roster.size(); ++i) {
         const roster::RowCheck check = roster::CheckRow(RowOf(roster[i]));
         if (check.Results)
-            scored.push_back(ScoredCadetOf(roster[i], *check.Results, scorer(*check.Results)));
+            scored.push_back(ScoredCadetOf(roster[i].Cells, *check.Results, scorer(*check.Results)));
         else if (!check.Blank)
             unscored.push_back(static_cast<int>(i));
     }

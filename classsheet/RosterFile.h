@@ -21,7 +21,11 @@ namespace classsheet {
 
 class ClassSheetModel;
 
+// The captions of a roster's columns after jump (none for a roster of the seven columns alone).
+using ExtraColumns = std::vector<std::string>;
+
 struct OpenedRoster {
+    ExtraColumns Columns;  // the captions of the columns after jump, whose fields each row keeps
     RosterTexts Rows;
     std::vector<std::string> LineFaults;  // for each row, how its line was not read as it stands (or empty)
     QStringList Notes;  // what the reader had to do: encoding, separator, ignored columns, faulty lines
@@ -30,21 +34,27 @@ struct OpenedRoster {
 // Told the share of the file read so far (0 to 1); false breaks the reading off.
 using ReadProgress = roster::ReadProgress;
 
-// A sheet row's texts as a roster row, and back.
-roster::RosterRow RowOf(const CellTexts& cells);
-CellTexts CellsOf(const roster::RosterRow& row);
+// A sheet row's texts as a roster row, and back (the extra fields too).
+roster::RosterRow RowOf(const RowTexts& texts);
+RowTexts CellsOf(const roster::RosterRow& row);
 
 // The roster in the file, or why it cannot be read (no roster header, not readable); nothing when
 // the progress callback broke the reading off.
 std::optional<std::variant<OpenedRoster, QString>> ReadRosterFile(const QString& path, const ReadProgress& progress);
 
-// Writes the cadets as a roster, replacing the file only once all is written; the reason when it fails, and when the
-// path is one of the inputs (files the sheet reads, such as the open book).
-std::optional<QString> SaveRosterFile(const QString& path, const RosterTexts& roster,
+// Writes the cadets as a roster, the columns after jump with each row's fields under them, replacing the file only once
+// all is written; the reason when it fails, and when the path is one of the inputs (files the sheet reads, such as the
+// open book).
+std::optional<QString> SaveRosterFile(const QString& path, const RosterTexts& roster, const ExtraColumns& columns,
                                       const std::vector<std::string>& inputs = {});
 
 // Writes the cadets as the recovery copy of unsaved changes: as SaveRosterFile, but the user's alone.
-std::optional<QString> SaveRecoveryFile(const QString& path, const RosterTexts& roster);
+std::optional<QString> SaveRecoveryFile(const QString& path, const RosterTexts& roster, const ExtraColumns& columns);
+
+// What the sheet holds that the file does not, row by row, as a grader reads it: each cell that differs ("row 1,
+// Ann Ames: Sit-ups 55 (the file has 45)") and each row past the file's last ("row 31, Cy Cole: not in the file").
+// The first `named` of them, and then how many more.
+QStringList SheetDifferences(const RosterTexts& sheet, const RosterTexts& file, int named);
 
 // A sheet row's texts that read as these results, with the score they give, as a scored cadet: the name and the
 // results as typed, blanks around them dropped (an accepted value keeps its accept mark).

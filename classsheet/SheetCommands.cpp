@@ -48,7 +48,31 @@ void RemoveRowsCommand::redo() {
 }
 
 void RemoveRowsCommand::undo() {
-    for (std::size_t i = 0; i < rows_.size(); ++i) model_.WriteRows(rows_[i], {removed_[i]});
+    model_.PutBack(rows_, removed_);
+}
+
+ReplaceRowsCommand::ReplaceRowsCommand(ClassSheetModel& model, RosterTexts rows, std::vector<std::string> lineFaults,
+                                       const QString& title)
+    : QUndoCommand(title), model_(model), rows_(std::move(rows)), lineFaults_(std::move(lineFaults)) {}
+
+namespace {
+
+// Every row of the model taken out and the rows given put in their place; the rows taken out.
+RosterTexts SwapAllRows(ClassSheetModel& model, const RosterTexts& rows) {
+    RosterTexts taken = model.CadetCount() > 0 ? model.TakeRows(0, model.CadetCount()) : RosterTexts();
+    if (!rows.empty()) model.WriteRows(0, rows);
+    return taken;
+}
+
+}  // namespace
+
+void ReplaceRowsCommand::redo() {
+    before_ = SwapAllRows(model_, rows_);
+    model_.MarkLineFaults(lineFaults_);
+}
+
+void ReplaceRowsCommand::undo() {
+    SwapAllRows(model_, before_);
 }
 
 QUndoCommand* WriteCellsCommand(ClassSheetModel& model, const QString& title, int rowsAdded,

@@ -55,6 +55,22 @@ class RemoveRowsCommand : public QUndoCommand {
     RosterTexts removed_;    // in the order of rows_
 };
 
+// Every row replaced by others (the roster read again from its file, with the faults of its lines, see
+// ClassSheetModel::SetRoster); undone by putting the rows before back.
+class ReplaceRowsCommand : public QUndoCommand {
+  public:
+    ReplaceRowsCommand(ClassSheetModel& model, RosterTexts rows, std::vector<std::string> lineFaults,
+                       const QString& title);
+    void redo() override;
+    void undo() override;
+
+  private:
+    ClassSheetModel& model_;
+    RosterTexts rows_;
+    std::vector<std::string> lineFaults_;
+    RosterTexts before_;
+};
+
 // One text for one cell of the model (rows as the model counts them).
 struct CellWrite {
     int Row;

@@ -67,14 +67,14 @@ UnsavedAnswer AskSaveChanges(QWidget* parent) {
 }
 
 bool AskYesOrNo(QWidget* parent, const char* name, const QString& text, const QString& informative, const QString& yes,
-                const QString& no) {
+                const QString& no, DefaultAnswer byDefault) {
     QMessageBox box(QMessageBox::Question, QObject::tr("Fitmark Class Sheet"), text, QMessageBox::Yes | QMessageBox::No,
                     parent);
     box.setObjectName(QLatin1String(name));
     box.setInformativeText(informative);
     box.button(QMessageBox::Yes)->setText(yes);
     box.button(QMessageBox::No)->setText(no);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(byDefault == DefaultAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return RunDialog(box) == QMessageBox::Yes;
 }

@@ -38,10 +38,13 @@ enum class UnsavedAnswer { Save, Discard, Cancel };
 // "The roster has changes that are not saved." with Save, Discard and Cancel.
 UnsavedAnswer AskSaveChanges(QWidget* parent);
 
-// A question answered Yes or No, whose two buttons say what they do ("Reload", "Keep"); true for the first.
-// The dialog's object name lets tests tell the questions apart.
+// Which answer Enter gives to a question.
+enum class DefaultAnswer { Yes, No };
+
+// A question answered Yes or No, whose two buttons say what they do ("Reload", "Keep"); true for the first. Escape
+// answers No. The dialog's object name lets tests tell the questions apart.
 bool AskYesOrNo(QWidget* parent, const char* name, const QString& text, const QString& informative, const QString& yes,
-                const QString& no);
+                const QString& no, DefaultAnswer byDefault = DefaultAnswer::Yes);
 
 // Which cadets a report holds, in the order the table shows them.
 enum class ReportScope { All, Shown, Selected };

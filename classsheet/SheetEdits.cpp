@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "classsheet/ClassSheetModel.h"
 #include "classsheet/SheetCommands.h"
 #include "classsheet/SheetSortFilter.h"
 #include "platform/gui/ProgramText.h"
+#include "roster/Roster.h"
 #include "roster/RosterReader.h"
 
 namespace classsheet {
@@ -25,7 +27,45 @@ bool IsWholeRow(const std::vector<std::string>& cells) {
     return cells.size() >= std::size_t{kEnteredColumnCount};
 }
 
+// The fields of a line from the column on that fall past the last entered column, blank ones aside.
+int FieldsPastJump(const std::vector<std::string>& line, int column) {
+    const std::size_t fit = static_cast<std::size_t>(kEnteredColumnCount - column);
+    return line.size() <= fit
+               ? 0
+               : static_cast<int>(std::count_if(line.begin() + static_cast<std::ptrdiff_t>(fit), line.end(),
+                                                [](const std::string& field) { return !roster::IsBlankText(field); }));
+}
+
+// "row 31", "rows 31-33" or "rows 2, 5", counted from 1 (the rows in ascending order).
+QString RowsText(const std::vector<int>& rows) {
+    const bool runOn = rows.back() - rows.front() + 1 == static_cast<int>(rows.size());
+    if (rows.size() == 1) return QObject::tr("row %1").arg(rows.front() + 1);
+    if (runOn) return QObject::tr("rows %1-%2").arg(rows.front() + 1).arg(rows.back() + 1);
+    QStringList numbers;
+    for (const int row : rows) numbers << QString::number(row + 1);
+    return QObject::tr("rows %1").arg(numbers.join(QStringLiteral(", ")));
+}
+
 }  // namespace
+
+QString PasteStatus(const PasteOutcome& outcome) {
+    QStringList parts;
+    const int written = static_cast<int>(outcome.Written.size());
+    if (written > 0 && outcome.WholeRows)
+        parts << QObject::tr("pasted %n row(s) over the cadet(s) of the same name (%1)", nullptr, written)
+                     .arg(RowsText(outcome.Written));
+    else if (written > 0)
+        parts << QObject::tr("pasted into %n row(s)", nullptr, written);
+    if (!outcome.Added.empty())
+        parts << QObject::tr("added %n cadet(s) at the end (%1)", nullptr, static_cast<int>(outcome.Added.size()))
+                     .arg(RowsText(outcome.Added));
+    if (outcome.FieldsLeftOut > 0)
+        parts << QObject::tr("%n field(s) past Jump left out", nullptr, outcome.FieldsLeftOut);
+    if (parts.isEmpty()) return QObject::tr("The paste changed nothing.");
+    QString text = parts.join(QStringLiteral("; ")) + QLatin1Char('.');
+    text[0] = text[0].toUpper();
+    return text;
+}
 
 SheetEdits::SheetEdits(ClassSheetModel& model, const SheetSortFilter& shown, QUndoStack& undoStack)
     : model_(model), shown_(shown), undoStack_(undoStack) {}
@@ -94,32 +134,55 @@ std::vector<int> SheetEdits::RowsShownFrom(int shownRow, std::size_t count, int&
     return rows;
 }
 
-void SheetEdits::Paste(const QString& text, const ShownSelection& selection) {
-    const std::vector<std::vector<std::string>> block = PastedRows(text);
-    if (block.empty()) return;
-    std::vector<CellWrite> writes;
+std::vector<int> SheetEdits::RowsByName(const std::vector<std::vector<std::string>>& block, int& rowsAdded) const {
+    std::unordered_map<std::string, int> cadets;
+    for (int row = model_.CadetCount() - 1; row >= 0; --row) cadets[model_.Cadet(row).NameKey] = row;
+    cadets.erase(std::string());  // a row without a name is no cadet's
+    std::vector<int> rows;
+    rowsAdded = 0;
+    for (const std::vector<std::string>& line : block) {
+        const auto cadet = cadets.find(roster::NameKey(line[kName]));
+        rows.push_back(cadet != cadets.end() ? cadet->second : model_.CadetCount() + rowsAdded++);
+    }
+    return rows;
+}
 
-    // One value over several selected cells fills each of them.
+PasteOutcome SheetEdits::Paste(const QString& text, const ShownSelection& selection) {
+    const std::vector<std::vector<std::string>> block = PastedRows(text);
+    PasteOutcome outcome;
+    if (block.empty()) return outcome;
+    std::vector<CellWrite> writes;
+    int rowsAdded = 0;
+
     if (block.size() == 1 && block.front().size() == 1 && selection.Cells.size() > 1) {
+        // One value over several selected cells fills each of them.
         for (const QModelIndex& shownCell : selection.Cells)
             if (const auto cell = EnteredCell(shownCell)) writes.push_back({cell->row(), cell->column(), block[0][0]});
-        if (QUndoCommand* step = WriteCellsCommand(model_, QObject::tr("Paste"), 0, writes)) undoStack_.push(step);
-        return;
+    } else {
+        // Whole rows fill from the name on, wherever the cursor stands; other blocks from the cursor's cell.
+        const QModelIndex& current = selection.Current;
+        const bool wholeRows = std::ranges::all_of(block, IsWholeRow);
+        const int column =
+            !wholeRows && current.isValid() && current.column() < kEnteredColumnCount ? current.column() : kName;
+        const int shownRow = current.isValid() ? current.row() : shown_.rowCount() - 1;
+        // Blocks go down the rows as they are shown, sorted or filtered; whole rows find their cadets by name.
+        outcome.WholeRows = wholeRows;
+        const std::vector<int> rows =
+            wholeRows ? RowsByName(block, rowsAdded) : RowsShownFrom(shownRow, block.size(), rowsAdded);
+        for (std::size_t line = 0; line < block.size(); ++line) {
+            for (std::size_t c = 0; c < block[line].size() && column + static_cast<int>(c) < kEnteredColumnCount; ++c)
+                writes.push_back({rows[line], column + static_cast<int>(c), block[line][c]});
+            outcome.FieldsLeftOut += FieldsPastJump(block[line], column);
+        }
     }
-
-    // Whole rows fill from the name on, wherever the cursor stands; other blocks from the cursor's cell.
-    const QModelIndex& current = selection.Current;
-    const bool wholeRows = std::ranges::all_of(block, IsWholeRow);
-    const int column =
-        !wholeRows && current.isValid() && current.column() < kEnteredColumnCount ? current.column() : kName;
-    const int shownRow = current.isValid() ? current.row() : shown_.rowCount() - 1;
-    // The lines go down the rows as they are shown, sorted or filtered.
-    int rowsAdded = 0;
-    const std::vector<int> rows = RowsShownFrom(shownRow, block.size(), rowsAdded);
-    for (std::size_t line = 0; line < block.size(); ++line)
-        for (std::size_t c = 0; c < block[line].size() && column + static_cast<int>(c) < kEnteredColumnCount; ++c)
-            writes.push_back({rows[line], column + static_cast<int>(c), block[line][c]});
+    const int firstAdded = model_.CadetCount();
     if (QUndoCommand* step = WriteCellsCommand(model_, QObject::tr("Paste"), rowsAdded, writes)) undoStack_.push(step);
+    std::set<int> written;
+    for (const CellWrite& write : writes)
+        if (write.Row < firstAdded) written.insert(write.Row);
+    outcome.Written.assign(written.begin(), written.end());
+    for (int row = firstAdded; row < firstAdded + rowsAdded; ++row) outcome.Added.push_back(row);
+    return outcome;
 }
 
 void SheetEdits::Clear(const ShownSelection& selection) {
@@ -147,11 +210,13 @@ void SheetEdits::FillDown(const ShownSelection& selection) {
     if (QUndoCommand* step = WriteCellsCommand(model_, QObject::tr("Fill Down"), 0, writes)) undoStack_.push(step);
 }
 
-void SheetEdits::RemoveCadets(const ShownSelection& selection) {
-    std::set<int> rows;
-    for (const QModelIndex& cell : selection.Cells) rows.insert(shown_.mapToSource(cell).row());
-    if (rows.empty() && selection.Current.isValid()) rows.insert(shown_.mapToSource(selection.Current).row());
-    model_.RemoveCadets({rows.begin(), rows.end()});
+QStringList SheetEdits::RemoveCadets(const ShownSelection& selection) {
+    std::vector<int> rows = SelectedCadets(selection);
+    if (rows.empty() && selection.Current.isValid()) rows = SelectedCadets({{selection.Current}, selection.Current});
+    QStringList names;
+    for (const int row : rows) names << platform::FromContentText(model_.Cadet(row).Cells[kName]).trimmed();
+    model_.RemoveCadets(std::move(rows));
+    return names;
 }
 
 int SheetEdits::AddCadet(const QModelIndex& current) {

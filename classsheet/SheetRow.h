@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "charts/Scoring.h"
@@ -46,8 +47,23 @@ using CellTexts = std::array<std::string, kEnteredColumnCount>;
 // Missing, Unreadable and Implausible keep the row from being scored.
 using CellState = roster::CellState;
 
+// The texts of a row's fields under the roster's columns after jump: not shown, kept in their place.
+using ExtraTexts = std::vector<std::string>;
+
+// A row's texts: the cells the sheet shows and the extra fields it keeps.
+struct RowTexts {
+    RowTexts() = default;
+    // A row's cells alone make a row without extra fields (a roster with no columns after jump).
+    RowTexts(CellTexts cells, ExtraTexts extra = {}) : Cells(std::move(cells)), Extra(std::move(extra)) {}
+    bool operator==(const RowTexts&) const = default;
+
+    CellTexts Cells;
+    ExtraTexts Extra;
+};
+
 struct SheetRow {
     CellTexts Cells;
+    ExtraTexts Extra;
     std::array<CellState, kEnteredColumnCount> States{};
     std::array<QString, kEnteredColumnCount> Problems;  // the reason, for the marked cells
     std::optional<charts::Results> Results;             // every cell reads
@@ -58,6 +74,6 @@ struct SheetRow {
     bool IsBlank() const;
 };
 
-using RosterTexts = std::vector<CellTexts>;
+using RosterTexts = std::vector<RowTexts>;
 
 }  // namespace classsheet

@@ -32,6 +32,17 @@ namespace {
 constexpr int kStartWidth = 1360;
 constexpr int kStartHeight = 700;
 constexpr int kNameColumnChars = 19;
+constexpr int kNamesSaid = 5;  // the names a status text gives one by one
+
+// "Ada Lin, Ben Okafor", the first few names and then how many more; a cadet without a name as "(no name)".
+QString NamesText(QStringList names) {
+    for (QString& name : names)
+        if (name.isEmpty()) name = QObject::tr("(no name)");
+    if (names.size() <= kNamesSaid) return names.join(QStringLiteral(", "));
+    return QObject::tr("%1 and %2 more")
+        .arg(names.mid(0, kNamesSaid).join(QStringLiteral(", ")))
+        .arg(names.size() - kNamesSaid);
+}
 
 }  // namespace
 
@@ -119,6 +130,7 @@ void frmClassSheet::BuildTable() {
     connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { CurrentCellChanged(current); });
     connect(model_, &QAbstractItemModel::dataChanged, this, [this] { CurrentCellChanged(table_->currentIndex()); });
+    connect(model_, &ClassSheetModel::CadetsPutBack, this, &frmClassSheet::ShowPutBack);
 
     auto* findBar = addToolBar(tr("Find"));
     findBar->setObjectName(QStringLiteral("barFind"));
@@ -133,12 +145,13 @@ void frmClassSheet::BuildTable() {
     lblFind->setBuddy(txtFind_);
     findBar->addWidget(lblFind);
     findBar->addWidget(txtFind_);
-    connect(txtFind_, &QLineEdit::returnPressed, this, &frmClassSheet::FindNext);
-    connect(txtFind_, &QLineEdit::textEdited, this, [this] {
-        // Each new text searches from the top.
-        table_->setCurrentIndex({});
-        FindNext();
+    // Enter goes to the cadet found, so that what is typed next goes into the row; Escape back to the table.
+    connect(txtFind_, &QLineEdit::returnPressed, this, [this] {
+        if (FindNext()) table_->setFocus();
     });
+    txtFind_->installEventFilter(this);
+    // Each new text searches from the top.
+    connect(txtFind_, &QLineEdit::textEdited, this, [this] { FindFrom(-1); });
     auto* chkFailed = new QCheckBox(tr("Show only f&ailed"), findBar);
     chkFailed->setObjectName(QStringLiteral("chkFailedOnly"));
     chkFailed->setAccessibleName(tr("Show only the cadets who failed"));
@@ -226,8 +239,12 @@ void frmClassSheet::BuildActions() {
             statusBar()->showMessage(tr("Copied %n row(s).", nullptr, copied->Rows));
         }
     });
-    AddEdit(edit, "actPaste", tr("&Paste"), QKeySequence::Paste,
-            [this] { edits_->Paste(QApplication::clipboard()->text(), Selection()); });
+    AddEdit(edit, "actPaste", tr("&Paste"), QKeySequence::Paste, [this] {
+        const PasteOutcome pasted = edits_->Paste(QApplication::clipboard()->text(), Selection());
+        statusBar()->showMessage(PasteStatus(pasted));
+        // Cadets added below the rows in view are shown, not left to be found.
+        if (!pasted.Added.empty()) table_->scrollTo(shown_->mapFromSource(model_->index(pasted.Added.front(), kName)));
+    });
     AddEdit(edit, "actClearCells", tr("C&lear Cells"), QKeySequence(Qt::Key_Delete),
             [this] { edits_->Clear(Selection()); });
     AddEdit(edit, "actFillDown", tr("Fill &Down"), QKeySequence(tr("Ctrl+Shift+D")),
@@ -235,8 +252,13 @@ void frmClassSheet::BuildActions() {
     edit.addSeparator();
     AddEdit(edit, "actAddCadet", tr("&Add Cadet"), QKeySequence(tr("Ctrl+Shift+N")),
             [this] { table_->setCurrentIndex(shown_->index(edits_->AddCadet(table_->currentIndex()), kName)); });
-    AddEdit(edit, "actRemoveCadets", tr("Re&move Cadets"), QKeySequence(tr("Ctrl+Del")),
-            [this] { edits_->RemoveCadets(Selection()); });
+    AddEdit(edit, "actRemoveCadets", tr("Re&move Cadets"), QKeySequence(tr("Ctrl+Del")), [this] {
+        const QStringList names = edits_->RemoveCadets(Selection());
+        statusBar()->showMessage(names.isEmpty() ? tr("No cadet is selected to remove.")
+                                                 : tr("Removed %n cadet(s): %1. Undo puts them back.", nullptr,
+                                                      static_cast<int>(names.size()))
+                                                       .arg(NamesText(names)));
+    });
     // A result outside its test's plausible range is scored once the grader says it is right.
     AddEdit(edit, "actAcceptImplausible", tr("Accept &Implausible Value"), {}, [this] {
         const QModelIndex cell = shown_->mapToSource(table_->currentIndex());
@@ -270,8 +292,12 @@ ShownSelection frmClassSheet::Selection() const {
 }
 
 bool frmClassSheet::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-        qobject_cast<QMenu*>(watched)) {
+    const bool escape = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    if (escape && watched == txtFind_) {
+        table_->setFocus();
+        return true;
+    }
+    if (escape && qobject_cast<QMenu*>(watched)) {
         QMenuBar* bar = menuBar();
         QTimer::singleShot(0, bar, [bar] {
             if (!bar->activeAction() && !bar->hasFocus()) return;
@@ -282,16 +308,37 @@ bool frmClassSheet::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void frmClassSheet::FindNext() {
-    const int from = table_->currentIndex().isValid() ? table_->currentIndex().row() : -1;
-    const QModelIndex found = shown_->FindName(txtFind_->text().trimmed(), from);
-    if (!found.isValid()) {
+bool frmClassSheet::FindNext() {
+    return FindFrom(table_->currentIndex().isValid() ? table_->currentIndex().row() : -1);
+}
+
+bool frmClassSheet::FindFrom(int afterRow) {
+    const QModelIndex current = table_->currentIndex();
+    const QModelIndex name = shown_->FindName(txtFind_->text().trimmed(), afterRow);
+    if (!name.isValid()) {
         if (!txtFind_->text().trimmed().isEmpty())
             statusBar()->showMessage(tr("No cadet's name holds \"%1\".").arg(txtFind_->text().trimmed()));
-        return;
+        return false;
     }
+    // The found cadet's cell in the column the grader is working on, so that the next value typed goes there.
+    const QModelIndex found = current.isValid() ? name.siblingAtColumn(current.column()) : name;
     table_->setCurrentIndex(found);
     table_->scrollTo(found);
+    return true;
+}
+
+void frmClassSheet::ShowPutBack(const QList<int>& rows) {
+    // The view does not sort rows as they come; cadets put back go to their places in the order shown, and the
+    // cursor to the first of them, in the column it was in.
+    const int column = table_->currentIndex().isValid() ? table_->currentIndex().column() : kName;
+    shown_->Resort();
+    QModelIndex first;
+    for (const int row : rows) {
+        const QModelIndex shown = shown_->mapFromSource(model_->index(row, column));
+        if (shown.isValid() && (!first.isValid() || shown.row() < first.row())) first = shown;
+    }
+    table_->setCurrentIndex(first);
+    table_->scrollTo(first);
 }
 
 void frmClassSheet::SortByCurrentColumn() {

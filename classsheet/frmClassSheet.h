@@ -103,8 +103,12 @@ class frmClassSheet : public QMainWindow {
     ShownSelection Selection() const;
     void CurrentCellChanged(const QModelIndex& current);
     void RefreshSummary();
-    void FindNext();
+    // The next cadet whose name holds the find box's text made current (after the current row, or the shown row
+    // given), in the current cell's column; false when there is none.
+    bool FindNext();
+    bool FindFrom(int afterRow);
     void SortByCurrentColumn();
+    void ShowPutBack(const QList<int>& rows);
     // A failure as a message box and the status bar.
     void ShowFailure(const QString& title, const QString& text);
 

@@ -317,7 +317,7 @@ void frmClassSheet::ExportTestDate() {
     if (FailOnBook(tr("Cannot Export"), ErrorIn(rows))) return;
     RosterTexts roster;
     for (const roster::RosterRow& row : std::get<std::vector<roster::RosterRow>>(rows)) roster.push_back(CellsOf(row));
-    if (const auto failure = SaveRosterFile(*path, roster, OpenFiles())) {
+    if (const auto failure = SaveRosterFile(*path, roster, {}, OpenFiles())) {
         ShowFailure(tr("Cannot Export"),
                     tr("The test date cannot be written to %1.\n%2").arg(QDir::toNativeSeparators(*path), *failure));
         return;

@@ -14,6 +14,7 @@
 #include "classsheet/BookDocument.h"
 #include "classsheet/ClassSheetModel.h"
 #include "classsheet/RosterDocument.h"
+#include "classsheet/SheetCommands.h"
 #include "classsheet/SheetReport.h"
 #include "classsheet/SheetSortFilter.h"
 #include "classsheet/SheetTableView.h"
@@ -28,6 +29,7 @@ namespace {
 constexpr char kTitle[] = "Fitmark Class Sheet";
 constexpr int kProgressSteps = 1000;
 constexpr int kProgressDelayMs = 400;
+constexpr int kLostNamed = 8;  // the differences a reload question names one by one
 
 QString Title() {
     return QString::fromLatin1(kTitle);
@@ -130,7 +132,7 @@ bool frmClassSheet::OpenRoster(const QString& path) {
     CloseBook();
     txtFind_->clear();
     ShowRows(roster->Rows, roster->LineFaults);
-    roster_->Opened(path);
+    roster_->Opened(path, roster->Columns);
     ShowRosterFile();
     if (!roster->Notes.isEmpty())
         platform::ShowMessage(Title(),
@@ -183,20 +185,31 @@ void frmClassSheet::ChangedOnDisk(bool removed) {
                               platform::MessageIcon::Warning);
         return;
     }
-    const QString unsaved = HasUnsavedChanges() ? tr(" The changes made here and not saved are lost then.") : QString();
-    if (AskYesOrNo(this, "dlgChangedOnDisk", tr("The roster %1 was changed by another program.").arg(name),
-                   tr("Reload it from the file, or keep the sheet as it is (saving it then replaces the "
-                      "file)?%1")
-                       .arg(unsaved),
-                   tr("Reload"), tr("Keep"))) {
-        const std::optional<OpenedRoster> roster = ReadWithProgress(path);
-        if (!roster) return;
-        roster_->DropRecovery();
-        model_->SetRoster(roster->Rows, roster->LineFaults);
-        roster_->TakeFileAsOwn();
+    // The file is read first, so that the question can say what a reload throws away.
+    const std::optional<OpenedRoster> roster = ReadWithProgress(path);
+    const QStringList lost = roster && HasUnsavedChanges()
+                                 ? SheetDifferences(model_->EnteredRoster(), roster->Rows, kLostNamed)
+                                 : QStringList();
+    const QString question =
+        tr("Reload it from the file, or keep the sheet as it is (saving it then replaces the file)?");
+    const QString informative =
+        lost.isEmpty() ? question
+                       : tr("%1\n\nReload throws away what the sheet holds and the file does not:\n%2\n\nUndo brings "
+                            "it back.")
+                             .arg(question, lost.join(QLatin1Char('\n')));
+    // Enter keeps the sheet: a grader typing on must not throw the unsaved changes away.
+    if (roster && AskYesOrNo(this, "dlgChangedOnDisk", tr("The roster %1 was changed by another program.").arg(name),
+                             informative, tr("Reload"), tr("Keep"), DefaultAnswer::No)) {
+        // One undo step, so that the sheet as it was comes back with Undo; until then it is the recovery copy.
+        const RosterTexts before = model_->EnteredRoster();
+        undoStack_.push(new ReplaceRowsCommand(*model_, roster->Rows, roster->LineFaults, tr("Reload from File")));
+        undoStack_.setClean();
+        if (!lost.isEmpty()) roster_->KeepAsRecovery(before);
+        roster_->TakeFileAsOwn(roster->Columns);
         shown_->Resort();
         ShowRosterFile();
-        statusBar()->showMessage(tr("Reloaded %1.").arg(name));
+        statusBar()->showMessage(lost.isEmpty() ? tr("Reloaded %1.").arg(name)
+                                                : tr("Reloaded %1; Undo brings back the sheet as it was.").arg(name));
         return;
     }
     // The sheet no longer matches the file: the window says so, and closing asks.
@@ -253,7 +266,7 @@ bool frmClassSheet::SaveAs() {
 }
 
 bool frmClassSheet::SaveTo(const QString& path) {
-    if (const auto failure = SaveRosterFile(path, model_->EnteredRoster(), OpenFiles(false))) {
+    if (const auto failure = SaveRosterFile(path, model_->EnteredRoster(), roster_->Columns(), OpenFiles(false))) {
         ShowFailure(tr("Cannot Save Roster"),
                     tr("The roster cannot be saved to %1.\n%2").arg(QDir::toNativeSeparators(path), *failure));
         return false;

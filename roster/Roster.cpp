@@ -278,10 +278,34 @@ bool IsRosterHeader(const CsvRecord& record) {
     return record.Fields.size() == kRosterFieldCount && StartsWithRosterHeader(record);
 }
 
+namespace {
+
+// The letters and digits of a text, ASCII letters in lower case, every other ASCII character dropped: a header's
+// field as it is compared. Bytes beyond ASCII stay, so that no other letters are taken for a roster field.
+std::string HeaderKey(std::string_view text) {
+    std::string key;
+    for (const char c : text) {
+        if (c >= 'A' && c <= 'Z')
+            key += static_cast<char>(c - 'A' + 'a');
+        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || static_cast<unsigned char>(c) >= 0x80)
+            key += c;
+    }
+    return key;
+}
+
+}  // namespace
+
+bool NamesRosterField(std::string_view text, std::size_t field) {
+    const std::string key = HeaderKey(text);
+    if (field == kFirstTestField + std::size_t(charts::TestKind::PullUps) && key == HeaderKey(charts::kHangCaption))
+        return true;
+    return field < kRosterFieldCount && key == kRosterFieldNames[field];
+}
+
 bool StartsWithRosterHeader(const CsvRecord& record) {
     if (record.Fields.size() < kRosterFieldCount) return false;
     for (std::size_t i = 0; i < kRosterFieldCount; ++i)
-        if (!EqualsIgnoringCase(Trimmed(record.Fields[i]), kRosterFieldNames[i])) return false;
+        if (!NamesRosterField(record.Fields[i], i)) return false;
     return true;
 }
 
@@ -305,6 +329,13 @@ std::optional<double> ParseJumpLength(std::string_view text) {
 std::string RosterRecord(const RosterRow& row) {
     std::vector<std::string> fields = {row.Name, row.Gender};
     fields.insert(fields.end(), row.Results.begin(), row.Results.end());
+    fields.insert(fields.end(), row.Extra.begin(), row.Extra.end());
+    return CsvLine(fields);
+}
+
+std::string RosterHeaderRecord(const std::vector<std::string>& extraColumns) {
+    std::vector<std::string> fields(kRosterFieldNames.begin(), kRosterFieldNames.end());
+    fields.insert(fields.end(), extraColumns.begin(), extraColumns.end());
     return CsvLine(fields);
 }
 

@@ -35,6 +35,7 @@ struct RosterRow {
     std::string Name;
     std::string Gender;
     std::array<std::string, charts::kTestKindCount> Results;  // in TestKind order
+    std::vector<std::string> Extra = {};  // the fields under the columns after jump, kept but not used
 };
 
 // One cadet of the roster, ready for scoring.
@@ -149,7 +150,12 @@ struct RosterText {
 };
 RosterText ReadRosterText(std::string_view text);
 
-// True when the record is the roster header (fields compared without blanks around them, in any case).
+// True when the field names the roster field: compared by letters and digits alone, in any case, so that spaces and
+// punctuation do not count ("Sit-ups", "SIT UPS" and "sit_ups" all name situps). The pull-ups field is also named by
+// its caption for a female cadet ("Flexed-arm hang").
+bool NamesRosterField(std::string_view text, std::size_t field);
+
+// True when the record is the roster header (each field naming its roster field, see NamesRosterField).
 bool IsRosterHeader(const CsvRecord& record);
 
 // True when the record begins with the roster header's seven fields; any fields after them are columns
@@ -165,8 +171,12 @@ std::optional<double> ParseRunTime(std::string_view text);
 // A jump as total inches ("70.5") or feet and inches ("5'10.5", "5'10\""); nothing otherwise.
 std::optional<double> ParseJumpLength(std::string_view text);
 
-// One roster record in the roster's own format (every field spreadsheet-safe), ended by CR LF.
+// One roster record in the roster's own format (every field spreadsheet-safe), ended by CR LF: the seven fields,
+// then the extra ones.
 std::string RosterRecord(const RosterRow& row);
+
+// The roster header as a record of the roster's own format, with the captions of the columns after jump.
+std::string RosterHeaderRecord(const std::vector<std::string>& extraColumns);
 
 // One scored record, ended by CR LF (spreadsheet-safe): the name, the gender letter, the five
 // tests' points, the total, "Yes" or "No", and the distance (empty when passed).

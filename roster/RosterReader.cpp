@@ -1,6 +1,7 @@
 #include "roster/RosterReader.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace roster {
 namespace {
@@ -40,7 +41,7 @@ std::optional<KeptRow> RosterReader::Next() {
     std::vector<std::string>& fields = next->Record.Fields;
     KeptRow kept{next->Record.Line, {}, std::move(next->Fault)};
     const std::size_t count = fields.size();
-    // Fields under the header's extra columns are ignored; past them, blank fields (a spreadsheet's
+    // Fields under the header's extra columns are the row's extra fields; past them, blank fields (a spreadsheet's
     // trailing separators) are dropped and the others kept in the last cell, so that nothing is lost.
     const std::size_t firstSpare = std::max(headerFields_, kRosterFieldCount);
     std::size_t spareEnd = firstSpare;
@@ -51,13 +52,18 @@ std::optional<KeptRow> RosterReader::Next() {
         for (std::size_t field = firstSpare; field < spareEnd; ++field) last += separator_ + fields[field];
         if (kept.Fault.empty())
             kept.Fault = std::to_string(count) + " fields instead of " + std::to_string(headerFields_) +
-                         "; the ones past Jump are kept in Jump";
+                         "; the ones past " + (extraColumns_.empty() ? std::string("Jump") : extraColumns_.back()) +
+                         " are kept in Jump";
     } else if (count < kRosterFieldCount && kept.Fault.empty()) {
         kept.Fault = std::to_string(count) + " fields instead of " + std::to_string(headerFields_);
     }
+    fields.resize(firstSpare);
+    std::vector<std::string> extra(std::make_move_iterator(fields.begin() + kRosterFieldCount),
+                                   std::make_move_iterator(fields.end()));
     fields.resize(kRosterFieldCount);
     const std::variant<RosterRow, RowProblem> row = RowOfRecord(next->Record);
     kept.Row = std::get<RosterRow>(row);
+    std::ranges::transform(extra, std::back_inserter(kept.Row.Extra), SpreadsheetText);
     return kept;
 }
 
@@ -90,12 +96,7 @@ std::optional<LenientRoster> ReadRosterLenient(std::string_view bytes, const Rea
     if (roster.Separator != ',')
         roster.Notes.push_back("the fields are separated by " + SeparatorName(roster.Separator) +
                                "; the roster is saved with commas");
-    if (!reader.ExtraColumns().empty()) {
-        std::string columns;
-        for (const std::string& column : reader.ExtraColumns()) columns += (columns.empty() ? "" : ", ") + column;
-        roster.Notes.push_back("the columns after jump (" + ShortPrefix(columns, 60) +
-                               ") are not part of a roster: they are not shown and not saved");
-    }
+    roster.ExtraColumns = reader.ExtraColumns();
     int rows = 0;
     std::size_t faults = 0;
     while (std::optional<KeptRow> row = reader.Next()) {

@@ -2,7 +2,7 @@
 
 // A roster read as spreadsheets write it, never losing a line: the separator (comma, semicolon or tab)
 // found from the header, bytes that are not UTF-8 read as Windows-1252, columns past the roster's seven
-// ignored with a note, and every line after the header kept as a row, however it is broken: a short row
+// kept in each row's extra fields, and every line after the header kept as a row, however it is broken: a short row
 // is filled with empty cells, a long row keeps its extra fields in its last cell, and a line with broken
 // quoting is read with its quotes taken as plain characters. Rows come one at a time, so that a large
 // roster needs no more memory than its text. Also the parsing of text pasted from a spreadsheet.
@@ -36,8 +36,8 @@ class RosterReader {
     // Whether the text begins with the roster header (in one of the separators); else there are no rows.
     bool HeaderFound() const { return headerFound_; }
     char Separator() const { return separator_; }
-    // The captions of the header's columns after the roster's seven, which the rows' fields under them are
-    // ignored for.
+    // The captions of the header's columns after the roster's seven; each row keeps its fields under them as its
+    // extra fields, one for each column.
     const std::vector<std::string>& ExtraColumns() const { return extraColumns_; }
 
     // The next row; nothing at the end of the text.
@@ -67,12 +67,13 @@ DecodedRosterText DecodeRosterBytes(std::string_view bytes);
 using ReadProgress = std::function<bool(double)>;
 
 // A whole roster read with RosterReader, and what the reader had to do that the grader should know: the
-// encoding, the separator, the ignored columns and the faulty lines, one note each (the first 20 of them, and
+// encoding, the separator and the faulty lines, one note each (the first 20 of them, and
 // then how many more).
 struct LenientRoster {
     bool HeaderFound = false;
     TextEncoding Encoding = TextEncoding::Utf8;
     char Separator = ',';
+    std::vector<std::string> ExtraColumns;  // see RosterReader::ExtraColumns
     std::vector<KeptRow> Rows;
     std::vector<std::string> Notes;
 };

@@ -248,7 +248,7 @@ TEST(RosterFileTest, AStrayQuoteLosesNoLineOnOpenEditAndSave) {
     EXPECT_EQ(model.index(1, kName).data(Qt::ToolTipRole).toString(),
               QStringLiteral("line 3: a quoted field is never closed"));
     ASSERT_TRUE(model.setData(model.index(5, kSitUps), QStringLiteral("44")));
-    ASSERT_FALSE(SaveRosterFile(path, model.EnteredRoster()));
+    ASSERT_FALSE(SaveRosterFile(path, model.EnteredRoster(), {}));
 
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
@@ -258,7 +258,7 @@ TEST(RosterFileTest, AStrayQuoteLosesNoLineOnOpenEditAndSave) {
     const auto reopened = ReadRosterFile(path, {});
     ASSERT_TRUE(reopened && std::holds_alternative<OpenedRoster>(*reopened));
     RosterTexts expected = roster.Rows;
-    expected[5][kSitUps] = "44";
+    expected[5].Cells[kSitUps] = "44";
     EXPECT_EQ(std::get<OpenedRoster>(*reopened).Rows, expected) << "every cadet as opened, the edit made";
 }
 
@@ -284,7 +284,7 @@ TEST(RosterFileTest, Windows1252AndSemicolonRostersOpenWithEveryRowAndTheRightNa
         const OpenedRoster& roster = std::get<OpenedRoster>(*opened);
         ASSERT_EQ(roster.Rows.size(), static_cast<std::size_t>(names.size()));
         for (qsizetype i = 0; i < names.size(); ++i)
-            EXPECT_EQ(QString::fromStdString(roster.Rows[static_cast<std::size_t>(i)][kName]), names[i]);
+            EXPECT_EQ(QString::fromStdString(roster.Rows[static_cast<std::size_t>(i)].Cells[kName]), names[i]);
         EXPECT_EQ(roster.Notes.size(), 1) << roster.Notes.join(QLatin1Char('|')).toStdString();
     }
 }
@@ -351,6 +351,57 @@ TEST_F(SheetEditsTest, APastedBlockAddsRowsAsNeededAndUndoesAsOneStep) {
     undo_.undo();
     EXPECT_EQ(model_.CadetCount(), 1);
     EXPECT_EQ(ClassSheetModelTest::At(0, kSitUps).toString(), QStringLiteral("1"));
+}
+
+// What a paste does to the rows, and what the status bar says of it: a block past the last cadet adds rows, fields
+// past Jump are counted as left out, and whole rows go over the cadets of their names, never over another cadet.
+TEST_F(SheetEditsTest, APasteSaysWhatItDidAndWholeRowsNeverGoOverAnotherCadet) {
+    const char* const ann = "Ann\tF\t45\t30\t40\t1:50\t70";
+    const char* const zed = "Zed\tM\t50\t9\t35\t1:45\t80";
+    const struct {
+        const char* What;
+        QString Text;
+        int Column;  // the cursor's, on the first row
+        std::vector<std::string> Names;
+        std::string AnnSitUps;
+        QString Status;
+    } cases[] = {
+        {"three values into two rows",
+         QStringLiteral("11\n12\n13\n"),
+         kSitUps,
+         {"Ann", "Bob", ""},
+         "11",
+         QStringLiteral("Pasted into 2 row(s); added 1 cadet(s) at the end (row 3).")},
+        {"a field past Jump",
+         QStringLiteral("1:40\t60\tfast\n"),
+         kRun,
+         {"Ann", "Bob"},
+         "1",
+         QStringLiteral("Pasted into 1 row(s); 1 field(s) past Jump left out.")},
+        {"whole rows, the cursor on Ann's jump",
+         QStringLiteral("%1\n%2\n").arg(QLatin1String(zed), QLatin1String(ann)),
+         kJump,
+         {"Ann", "Bob", "Zed"},
+         "45",
+         QStringLiteral(
+             "Pasted 1 row(s) over the cadet(s) of the same name (row 1); added 1 cadet(s) at the end (row 3).")},
+        {"whole rows with a note",
+         QStringLiteral("%1\tquick\n").arg(QLatin1String(zed)),
+         kName,
+         {"Ann", "Bob", "Zed"},
+         "1",
+         QStringLiteral("Added 1 cadet(s) at the end (row 3); 1 field(s) past Jump left out.")},
+    };
+    for (const auto& c : cases) {
+        model_.SetRoster({Cells("Ann,F,1,1,1,100,50"), Cells("Bob,M,2,2,2,100,50")});
+        const PasteOutcome outcome = edits_.Paste(c.Text, At(0, c.Column));
+        std::vector<std::string> names;
+        for (int row = 0; row < model_.CadetCount(); ++row) names.push_back(Typed(row, kName));
+        EXPECT_EQ(names, c.Names) << c.What;
+        EXPECT_EQ(Typed(0, kSitUps), c.AnnSitUps) << c.What;
+        EXPECT_EQ(Typed(1, kSitUps), c.Column == kSitUps ? "12" : "2") << c.What << ": Bob";
+        EXPECT_EQ(PasteStatus(outcome), c.Status) << c.What;
+    }
 }
 
 TEST_F(SheetEditsTest, PasteFillDownAndClearFollowTheSortedRows) {

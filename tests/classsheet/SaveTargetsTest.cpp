@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -170,15 +170,15 @@ TEST(RosterFilePermissions, KeptWhenSavedOverAndTheUsersAloneWhenNewOrPrivate) {
         return ::stat(path.toLocal8Bit().constData(), &status) == 0 ? status.st_mode & 0777 : 0;
     };
     const RosterTexts rows = {CellsOf({"Ann Ames", "F", {"45", "30", "40", "1:50", "70"}})};
-    ASSERT_FALSE(SaveRosterFile(roster, rows));
+    ASSERT_FALSE(SaveRosterFile(roster, rows, {}));
     EXPECT_EQ(mode(roster), 0600u) << "a new roster";
     for (const mode_t kept : {0600, 0640, 0644}) {
         ASSERT_EQ(::chmod(roster.toLocal8Bit().constData(), kept), 0);
-        ASSERT_FALSE(SaveRosterFile(roster, rows));
+        ASSERT_FALSE(SaveRosterFile(roster, rows, {}));
         EXPECT_EQ(mode(roster), kept) << std::oct << kept;
     }
     const QString recovery = RosterGuard::RecoveryPath(roster);
-    ASSERT_FALSE(SaveRecoveryFile(recovery, rows));
+    ASSERT_FALSE(SaveRecoveryFile(recovery, rows, {}));
     EXPECT_EQ(mode(recovery), 0600u);
     EXPECT_EQ(mode(QFileInfo(recovery).absolutePath()), 0700u);
     QFile::remove(recovery);

@@ -62,7 +62,7 @@ class SheetBookTest : public SheetWindowTest {
         const auto read = ReadRosterFile(WriteFile(QStringLiteral("date.csv"), csv), {});
         ASSERT_TRUE(read && std::holds_alternative<OpenedRoster>(*read));
         std::vector<roster::ScoredCadet> cadets;
-        for (const CellTexts& cells : std::get<OpenedRoster>(*read).Rows) {
+        for (const RowTexts& cells : std::get<OpenedRoster>(*read).Rows) {
             const roster::RosterRow row = RowOf(cells);
             const roster::RowCheck check = roster::CheckRow(row);
             ASSERT_TRUE(check.Results);

@@ -37,7 +37,8 @@ class SheetEditingTest : public SheetWindowTest {
     }
     QStringList ShownNames() const {
         QStringList names;
-        for (int row = 0; row + 1 < table_->model()->rowCount(); ++row) names << Cell(row, kName).toString();
+        for (int row = 0; row < table_->model()->rowCount(); ++row)
+            if (!Cell(row, kName, kNewRowRole).toBool()) names << Cell(row, kName).toString();
         return names;
     }
     void SortByName() {
@@ -71,16 +72,43 @@ TEST_F(SheetEditingTest, PasteGoesDownTheRowsAsShownWhenSorted) {
     EXPECT_EQ(Entered("Carlos Mendez", kSitUps), "40");
     EXPECT_EQ(Entered("Dana Price", kSitUps), "10");
 
-    // Whole rows fill from the name, wherever the cursor stands; past the last cadet they add cadets.
+    // Whole rows go over the cadets of their names, wherever the cursor stands; other names are added as cadets.
     GoTo(3, kJump);  // Dana
-    Paste(QStringLiteral("Eve Moss\tF\t45\t30\t40\t1:50\t70\nFay Dunn\tF\t20\t10\t15\t2:30\t60\n"));
+    Paste(
+        QStringLiteral("Eve Moss\tF\t45\t30\t40\t1:50\t70\nFay Dunn\tF\t20\t10\t15\t2:30\t60\n"
+                       "ada lin\tF\t13\t3\t6\t3:10\t38\n"));
     EXPECT_EQ(Entered("Eve Moss", kJump), "70");
     EXPECT_EQ(Entered("Eve Moss", kGender), "F");
     EXPECT_EQ(Entered("Fay Dunn", kRun), "2:30");
-    EXPECT_EQ(Entered("Dana Price", kName), "<no Dana Price>") << "Dana's row took Eve's texts";
-    EXPECT_EQ(window_->Model().CadetCount(), 5);
+    EXPECT_EQ(Entered("Dana Price", kSitUps), "10") << "the cadet under the cursor is untouched";
+    EXPECT_EQ(Entered("ada lin", kSitUps), "13") << "Ada's row, found by her name";
+    EXPECT_EQ(window_->Model().CadetCount(), 6);
+    EXPECT_EQ(Status(),
+              QStringLiteral("Pasted 1 row(s) over the cadet(s) of the same name (row 4); added 2 cadet(s) at "
+                             "the end (rows 5-6)."));
     EXPECT_TRUE(table_->model()->index(table_->model()->rowCount() - 1, kName).data(kNewRowRole).toBool())
         << "the blank row stays last";
+}
+
+// A paste that runs past the last cadet says so and scrolls to the cadet it added, below the rows in view.
+TEST_F(SheetEditingTest, APastePastTheLastCadetSaysSoAndShowsTheNewRow) {
+    QByteArray roster = "name,gender,situps,pullups,pushups,run,jump\r\n";
+    QStringList values;
+    for (int cadet = 1; cadet <= 60; ++cadet) {
+        roster += "Cadet " + QByteArray::number(cadet) + ",M,40,8,30,1:55,80\r\n";
+        values << QString::number(cadet);
+    }
+    values << QStringLiteral("61");
+    ASSERT_TRUE(window_->OpenRoster(WriteFile(QStringLiteral("sixty.csv"), roster)));
+    const auto inView = [this](int row) {
+        return table_->viewport()->rect().intersects(table_->visualRect(table_->model()->index(row, kName)));
+    };
+    ASSERT_FALSE(inView(60)) << "the window is too tall to show the fault";
+    GoTo(0, kSitUps);
+    Paste(values.join(QLatin1Char('\n')));
+    EXPECT_EQ(Status(), QStringLiteral("Pasted into 60 row(s); added 1 cadet(s) at the end (row 61)."));
+    EXPECT_TRUE(inView(60)) << "the new row is scrolled into view";
+    EXPECT_EQ(Cell(60, kSitUps).toString(), QStringLiteral("61"));
 }
 
 TEST_F(SheetEditingTest, PasteGoesDownTheRowsShownWhenFiltered) {
@@ -274,6 +302,63 @@ TEST_F(SheetEditingTest, VerdictColoursReadOnTheTableAndNoSortedCaptionIsCut) {
         const QSize needed = header.style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), &header);
         EXPECT_GE(header.sectionSize(column), needed.width()) << option.text.toStdString();
     }
+}
+
+// Remove Cadets says whom it removed; Undo puts them back in their places in the sorted view, the cursor on the first
+// of them in the column it was in.
+TEST_F(SheetEditingTest, RemoveCadetsSaysWhomAndUndoPutsThemBackInTheirPlaces) {
+    SortByName();
+    const struct {
+        const char* What;
+        int Top;
+        int Bottom;
+        QStringList Left;
+        QString Status;
+    } cases[] = {
+        {"Ben, second",
+         1,
+         1,
+         {"Ada Lin", "Carlos Mendez", "Dana Price"},
+         QStringLiteral("Removed 1 cadet(s): Ben Okafor. Undo puts them back.")},
+        {"Ada and Ben, first",
+         0,
+         1,
+         {"Carlos Mendez", "Dana Price"},
+         QStringLiteral("Removed 2 cadet(s): Ada Lin, Ben Okafor. Undo puts them back.")},
+    };
+    for (const auto& c : cases) {
+        Select(c.Top, kRun, c.Bottom, kJump);
+        Trigger("actRemoveCadets");
+        EXPECT_EQ(ShownNames(), c.Left) << c.What;
+        EXPECT_EQ(Status(), c.Status) << c.What;
+        Trigger("actUndo");
+        EXPECT_EQ(ShownNames(), (QStringList{"Ada Lin", "Ben Okafor", "Carlos Mendez", "Dana Price"})) << c.What;
+        EXPECT_EQ(table_->currentIndex(), table_->model()->index(c.Top, kRun)) << c.What;
+    }
+}
+
+// Enter in the find box goes to the cadet found, in the column being worked on, so that the value typed next goes into
+// the row; Escape goes back to the table where it was. A name not found keeps the find box.
+TEST_F(SheetEditingTest, EnterInTheFindBoxGoesToTheCadetFoundAndEscapeBackToTheTable) {
+    auto* find = test_support::FindControl<QLineEdit>(*window_, "txtFind");
+    GoTo(0, kRun);
+    QTest::keySequence(window_.get(), QKeySequence::Find);
+    ASSERT_EQ(QApplication::focusWidget(), find);
+    Type(QStringLiteral("zoe\n"));
+    EXPECT_EQ(QApplication::focusWidget(), find) << "no cadet is called zoe";
+    find->clear();
+    Type(QStringLiteral("dana\n"));
+    EXPECT_EQ(QApplication::focusWidget(), table_);
+    Type(QStringLiteral("2:55\n"));
+    EXPECT_EQ(Entered("Dana Price", kRun), "2:55");
+    EXPECT_EQ(find->text(), QStringLiteral("dana")) << "nothing typed went into the search";
+
+    QTest::keySequence(window_.get(), QKeySequence::Find);
+    Type(QStringLiteral("ben"));
+    ASSERT_EQ(QApplication::focusWidget(), find);
+    QTest::keyClick(find, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), table_);
+    EXPECT_EQ(Cell(table_->currentIndex().row(), kName).toString(), QStringLiteral("Ben Okafor"));
 }
 
 TEST_F(SheetEditingTest, TheFindTextIsClearedWhenAnotherRosterOpens) {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTimer>
@@ -33,12 +34,13 @@ TEST_F(SheetFileTest, AChangeMadeOutsideIsAnnouncedWithReloadOrKeep) {
     ASSERT_TRUE(window_->OpenRoster(path));
     EXPECT_TRUE(QFileInfo::exists(path + QStringLiteral(".lock")));
 
-    // Reload: the sheet shows the file as it now is.
+    // Reload: the sheet shows the file as it now is, a line not read as it stands marked as on opening.
     dialogAnswers_ = {QMessageBox::Yes};
-    WriteFile(QStringLiteral("class.csv"), QByteArray(kRoster) + "Cy Cole,M,80,20,70,1:30,90\r\n");
+    WriteFile(QStringLiteral("class.csv"), QByteArray(kRoster) + "\"Cy Cole,M,80,20,70,1:30,90\r\n");
     EXPECT_TRUE(QTest::qWaitFor([&] { return window_->Model().CadetCount() == 3; }, kWaitMs));
     EXPECT_EQ(dialogsSeen_, QStringList{"dlgChangedOnDisk"});
     EXPECT_FALSE(window_->HasUnsavedChanges());
+    EXPECT_EQ(window_->Model().Cadet(2).States[kName], CellState::LineFault);
 
     // Keep: the sheet stays as it is and now counts as changed.
     dialogAnswers_ = {QMessageBox::No};
@@ -60,6 +62,93 @@ TEST_F(SheetFileTest, AChangeMadeOutsideIsAnnouncedWithReloadOrKeep) {
 
     window_->close();
     EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".lock"))) << "the lock goes with the window";
+}
+
+// With unsaved changes, one of them still in the cell's editor, a change made outside asks with Keep as the default:
+// Enter keeps the sheet. Reload names each value it throws away, the editor's too, and Undo brings them back, unsaved,
+// into the recovery copy again.
+TEST_F(SheetFileTest, AReloadKeepsByDefaultSaysWhatItThrowsAwayAndIsUndone) {
+    const QString path = WriteFile(QStringLiteral("class.csv"), kRoster);
+    ASSERT_TRUE(window_->OpenRoster(path));
+    GoTo(0, kSitUps);
+    Type(QStringLiteral("55\n"));
+    GoTo(1, kPushUps);
+    Type(QStringLiteral("33"));
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget())) << "the cell is being edited";
+
+    QString informative;
+    QString defaultButton;
+    const auto look = [&](QDialog& dialog) {
+        auto& box = static_cast<QMessageBox&>(dialog);
+        informative = box.informativeText();
+        defaultButton = box.defaultButton() ? box.defaultButton()->text() : QString();
+    };
+    // Enter, pressed as a grader typing on presses it.
+    dialogHooks_["dlgChangedOnDisk"] = [&](QDialog& dialog) {
+        look(dialog);
+        QTimer::singleShot(0, &dialog, [&dialog] { QTest::keyClick(&dialog, Qt::Key_Return); });
+        return dialog.exec();
+    };
+    const QByteArray outside = "name,gender,situps,pullups,pushups,run,jump\r\nAnn Ames,F,45,30,40,1:50,71\r\n";
+    WriteFile(QStringLiteral("class.csv"), outside);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogsSeen_.size() == 1; }, kWaitMs));
+    EXPECT_EQ(defaultButton, QStringLiteral("Keep"));
+    EXPECT_EQ(window_->Model().Cadet(0).Cells[kSitUps], "55");
+    EXPECT_EQ(window_->Model().Cadet(1).Cells[kPushUps], "33") << "the editor's value is kept with the sheet";
+    EXPECT_TRUE(window_->HasUnsavedChanges());
+
+    // Reload: the question named every value the sheet loses, the cadet the file no longer has too.
+    dialogHooks_["dlgChangedOnDisk"] = [&](QDialog& dialog) {
+        look(dialog);
+        return int(QMessageBox::Yes);
+    };
+    WriteFile(QStringLiteral("class.csv"), outside + "\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogsSeen_.size() == 2; }, kWaitMs));
+    for (const char* lost : {"row 1, Ann Ames: Sit-ups 55 (the file has 45)",
+                             "row 1, Ann Ames: Jump 70 (the file has 71)", "row 2, Bob Burr: not in the file"})
+        EXPECT_TRUE(informative.contains(QLatin1String(lost))) << lost << " in " << informative.toStdString();
+    EXPECT_EQ(window_->Model().CadetCount(), 1);
+    EXPECT_EQ(window_->Model().Cadet(0).Cells[kJump], "71");
+    EXPECT_FALSE(window_->HasUnsavedChanges());
+    EXPECT_TRUE(Status().contains(QLatin1String("Undo"))) << Status().toStdString();
+    const QString recovery = RosterGuard::RecoveryPath(path);
+    EXPECT_TRUE(ReadFile(recovery).contains("Bob Burr,M,20,2,33,")) << "the sheet thrown away, kept for a crash";
+
+    Trigger("actUndo");
+    EXPECT_EQ(window_->Model().Cadet(0).Cells[kSitUps], "55");
+    EXPECT_EQ(window_->Model().Cadet(1).Cells[kPushUps], "33");
+    EXPECT_TRUE(window_->HasUnsavedChanges());
+    // Unsaved again: the recovery copy holds the sheet as it is.
+    window_->Model().setData(window_->Model().index(0, kPullUps), QStringLiteral("31"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ReadFile(recovery).contains("Ann Ames,F,55,31,"); }, kWaitMs));
+    EXPECT_TRUE(ReadFile(recovery).contains("Bob Burr,M,20,2,33,")) << ReadFile(recovery).toStdString();
+}
+
+// Columns after jump are not shown but keep their place: a save with nothing changed writes the file back as it was,
+// and the rows keep their fields through edits, a removal undone and a new cadet (empty under them).
+TEST_F(SheetFileTest, ColumnsAfterJumpKeepTheirPlaceThroughEverySave) {
+    const QByteArray roster =
+        "name,gender,situps,pullups,pushups,run,jump,notes,coach\r\n"
+        "Ann Ames,F,45,30,40,1:50,70,\"fast, \"\"steady\"\"\",'=Kim\r\n"
+        "Bob Burr,M,20,2,10,1:55,40,,Lee\r\n";
+    const QString path = WriteFile(QStringLiteral("class.csv"), roster);
+    ASSERT_TRUE(window_->OpenRoster(path));
+    EXPECT_TRUE(seams_.Messages.empty()) << "nothing of the file is left unread";
+    Trigger("actSave");
+    EXPECT_EQ(ReadFile(path), roster);
+
+    GoTo(0, kSitUps);
+    Type(QStringLiteral("50\n"));
+    window_->Model().RemoveCadets({1});
+    Trigger("actUndo");
+    GoTo(2, kName);
+    Type(QStringLiteral("Cy Cole\n"));
+    Trigger("actSave");
+    EXPECT_EQ(ReadFile(path),
+              "name,gender,situps,pullups,pushups,run,jump,notes,coach\r\n"
+              "Ann Ames,F,50,30,40,1:50,70,\"fast, \"\"steady\"\"\",'=Kim\r\n"
+              "Bob Burr,M,20,2,10,1:55,40,,Lee\r\n"
+              "Cy Cole,,,,,,,,\r\n");
 }
 
 // A value typed into a cell and not yet entered is taken by every command first: the save writes it, and a

@@ -97,6 +97,7 @@ std::vector<std::string> Rows(std::string_view bytes) {
     for (const KeptRow& kept : read->Rows) {
         std::string line = std::to_string(kept.Line) + ":" + kept.Row.Name + "|" + kept.Row.Gender;
         for (const std::string& result : kept.Row.Results) line += "|" + result;
+        for (const std::string& extra : kept.Row.Extra) line += "+" + extra;
         if (!kept.Fault.empty()) line += " !" + kept.Fault;
         out.push_back(line);
     }
@@ -119,9 +120,13 @@ TEST(ReadRosterLenient, EveryLineIsKeptAsARow) {
         {header + "A,M,1\r\nB,M,1,2,3,100,50,,,\r\nC,M,1,2,3,100,50,x,,y,\r\n",
          {"2:A|M|1|||| !3 fields instead of 7", "3:B|M|1|2|3|100|50",
           "4:C|M|1|2|3|100|50,x,,y !11 fields instead of 7; the ones past Jump are kept in Jump"}},
-        // Columns the roster does not use are ignored under their header.
-        {"name,gender,situps,pullups,pushups,run,jump,notes\r\nA,M,1,2,3,100,50,fast\r\nB,M,1,2,3,100,50,x,y\r\n",
-         {"2:A|M|1|2|3|100|50", "3:B|M|1|2|3|100|50,y !9 fields instead of 8; the ones past Jump are kept in Jump"}},
+        // Columns the roster does not use are kept as each row's extra fields (a missing one empty, a formula-safe one
+        // as typed); a field past them goes into Jump.
+        {"name,gender,situps,pullups,pushups,run,jump,notes,coach\r\nA,M,1,2,3,100,50,fast,Kim\r\n"
+         "B,M,1,2,3,100,50,x,'=y,z\r\nC,M,1,2,3,100,50\r\n",
+         {"2:A|M|1|2|3|100|50+fast+Kim",
+          "3:B|M|1|2|3|100|50,z+x+=y !10 fields instead of 9; the ones past coach are kept in Jump",
+          "4:C|M|1|2|3|100|50++"}},
         // Semicolons and tabs, as spreadsheets write them; a byte order mark; any case in the header.
         {"\xEF\xBB\xBFName;Gender;Situps;Pullups;Pushups;Run;Jump\r\n\"Doe; "
          "Jane\";F;1;2;3;1:45,5;5'10\r\nA,B;M;1;2;3;100;50\n",
@@ -141,12 +146,11 @@ TEST(ReadRosterLenient, NotesSayWhatTheReaderHadToDo) {
     ASSERT_TRUE(read && read->HeaderFound);
     EXPECT_EQ(read->Encoding, TextEncoding::Windows1252);
     EXPECT_EQ(read->Separator, ';');
+    EXPECT_EQ(read->ExtraColumns, std::vector<std::string>{"notes"});
     EXPECT_EQ(read->Notes,
-              (std::vector<std::string>{
-                  "the file is not UTF-8 and was read as Windows-1252; it is saved as UTF-8",
-                  "the fields are separated by semicolons; the roster is saved with commas",
-                  "the columns after jump (notes) are not part of a roster: they are not shown and not saved",
-                  "line 3: a quoted field is never closed"}));
+              (std::vector<std::string>{"the file is not UTF-8 and was read as Windows-1252; it is saved as UTF-8",
+                                        "the fields are separated by semicolons; the roster is saved with commas",
+                                        "line 3: a quoted field is never closed"}));
 }
 
 TEST(ReadRosterLenient, ProgressIsToldAndCanBreakTheReadingOff) {
@@ -180,6 +184,30 @@ TEST(ParsePastedText, TabSeparatedRowsAsASpreadsheetCopiesThem) {
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(ParsePastedText(text).Rows, expected) << text;
     EXPECT_TRUE(ParsePastedText("Name\tGender\tSitups\tPullups\tPushups\tRun\tJump\n").HeaderLeftOut);
+}
+
+// A header is the roster's whatever a spreadsheet made of its case, spaces and punctuation, in a file read as in a
+// paste alike; a field that names something else is no header.
+TEST(RosterHeader, FieldsAreComparedByTheirLettersAndDigitsAlone) {
+    const std::pair<std::string, bool> cases[] = {
+        {"name,gender,situps,pullups,pushups,run,jump", true},
+        {"Name,Gender,Sit-ups,Pull-ups,Push-ups,Run,Jump", true},  // the sheet's own captions
+        {" NAME ,Gender,SIT UPS,pull_ups,Push.Ups,\"Run:\",Jump", true},
+        {"Name,Gender,Sit-ups,Flexed-arm hang,Push-ups,Run,Jump", true},  // the pull-ups caption of a female cadet
+        {"Name,Gender,Sit-ups,Pull-ups,Push-ups,Run,Jump,Notes", true},
+        {"Name,Sex,Sit-ups,Pull-ups,Push-ups,Run,Jump", false},
+        {"Name,Gender,Sit-ups,Pull-ups,Push-ups,Run,Jump length", false},
+        {"Name,Gender,Sit-ups,Push-ups,Pull-ups,Run,Jump", false},  // in another order
+        {"Name,Gender,Sit-ups,Pull-ups,Push-ups,Run", false},
+        {"N\xC3\xA4me,Gender,Sit-ups,Pull-ups,Push-ups,Run,Jump", false},
+    };
+    for (const auto& [header, isHeader] : cases) {
+        const std::optional<LenientRoster> read = ReadRosterLenient(header + "\r\nA,M,1,2,3,100,50\r\n");
+        EXPECT_EQ(read && read->HeaderFound, isHeader) << header;
+        std::string pasted = header + "\nA\tM\t1\t2\t3\t100\t50\n";
+        std::ranges::replace(pasted, ',', '\t');
+        EXPECT_EQ(ParsePastedText(pasted).HeaderLeftOut, isHeader) << header;
+    }
 }
 
 }  // namespace

@@ -123,6 +123,15 @@ TEST_F(FitmarkBatchTest, RosterThatCannotBeUsed) {
     EXPECT_EQ(out_.str(), "");
 }
 
+// A roster as a spreadsheet writes the sheet's own captions is scored as any other.
+TEST_F(FitmarkBatchTest, ASpreadsheetsHeaderIsTheRosterHeader) {
+    PackSampleSet();
+    WriteFile(Roster(), "Name,Gender,Sit-ups,Pull-ups,Push-ups,Run,Jump\r\nA,M,40,8,30,2:06,80\r\n");
+    EXPECT_EQ(Run({Archive(), Roster()}), kExitSuccess) << err_.str();
+    EXPECT_EQ(err_.str(), "");
+    EXPECT_TRUE(out_.str().starts_with(std::string(roster::kScoredHeader) + "\r\nA,M,")) << out_.str();
+}
+
 // The table of plausibility cases as one roster, a row a case: each implausible row is reported with its line
 // and left out, unless its value carries the accept mark or --accept-implausible is given.
 TEST_F(FitmarkBatchTest, ImplausibleRowsAreReportedAndLeftOutUnlessAccepted) {
