@@ -31,7 +31,7 @@ constexpr ColumnText kColumns[kColumnCount] = {
     {"Run\npoints", "The points for running time"},
     {"Jump\npoints", "The points for jump distance"},
     {"Total", "The total of each category"},
-    {"Passed", "Tells if the score is passing"},
+    {"Passed", "Tells if the score is passing; Not scored while a cell of the row keeps it from scoring"},
     {"Distance", "The number of points needed to pass"},
 };
 constexpr const char* kPullUpsCaption = charts::kTestCaptions[1];
@@ -127,6 +127,8 @@ QVariant ClassSheetModel::data(const QModelIndex& index, int role) const {
             return SortKey(row, column);
         case kFailedRole:
             return row.Score && !row.Score->Passed;
+        case kNotScoredRole:
+            return !row.Score && !row.IsBlank();
         case kCellStateRole:
             return entered ? QVariant(static_cast<int>(state)) : QVariant();
         default:
@@ -136,7 +138,8 @@ QVariant ClassSheetModel::data(const QModelIndex& index, int role) const {
 
 QVariant ClassSheetModel::Display(const SheetRow& row, int column) const {
     if (IsEntered(column)) return platform::FromContentText(row.Cells[At(column)]);
-    if (!row.Score) return {};
+    // A cadet with no verdict yet says so where the verdict would be.
+    if (!row.Score) return column == kPassed && !row.IsBlank() ? QVariant(tr("Not scored")) : QVariant();
     const charts::ScoreSummary& score = *row.Score;
     if (column < kTotal) return score.TestPoints[At(column - kFirstPointsColumn)];
     if (column == kTotal) return QVariant::fromValue<qlonglong>(score.Total);

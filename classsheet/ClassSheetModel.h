@@ -29,6 +29,7 @@ inline constexpr int kSortRole = Qt::UserRole;
 inline constexpr int kFailedRole = Qt::UserRole + 1;     // true for a scored cadet who failed
 inline constexpr int kNewRowRole = Qt::UserRole + 2;     // true for the blank row at the end
 inline constexpr int kCellStateRole = Qt::UserRole + 3;  // an entered cell's CellState, as an int
+inline constexpr int kNotScoredRole = Qt::UserRole + 4;  // true for a cadet whose row holds something but no score
 
 // The colours Fitmark shows a verdict in, and the marks of cells: red for what keeps a row from scoring
 // (unreadable or implausible), yellow for what is missing or asks for a look (a duplicate name, a line of

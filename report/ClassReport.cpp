@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -55,11 +56,15 @@ class PageGeometry {
     double ContentHeight() const { return size_.height() - kFooterHeight; }
     double TableTop() const { return LineHeight(kHeadingSize) + LineHeight(kBodySize); }
     int TableRowsPerPage() const { return std::max(1, int((ContentHeight() - TableTop()) / LineHeight(kBodySize))); }
-    int TablePages(std::size_t cadets) const {
-        return std::max<int>(1, (cadets + TableRowsPerPage() - 1) / TableRowsPerPage());
+    int TablePages(std::size_t tableRows) const {
+        return std::max<int>(1, (tableRows + TableRowsPerPage() - 1) / TableRowsPerPage());
     }
     int CardPages(std::size_t cadets) const { return (cadets + kCardsPerPage - 1) / kCardsPerPage; }
-    int PageCount(std::size_t cadets) const { return 1 + TablePages(cadets) + CardPages(cadets); }
+    // The table lists every cadet; only the scored have a scorecard.
+    int PageCount(const ClassReport& report) const {
+        return 1 + TablePages(TableRows(report)) + CardPages(report.Cadets.size());
+    }
+    static std::size_t TableRows(const ClassReport& report) { return report.Cadets.size() + report.NotScored.size(); }
 
   private:
     QSizeF size_;
@@ -75,10 +80,11 @@ class ReportPainter {
           report_(report),
           progress_(progress),
           page_(SizeInPoints(device)),
-          pageCount_(page_.PageCount(report.Cadets.size())) {
+          pageCount_(page_.PageCount(report)) {
         std::vector<charts::ScoreSummary> scores;
         for (const roster::ScoredCadet& cadet : report.Cadets) scores.push_back(cadet.Score);
-        summary_ = roster::SummarizeClass(scores, report.Edition.MinimumPoints);
+        summary_ =
+            roster::SummarizeClass(scores, report.Edition.MinimumPoints, static_cast<int>(report.NotScored.size()));
         columnWidths_ = ColumnWidths();
         ScaleToPoints(painter_, device);
     }
@@ -87,7 +93,7 @@ class ReportPainter {
         PaintSummaryPage();
         if (const auto outcome = EndPage(); outcome) return *outcome;
         const std::size_t rows = page_.TableRowsPerPage();
-        for (int table = 0; table < page_.TablePages(report_.Cadets.size()); ++table) {
+        for (int table = 0; table < page_.TablePages(PageGeometry::TableRows(report_)); ++table) {
             PaintTablePage(table * rows, rows);
             if (const auto outcome = EndPage(); outcome) return *outcome;
         }
@@ -122,6 +128,7 @@ class ReportPainter {
              kBodySize);
         if (!report_.GraderName.isEmpty()) Line(y, QStringLiteral("Grader: %1").arg(report_.GraderName), kBodySize);
         Line(y, QStringLiteral("Class size: %1").arg(summary_.ClassSize), kBodySize);
+        if (!report_.NotScored.empty()) Line(y, NotScoredLine(), kBodySize, true);
         Line(y, QString::fromStdString(roster::PassedLine(summary_, QLocale().decimalPoint().toStdString())), kBodySize,
              true);
         Line(y, QStringLiteral("Pass mark: %1 points").arg(summary_.PassMark), kBodySize);
@@ -130,12 +137,25 @@ class ReportPainter {
             Line(y,
                  QStringLiteral("    %1: %2")
                      .arg(QLatin1String(charts::KindTitle(charts::TestKind(kind))),
-                          MeanPointsText(summary_.MeanPoints[kind], summary_.ClassSize)),
+                          MeanPointsText(summary_.MeanPoints[kind], int(summary_.Totals.size()))),
                  kBodySize);
 
         const double plotHeight = (page_.ContentHeight() - y) / 2 - LineHeight(kHeadingSize);
         PaintPlot(y, QStringLiteral("Totals"), plotHeight, PaintTotalsHistogram);
         PaintPlot(y, QStringLiteral("Mean points per test"), plotHeight, PaintMeanPointsBars);
+    }
+
+    // "2 not scored: Gabriel Stone (row 1), Ann Lee (row 4)", cut to the page's width (the table lists them all).
+    QString NotScoredLine() const {
+        QStringList cadets;
+        for (const NotScoredCadet& cadet : report_.NotScored) cadets << NotScoredName(cadet);
+        const QString line =
+            QStringLiteral("%1 not scored: %2").arg(report_.NotScored.size()).arg(cadets.join(QStringLiteral(", ")));
+        return QFontMetricsF(Font(kBodySize, true)).elidedText(line, Qt::ElideRight, page_.Size().width());
+    }
+    static QString NotScoredName(const NotScoredCadet& cadet) {
+        const QString name = NameText(cadet.Name).isEmpty() ? QStringLiteral("(no name)") : NameText(cadet.Name);
+        return QStringLiteral("%1 (%2)").arg(name, cadet.Place);
     }
 
     void PaintPlot(double& y, const QString& heading, double height,
@@ -188,11 +208,16 @@ class ReportPainter {
         painter_.setPen(QPen(kRuleColour, 0.5));
         painter_.drawLine(QPointF(0, y), QPointF(page_.Size().width(), y));
 
-        const std::size_t end = std::min(report_.Cadets.size(), first + rows);
+        const std::size_t end = std::min(PageGeometry::TableRows(report_), first + rows);
         for (std::size_t i = first; i < end; ++i, y += LineHeight(kBodySize)) {
-            const roster::ScoredCadet& cadet = report_.Cadets[i];
             if ((i - first) % 2 == 1)
                 painter_.fillRect(QRectF(0, y, page_.Size().width(), LineHeight(kBodySize)), kStripeColour);
+            // The cadets not scored close the table, their rows saying so.
+            if (i >= report_.Cadets.size()) {
+                PaintNotScoredRow(y, report_.NotScored[i - report_.Cadets.size()]);
+                continue;
+            }
+            const roster::ScoredCadet& cadet = report_.Cadets[i];
             std::array<QString, kTableColumns> cells;
             cells[0] = NameText(cadet.Entry.Name);
             cells[1] = GenderName(cadet.Entry.Results.CadetGender);
@@ -203,6 +228,16 @@ class ReportPainter {
             cells[9] = cadet.Score.Passed ? QString() : QString::number(cadet.Score.Distance);
             TableRow(y, cells, false, cadet.Score.Passed ? kPassedColour : kFailedColour);
         }
+    }
+
+    // A row of the table across its width: the cadet, where to find the cadet, and that there is no score.
+    void PaintNotScoredRow(double y, const NotScoredCadet& cadet) {
+        painter_.setFont(Font(kBodySize));
+        painter_.setPen(kTextColour);
+        const QRectF row(kCellPadding, y, page_.Size().width() - 2 * kCellPadding, LineHeight(kBodySize));
+        const QString text = QStringLiteral("%1: not scored").arg(NotScoredName(cadet));
+        painter_.drawText(row, Qt::AlignLeft | Qt::AlignVCenter,
+                          QFontMetricsF(painter_.font()).elidedText(text, Qt::ElideRight, row.width()));
     }
 
     void PaintCardPage(std::size_t first) {
@@ -329,7 +364,7 @@ QString MeanPointsText(double mean, int classSize, const QLocale& locale) {
 }
 
 int ReportPageCount(const ClassReport& report, const QSizeF& printableSize) {
-    return PageGeometry(printableSize).PageCount(report.Cadets.size());
+    return PageGeometry(printableSize).PageCount(report);
 }
 
 RenderOutcome RenderClassReport(QPagedPaintDevice& device, const ClassReport& report, const ReportProgress& progress) {

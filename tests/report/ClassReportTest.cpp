@@ -105,6 +105,24 @@ TEST_F(ClassReportTest, TheTableHeaderIsRepeatedOnEachOfItsPages) {
     EXPECT_EQ(report_test::PdfPageCount(Pdf()), 1 + 3 + 40);
 }
 
+// Cadets with no score count in the class, are named on the summary page and close the class table, and get no
+// scorecard: 52 scored and 3 not scored fill two pages of the table (52 rows a page) and 18 of scorecards.
+TEST_F(ClassReportTest, CadetsNotScoredCountInTheClassAndCloseTheTable) {
+    ClassReport report = SampleClass(52);
+    report.NotScored = {{"Gabriel Stone", QStringLiteral("row 1")},
+                        {" ", QStringLiteral("row 7")},
+                        {"Ann Lee", QStringLiteral("row 60")}};
+    ASSERT_EQ(Write(report), RenderOutcome::Finished);
+    const std::string text = report_test::PdfText(Pdf());
+    EXPECT_NE(text.find("Class size: 55"), std::string::npos) << text;
+    EXPECT_NE(text.find("3 not scored: Gabriel Stone (row 1), (no name) (row 7), Ann Lee (row 60)"), std::string::npos);
+    const std::size_t lastScored = text.find(report.Cadets.back().Entry.Name);
+    for (const char* row : {"Gabriel Stone (row 1): not scored", "(no name) (row 7): not scored"})
+        EXPECT_GT(text.find(row), lastScored) << row << ": after the scored cadets";
+    EXPECT_EQ(text.find("Gabriel Stone\n"), std::string::npos) << "no scorecard";
+    EXPECT_EQ(report_test::PdfPageCount(Pdf()), 1 + 2 + 18);
+}
+
 TEST_F(ClassReportTest, FontsAreEmbedded) {
     ASSERT_EQ(Write(SampleClass(3)), RenderOutcome::Finished);
     const std::string fonts = report_test::PdfFonts(Pdf());
