@@ -47,9 +47,10 @@ std::optional<QString> SaveRosterFile(const QString& path, const RosterTexts& ro
 std::optional<QString> SaveRecoveryFile(const QString& path, const RosterTexts& roster);
 
 // A sheet row's texts that read as these results, with the score they give, as a scored cadet: the name and the
-// results as typed, blanks around them dropped (an accepted value keeps its accept mark).
-roster::ScoredCadet ScoredCadetOf(const CellTexts& cells, const charts::Results& results,
-                                  const charts::ScoreSummary& score);
+// results as typed, blanks around them dropped (an accepted value keeps its accept mark), and which results the
+// grader accepted (their cells' states).
+roster::ScoredCadet ScoredCadetOf(const CellTexts& cells, const std::array<CellState, kEnteredColumnCount>& states,
+                                  const charts::Results& results, const charts::ScoreSummary& score);
 
 // The cadets of the sheet's rows (model rows, in the order given) that score; the rows of those that do not,
 // blank rows aside, in leftOut.

@@ -19,6 +19,10 @@ namespace {
 using namespace page;
 
 constexpr int kCardsPerPage = 3;
+// The mark after a result the grader accepted though implausible, and what it means, wherever the mark is shown.
+constexpr char kAcceptedMark[] = "!";
+constexpr char kAcceptedNote[] =
+    "! marks a result outside its test's plausible range that the grader accepted as typed: check it";
 constexpr double kCardPadding = 12;
 
 // The class table's columns: the caption, a sample of the widest content, and the alignment. The
@@ -32,14 +36,23 @@ constexpr int kTableColumns = 10;
 constexpr int kPassedColumn = 8;
 constexpr std::array<Column, kTableColumns> kColumns = {{{"Name", "", Qt::AlignLeft},
                                                          {"Gender", "Female", Qt::AlignLeft},
-                                                         {"Sit-ups", "000", Qt::AlignRight},
-                                                         {"Pull-ups", "000", Qt::AlignRight},
-                                                         {"Push-ups", "000", Qt::AlignRight},
-                                                         {"Run", "000", Qt::AlignRight},
-                                                         {"Jump", "000", Qt::AlignRight},
+                                                         {"Sit-ups", "000!", Qt::AlignRight},
+                                                         {"Pull-ups", "000!", Qt::AlignRight},
+                                                         {"Push-ups", "000!", Qt::AlignRight},
+                                                         {"Run", "000!", Qt::AlignRight},
+                                                         {"Jump", "000!", Qt::AlignRight},
                                                          {"Total", "0000", Qt::AlignRight},
                                                          {"Passed", "Yes", Qt::AlignRight},
                                                          {"Distance", "0000", Qt::AlignRight}}};
+
+// The text with the accepted mark after it when the grader accepted the result.
+QString Marked(const QString& text, bool accepted) {
+    return accepted ? text + QLatin1String(kAcceptedMark) : text;
+}
+
+bool AnyAccepted(const roster::Cadet& cadet) {
+    return std::ranges::find(cadet.Accepted, true) != cadet.Accepted.end();
+}
 
 // A value with at most one decimal, the decimal left out when it is nought.
 QString Figure(double value, const QLocale& locale) {
@@ -132,6 +145,8 @@ class ReportPainter {
         Line(y, QString::fromStdString(roster::PassedLine(summary_, QLocale().decimalPoint().toStdString())), kBodySize,
              true);
         Line(y, QStringLiteral("Pass mark: %1 points").arg(summary_.PassMark), kBodySize);
+        if (std::ranges::any_of(report_.Cadets, [](const roster::ScoredCadet& c) { return AnyAccepted(c.Entry); }))
+            Line(y, QLatin1String(kAcceptedNote), kBodySize);
         Line(y, QStringLiteral("Mean points per test:"), kBodySize);
         for (int kind = 0; kind < charts::kTestKindCount; ++kind)
             Line(y,
@@ -222,7 +237,7 @@ class ReportPainter {
             cells[0] = NameText(cadet.Entry.Name);
             cells[1] = GenderName(cadet.Entry.Results.CadetGender);
             for (int kind = 0; kind < charts::kTestKindCount; ++kind)
-                cells[2 + kind] = QString::number(cadet.Score.TestPoints[kind]);
+                cells[2 + kind] = Marked(QString::number(cadet.Score.TestPoints[kind]), cadet.Entry.Accepted[kind]);
             cells[7] = QString::number(cadet.Score.Total);
             cells[8] = YesOrNo(cadet.Score.Passed);
             cells[9] = cadet.Score.Passed ? QString() : QString::number(cadet.Score.Distance);
@@ -291,7 +306,8 @@ class ReportPainter {
         for (int kind = 0; kind < charts::kTestKindCount; ++kind, y += LineHeight(kBodySize)) {
             CardText(card, y, 0, resultLeft, TestCaption(kind, gender));
             CardText(card, y, resultLeft, pointsLeft - resultLeft,
-                     ResultText(charts::TestKind(kind), gender, cadet.Entry.Results.Values[kind]));
+                     Marked(ResultText(charts::TestKind(kind), gender, cadet.Entry.Results.Values[kind]),
+                            cadet.Entry.Accepted[kind]));
             CardText(card, y, pointsLeft, width - pointsLeft, QString::number(cadet.Score.TestPoints[kind]));
         }
         y += LineHeight(kBodySize) / 2;
@@ -302,6 +318,10 @@ class ReportPainter {
         if (!cadet.Score.Passed)
             CardText(card, y, 2 * width / 3, width / 3,
                      QStringLiteral("Distance from passing: %1").arg(cadet.Score.Distance), false, verdict);
+        if (AnyAccepted(cadet.Entry)) {
+            y += LineHeight(kBodySize);
+            CardText(card, y, 0, width, QLatin1String(kAcceptedNote));
+        }
 
         // The grader's name and signature, on lines at the card's foot.
         const double signY = card.bottom() - LineHeight(kBodySize);

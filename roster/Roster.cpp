@@ -273,6 +273,8 @@ std::variant<Cadet, RowProblem> ParseRow(const RosterRow& row, bool acceptImplau
         bool accepted = false;
         cadet.Entered[std::size_t(kind)] = WithoutAcceptMark(row.Results[std::size_t(kind)], accepted);
         cadet.Results.Values[std::size_t(kind)] = check.Cells[kFirstTestField + std::size_t(kind)].Value;
+        cadet.Accepted[std::size_t(kind)] =
+            check.Cells[kFirstTestField + std::size_t(kind)].State == CellState::Accepted;
     }
     cadet.Results.CadetGender = *ParseGender(row.Gender);
     return cadet;

@@ -42,6 +42,7 @@ struct Cadet {
     std::string Name;
     charts::Results Results;
     std::array<std::string, charts::kTestKindCount> Entered;  // the results as typed, blanks around them dropped
+    std::array<bool, charts::kTestKindCount> Accepted{};      // implausible results the grader accepted as typed
 };
 
 // A cadet and the score the charts gave.

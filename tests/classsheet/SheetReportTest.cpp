@@ -89,6 +89,21 @@ TEST_F(SheetReportTest, ACadetNotScoredIsShownAndCountedNeverDropped) {
     }
 }
 
+// A value the grader accepted though implausible is marked on the report, which says what the mark means.
+TEST_F(SheetReportTest, AnAcceptedImplausibleValueIsMarkedOnTheReport) {
+    ASSERT_TRUE(window_->OpenRoster(WriteFile(QStringLiteral("class.csv"), kFourCadets)));
+    GoTo(0, kRun);
+    Type(QStringLiteral("2.06\n"));
+    GoTo(0, kRun);
+    Trigger("actAcceptImplausible");
+    ASSERT_TRUE(Cell(0, kTotal).isValid());
+    const std::string text = Report("optAllCadets");
+    EXPECT_NE(text.find("0:02.1!"), std::string::npos) << text;
+    EXPECT_NE(text.find("! marks a result outside its test's plausible range that the grader accepted as typed"),
+              std::string::npos);
+    EXPECT_EQ(text.find("1:45!"), std::string::npos) << "Ben's run is as typed";
+}
+
 TEST_F(SheetReportTest, DateClassAndGraderAreOnTheReportAndRemembered) {
     ASSERT_TRUE(window_->OpenRoster(WriteFile(QStringLiteral("class.csv"), kFourCadets)));
     const QDate testDate(2026, 5, 4);

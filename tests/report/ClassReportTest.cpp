@@ -230,6 +230,29 @@ TEST_F(ClassReportTest, ClassGraderAndResultsAreOnTheScorecards) {
     EXPECT_NE(text.find(" in)"), std::string::npos);
 }
 
+// A result the grader accepted though implausible is marked where it shows (its scorecard, its points in the table),
+// and the report says what the mark means; a class with none has neither mark nor note.
+TEST_F(ClassReportTest, AcceptedImplausibleResultsAreMarkedAndTheMarkExplained) {
+    const std::string note = "! marks a result outside its test's plausible range that the grader accepted as typed";
+    ClassReport plain = SampleClass(3);
+    ASSERT_EQ(Write(plain), RenderOutcome::Finished);
+    EXPECT_EQ(report_test::PdfText(Pdf()).find(note), std::string::npos);
+
+    ClassReport report = SampleClass(3);
+    roster::Cadet& fast = report.Cadets[1].Entry;
+    fast.Results.Values[int(charts::TestKind::Run)] = 2.1;
+    fast.Accepted[int(charts::TestKind::Run)] = true;
+    report.Cadets[1].Score.TestPoints[int(charts::TestKind::Run)] = 200;
+    ASSERT_EQ(Write(report), RenderOutcome::Finished);
+    const std::string text = report_test::PdfText(Pdf());
+    EXPECT_NE(text.find("0:02.1!"), std::string::npos) << text;
+    EXPECT_NE(text.find("200!"), std::string::npos) << "the points in the class table";
+    std::size_t notes = 0;
+    for (std::size_t at = text.find(note); at != std::string::npos; at = text.find(note, at + 1)) ++notes;
+    EXPECT_EQ(notes, 2u) << "on the summary page and the marked cadet's scorecard";
+    EXPECT_EQ(std::ranges::count(text, '!'), 4) << "the two marks and the two notes, nothing else";
+}
+
 // The plots paint inside their rectangle only, whatever the class.
 TEST(Plots, PaintInsideTheirRectangle) {
     for (const int size : {0, 1, 40}) {
