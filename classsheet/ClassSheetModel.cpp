@@ -176,6 +176,7 @@ bool ClassSheetModel::setData(const QModelIndex& index, const QVariant& value, i
 void ClassSheetModel::SetRoster(const RosterTexts& roster, const std::vector<std::string>& lineFaults) {
     beginResetModel();
     rows_.clear();
+    earlierGenders_.clear();
     rows_.reserve(roster.size());
     nameCounts_.clear();
     for (std::size_t i = 0; i < roster.size(); ++i) {
@@ -222,6 +223,28 @@ bool ClassSheetModel::AcceptImplausible(int row, int column) {
     step->setText(tr("Accept Implausible Value"));
     undoStack_.push(step);
     return true;
+}
+
+void ClassSheetModel::SetEarlierGenders(classbook::EarlierGenders genders) {
+    earlierGenders_ = std::move(genders);
+    for (SheetRow& row : rows_) {
+        if (row.States[kGender] == CellState::Differs) {
+            row.States[kGender] = CellState::Readable;
+            row.Problems[kGender].clear();
+        }
+        MarkGender(row);
+    }
+    if (!rows_.empty()) emit dataChanged(index(0, kGender), index(CadetCount() - 1, kGender));
+}
+
+void ClassSheetModel::MarkGender(SheetRow& row) const {
+    if (row.States[kGender] != CellState::Readable || earlierGenders_.empty()) return;
+    const std::optional<charts::Gender> gender = roster::ParseGender(row.Cells[kGender]);
+    if (!gender) return;
+    if (const std::optional<std::string> look = classbook::GenderLook(earlierGenders_, row.Cells[kName], *gender)) {
+        row.States[kGender] = CellState::Differs;
+        row.Problems[kGender] = platform::FromContentText(*look);
+    }
 }
 
 charts::Gender ClassSheetModel::GenderOf(int row) const {
@@ -316,6 +339,7 @@ void ClassSheetModel::Rescore(SheetRow& row) const {
         row.Problems[column] = cell.Message.empty() ? QString() : platform::FromContentText(cell.Message);
     }
     row.NameKey = roster::NameKey(row.Cells[kName]);
+    MarkGender(row);
     if (!check.Results) return;
     row.Results = check.Results;
     row.Score = scorer_(*check.Results);

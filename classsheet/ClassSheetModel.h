@@ -15,6 +15,7 @@
 
 #include "charts/DisplayConstants.h"
 #include "charts/Scoring.h"
+#include "classbook/ClassBook.h"
 #include "classsheet/SheetRow.h"
 
 class QUndoStack;
@@ -75,6 +76,11 @@ class ClassSheetModel : public QAbstractTableModel {
     // nothing done, for a cell that is not implausible.
     bool AcceptImplausible(int row, int column);
 
+    // The genders of the cadets' names on the test date before the one shown (ClassBook::GendersBefore): a row whose
+    // gender reads as the other one is marked for a look (CellState::Differs) and still scores. SetRoster forgets
+    // them.
+    void SetEarlierGenders(classbook::EarlierGenders genders);
+
     // The gender the row's cell reads as; male until it reads.
     charts::Gender GenderOf(int row) const;
 
@@ -102,6 +108,8 @@ class ClassSheetModel : public QAbstractTableModel {
 
   private:
     void Rescore(SheetRow& row) const;
+    // Marks the gender cell of a row whose gender differs from the name's on the earlier test date.
+    void MarkGender(SheetRow& row) const;
     // Marks the name cell of a row whose name is otherwise in order: the fault of its line, else a duplicate.
     void MarkName(SheetRow& row) const;
     void CountName(const std::string& key, int change);
@@ -115,6 +123,7 @@ class ClassSheetModel : public QAbstractTableModel {
     QUndoStack& undoStack_;
     std::vector<SheetRow> rows_;
     std::unordered_map<std::string, int> nameCounts_;  // cadets by NameKey, empty names left out
+    classbook::EarlierGenders earlierGenders_;
     charts::Gender captionGender_ = charts::Gender::Male;
     bool readOnly_ = false;
 };

@@ -67,6 +67,7 @@ enum class CellState {
     Accepted,     // an implausible value the grader accepted (it ends with the accept mark)
     Duplicate,    // a name another cadet of the roster has too
     LineFault,    // the row's line could not be read as it stands and was read another way
+    Differs,      // a gender other than the cadet's on the last test date of the class book
 };
 
 // True for the states that keep a row from being scored.

@@ -162,6 +162,36 @@ TEST_F(SheetBookTest, EveryEditAndEveryUndoIsInTheBookAtOnce) {
     EXPECT_EQ(OnDisk(path, kFirst)[2], QStringLiteral("Ben Okafor-Reid:50"));
 }
 
+// A gender typed other than the one a cadet's name had on the date before is marked for a look, as an accepted
+// implausible value is (yellow, the reason in its tip), whether the cadet's row is edited or typed anew; the row
+// still scores.
+TEST_F(SheetBookTest, AGenderOtherThanOnTheDateBeforeIsMarkedForALook) {
+    ASSERT_TRUE(window_->OpenRoster(MakeBook()));
+    GoTo(3, kName);
+    Type(QStringLiteral("Ada Lin\tm\t12\t3\t6\t3:10\t38\n"));  // Ada was F
+    GoTo(0, kGender);
+    Type(QStringLiteral("F\n"));  // Carlos was M
+    struct Case {
+        int Row;
+        CellState State;
+        const char* Reason;
+    };
+    for (const Case& row :
+         {Case{0, CellState::Differs, "Carlos Mendez was M on 2026-01-10"}, Case{1, CellState::Readable, ""},
+          Case{3, CellState::Differs, "Ada Lin was F on 2026-01-10"}}) {
+        SCOPED_TRACE(row.Row);
+        EXPECT_EQ(Cell(row.Row, kGender, kCellStateRole).toInt(), static_cast<int>(row.State));
+        EXPECT_TRUE(Cell(row.Row, kTotal).isValid()) << "the row still scores";
+        if (row.State == CellState::Readable) continue;
+        EXPECT_EQ(Cell(row.Row, kGender, Qt::BackgroundRole).value<QColor>(), kMissingMark);
+        EXPECT_TRUE(Cell(row.Row, kGender, Qt::ToolTipRole).toString().startsWith(QLatin1String(row.Reason)))
+            << Cell(row.Row, kGender, Qt::ToolTipRole).toString().toStdString();
+    }
+    GoTo(0, kGender);
+    Type(QStringLiteral("M\n"));
+    EXPECT_EQ(Cell(0, kGender, kCellStateRole).toInt(), static_cast<int>(CellState::Readable)) << "put back";
+}
+
 TEST_F(SheetBookTest, ANameOfAnotherCadetIsRefusedAndTheSheetStaysAsTheBookIs) {
     const QString path = MakeBook();
     ASSERT_TRUE(window_->OpenRoster(path));
