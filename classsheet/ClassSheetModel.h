@@ -34,7 +34,8 @@ inline constexpr int kNotScoredRole = Qt::UserRole + 4;  // true for a cadet who
 
 // The colours Fitmark shows a verdict in, and the marks of cells: red for what keeps a row from scoring
 // (unreadable or implausible), yellow for what is missing or asks for a look (a duplicate name, a line of
-// the file that was not read as it stands, an implausible value the grader accepted).
+// the file that was not read as it stands, an implausible value the grader accepted, a gender unlike the one on the
+// class book's date before).
 inline const QColor kPureRed{charts::kPureRed.Red, charts::kPureRed.Green, charts::kPureRed.Blue};
 inline const QColor kPureGreen{charts::kPureGreen.Red, charts::kPureGreen.Green, charts::kPureGreen.Blue};
 inline const QColor kUnreadableMark{255, 190, 190};
