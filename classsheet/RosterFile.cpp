@@ -114,6 +114,7 @@ roster::ScoredCadet ScoredCadetOf(const CellTexts& cells, const std::array<CellS
         entry.Entered[At(kind)] = Trimmed(cells[At(kFirstTestColumn + kind)]);
         entry.Accepted[At(kind)] = states[At(kFirstTestColumn + kind)] == CellState::Accepted;
     }
+    entry.GenderDiffers = states[kGender] == CellState::Differs;
     return {std::move(entry), score};
 }
 

@@ -47,8 +47,8 @@ std::optional<QString> SaveRosterFile(const QString& path, const RosterTexts& ro
 std::optional<QString> SaveRecoveryFile(const QString& path, const RosterTexts& roster);
 
 // A sheet row's texts that read as these results, with the score they give, as a scored cadet: the name and the
-// results as typed, blanks around them dropped (an accepted value keeps its accept mark), and which results the
-// grader accepted (their cells' states).
+// results as typed, blanks around them dropped (an accepted value keeps its accept mark), which results the grader
+// accepted and whether the gender asks for a look (their cells' states).
 roster::ScoredCadet ScoredCadetOf(const CellTexts& cells, const std::array<CellState, kEnteredColumnCount>& states,
                                   const charts::Results& results, const charts::ScoreSummary& score);
 

@@ -23,6 +23,10 @@ constexpr int kCardsPerPage = 3;
 constexpr char kAcceptedMark[] = "!";
 constexpr char kAcceptedNote[] =
     "! marks a result outside its test's plausible range that the grader accepted as typed: check it";
+// The mark after a gender other than the one the class book had for the cadet's name on the date before.
+constexpr char kGenderMark[] = "?";
+constexpr char kGenderNote[] =
+    "? marks a gender unlike the class book's for the name on the test date before: check it";
 constexpr double kCardPadding = 12;
 
 // The class table's columns: the caption, a sample of the widest content, and the alignment. The
@@ -35,7 +39,7 @@ struct Column {
 constexpr int kTableColumns = 10;
 constexpr int kPassedColumn = 8;
 constexpr std::array<Column, kTableColumns> kColumns = {{{"Name", "", Qt::AlignLeft},
-                                                         {"Gender", "Female", Qt::AlignLeft},
+                                                         {"Gender", "Female?", Qt::AlignLeft},
                                                          {"Sit-ups", "000!", Qt::AlignRight},
                                                          {"Pull-ups", "000!", Qt::AlignRight},
                                                          {"Push-ups", "000!", Qt::AlignRight},
@@ -48,6 +52,12 @@ constexpr std::array<Column, kTableColumns> kColumns = {{{"Name", "", Qt::AlignL
 // The text with the accepted mark after it when the grader accepted the result.
 QString Marked(const QString& text, bool accepted) {
     return accepted ? text + QLatin1String(kAcceptedMark) : text;
+}
+
+// The cadet's gender, marked when it asks for a look.
+QString MarkedGender(const roster::Cadet& cadet) {
+    const QString gender = GenderName(cadet.Results.CadetGender);
+    return cadet.GenderDiffers ? gender + QLatin1String(kGenderMark) : gender;
 }
 
 bool AnyAccepted(const roster::Cadet& cadet) {
@@ -147,6 +157,8 @@ class ReportPainter {
         Line(y, QStringLiteral("Pass mark: %1 points").arg(summary_.PassMark), kBodySize);
         if (std::ranges::any_of(report_.Cadets, [](const roster::ScoredCadet& c) { return AnyAccepted(c.Entry); }))
             Line(y, QLatin1String(kAcceptedNote), kBodySize);
+        if (std::ranges::any_of(report_.Cadets, [](const roster::ScoredCadet& c) { return c.Entry.GenderDiffers; }))
+            Line(y, QLatin1String(kGenderNote), kBodySize);
         Line(y, QStringLiteral("Mean points per test:"), kBodySize);
         for (int kind = 0; kind < charts::kTestKindCount; ++kind)
             Line(y,
@@ -235,7 +247,7 @@ class ReportPainter {
             const roster::ScoredCadet& cadet = report_.Cadets[i];
             std::array<QString, kTableColumns> cells;
             cells[0] = NameText(cadet.Entry.Name);
-            cells[1] = GenderName(cadet.Entry.Results.CadetGender);
+            cells[1] = MarkedGender(cadet.Entry);
             for (int kind = 0; kind < charts::kTestKindCount; ++kind)
                 cells[2 + kind] = Marked(QString::number(cadet.Score.TestPoints[kind]), cadet.Entry.Accepted[kind]);
             cells[7] = QString::number(cadet.Score.Total);
@@ -292,7 +304,7 @@ class ReportPainter {
             CardText(card, y, 0, width, QStringLiteral("Class: %1").arg(report_.ClassName));
             y += LineHeight(kBodySize);
         }
-        CardText(card, y, 0, width / 2, QStringLiteral("Gender: %1").arg(GenderName(gender)));
+        CardText(card, y, 0, width / 2, QStringLiteral("Gender: %1").arg(MarkedGender(cadet.Entry)));
         CardText(card, y, width / 2, width / 2,
                  QStringLiteral("Test date: %1").arg(QLocale().toString(report_.TestDate, QLocale::ShortFormat)));
         y += LineHeight(kBodySize) * 1.5;
@@ -321,6 +333,10 @@ class ReportPainter {
         if (AnyAccepted(cadet.Entry)) {
             y += LineHeight(kBodySize);
             CardText(card, y, 0, width, QLatin1String(kAcceptedNote));
+        }
+        if (cadet.Entry.GenderDiffers) {
+            y += LineHeight(kBodySize);
+            CardText(card, y, 0, width, QLatin1String(kGenderNote));
         }
 
         // The grader's name and signature, on lines at the card's foot.

@@ -43,6 +43,7 @@ struct Cadet {
     charts::Results Results;
     std::array<std::string, charts::kTestKindCount> Entered;  // the results as typed, blanks around them dropped
     std::array<bool, charts::kTestKindCount> Accepted{};      // implausible results the grader accepted as typed
+    bool GenderDiffers = false;  // the gender is not the one the class book had for the name on the date before
 };
 
 // A cadet and the score the charts gave.

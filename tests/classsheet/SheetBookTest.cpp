@@ -15,6 +15,7 @@
 #include "classsheet/RosterFile.h"
 #include "tests/StopTest.h"
 #include "tests/classsheet/SheetWindowFixture.h"
+#include "tests/report/PdfText.h"
 
 namespace classsheet::test {
 namespace {
@@ -187,6 +188,16 @@ TEST_F(SheetBookTest, AGenderOtherThanOnTheDateBeforeIsMarkedForALook) {
         EXPECT_TRUE(Cell(row.Row, kGender, Qt::ToolTipRole).toString().startsWith(QLatin1String(row.Reason)))
             << Cell(row.Row, kGender, Qt::ToolTipRole).toString().toStdString();
     }
+    // The report marks them too.
+    const QString pdf = folder_.filePath(QStringLiteral("report.pdf"));
+    dialogAnswers_ = {pdf};
+    Trigger("actExportPdf");
+    const std::string report = report_test::PdfText(pdf.toStdString());
+    const std::size_t carlos = report.find("Gender: Female?");
+    EXPECT_NE(carlos, std::string::npos) << report;
+    EXPECT_EQ(report.find("Gender: Female?", carlos + 1), std::string::npos) << "Dana's gender is as before";
+    EXPECT_NE(report.find("Gender: Male?"), std::string::npos) << "Ada's";
+
     GoTo(0, kGender);
     Type(QStringLiteral("M\n"));
     EXPECT_EQ(Cell(0, kGender, kCellStateRole).toInt(), static_cast<int>(CellState::Readable)) << "put back";

@@ -253,6 +253,23 @@ TEST_F(ClassReportTest, AcceptedImplausibleResultsAreMarkedAndTheMarkExplained) 
     EXPECT_EQ(std::ranges::count(text, '!'), 4) << "the two marks and the two notes, nothing else";
 }
 
+// A gender unlike the class book's for the name on the date before is marked on the cadet's scorecard and table row,
+// and the report says what the mark means.
+TEST_F(ClassReportTest, AGenderToCheckIsMarkedAndTheMarkExplained) {
+    ClassReport report = SampleClass(3);
+    ASSERT_EQ(report.Cadets[0].Entry.Results.CadetGender, charts::Gender::Female);
+    report.Cadets[0].Entry.GenderDiffers = true;
+    ASSERT_EQ(Write(report), RenderOutcome::Finished);
+    const std::string text = report_test::PdfText(Pdf());
+    EXPECT_NE(text.find("Gender: Female?"), std::string::npos) << text;
+    const std::string note = "? marks a gender unlike the class book's for the name on the test date before";
+    std::size_t notes = 0;
+    for (std::size_t at = text.find(note); at != std::string::npos; at = text.find(note, at + 1)) ++notes;
+    EXPECT_EQ(notes, 2u) << "on the summary page and the marked cadet's scorecard";
+    const std::size_t card = text.find("Female?");
+    EXPECT_NE(text.find("Female?", card + 1), std::string::npos) << "in the class table too";
+}
+
 // The plots paint inside their rectangle only, whatever the class.
 TEST(Plots, PaintInsideTheirRectangle) {
     for (const int size : {0, 1, 40}) {
