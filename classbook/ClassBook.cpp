@@ -750,6 +750,41 @@ Result<charts::ChartList> ClassBook::DateEdition(Date day) const {
     });
 }
 
+std::optional<std::string> GenderLook(const EarlierGenders& earlier, std::string_view name, charts::Gender gender) {
+    const auto known = earlier.find(roster::NameKey(name));
+    if (known == earlier.end() || known->second.CadetGender == gender) return std::nullopt;
+    return records::CadetName(name).value_or(std::string()) + " was " + GenderText(known->second.CadetGender) + " on " +
+           DateText(known->second.Day) +
+           ", the last test date before this one: check the gender (it decides whether the pull-ups column counts "
+           "pull-ups or seconds of hang)";
+}
+
+Result<EarlierGenders> ClassBook::GendersBefore(Date day) const {
+    return Guarded(db_, path_, Access::Read, [&]() -> Result<EarlierGenders> {
+        EarlierGenders genders;
+        std::unordered_set<std::string> bothOnLastDate;
+        // Date by date, so that a later date's gender takes the place of an earlier one's.
+        Statement rows(db_,
+                       "SELECT d.day, c.name, c.gender FROM date_row r JOIN test_date d ON d.id = r.test_date_id "
+                       "JOIN cadet c ON c.id = r.cadet_id WHERE d.day < ?1 ORDER BY d.day");
+        rows.Bind(1, DateText(day));
+        while (rows.Step()) {
+            const EarlierGender row{GenderOf(rows.Text(2)), ParseDate(rows.Text(0)).value_or(day)};
+            const std::string key = roster::NameKey(rows.Text(1));
+            const auto [known, added] = genders.try_emplace(key, row);
+            if (added) continue;
+            if (known->second.Day != row.Day) {
+                known->second = row;
+                bothOnLastDate.erase(key);
+            } else if (known->second.CadetGender != row.CadetGender) {
+                bothOnLastDate.insert(key);
+            }
+        }
+        for (const std::string& key : bothOnLastDate) genders.erase(key);
+        return genders;
+    });
+}
+
 Result<std::vector<DateRow>> ClassBook::DateRows(Date day) const {
     return Guarded(db_, path_, Access::Read, [&]() -> Result<std::vector<DateRow>> {
         const std::optional<std::int64_t> dateId = DateId(db_, day);

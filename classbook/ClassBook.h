@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -169,6 +170,18 @@ struct Renaming {
     std::string After;
 };
 
+// The gender a cadet's name has on an earlier test date, and that date.
+struct EarlierGender {
+    charts::Gender CadetGender = charts::Gender::Male;
+    Date Day;
+};
+// Earlier genders by name (roster::NameKey): see ClassBook::GendersBefore.
+using EarlierGenders = std::unordered_map<std::string, EarlierGender>;
+
+// Why a cadet of the name and gender asks for a look, when the name had the other gender earlier ("Ann Lee was M on
+// 2026-01-10, the last test date before this one: check the gender (...)"); nothing otherwise.
+std::optional<std::string> GenderLook(const EarlierGenders& earlier, std::string_view name, charts::Gender gender);
+
 // ---- end of the class sheet's rows ----
 
 struct OpenOptions {
@@ -282,6 +295,11 @@ class ClassBook {
     // A number that moves whenever another program (another connection) has changed the book, never for this
     // one's own changes: a view of the book read at one number is as the book holds it while the number stays.
     Result<std::int64_t> ChangeCount() const;
+    // For each name of the book's cadets (by roster::NameKey), the gender the name has on the last date before `day`
+    // on which a cadet of that name has a row; a name that cadets of both genders have on that date is left out. A
+    // row of `day` typed with the other gender most likely holds a slip (M then F turns pull-ups into seconds of
+    // hang).
+    Result<EarlierGenders> GendersBefore(Date day) const;
     // Waits (the busy wait) for the book's write lock and lets it go again: OpenElsewhere while another program is
     // changing the book, ReadOnly when its file cannot be written.
     std::optional<BookError> CheckWritable();

@@ -118,6 +118,14 @@ std::optional<BookError> BookDocument::ShowDate(std::optional<classbook::Date> d
         }
     }
     model_.SetRoster(rows);
+    // The genders of the dates before, as the book holds them now: a gender typed differently later is marked.
+    if (date_) {
+        classbook::Result<classbook::EarlierGenders> earlier = book_->GendersBefore(*date_);
+        if (auto* genders = std::get_if<classbook::EarlierGenders>(&earlier))
+            model_.SetEarlierGenders(std::move(*genders));
+        else
+            failure = std::get<BookError>(earlier);
+    }
     return failure;
 }
 

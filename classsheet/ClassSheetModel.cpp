@@ -31,7 +31,7 @@ constexpr ColumnText kColumns[kColumnCount] = {
     {"Run\npoints", "The points for running time"},
     {"Jump\npoints", "The points for jump distance"},
     {"Total", "The total of each category"},
-    {"Passed", "Tells if the score is passing"},
+    {"Passed", "Tells if the score is passing; Not scored while a cell of the row keeps it from scoring"},
     {"Distance", "The number of points needed to pass"},
 };
 constexpr const char* kPullUpsCaption = charts::kTestCaptions[1];
@@ -127,6 +127,8 @@ QVariant ClassSheetModel::data(const QModelIndex& index, int role) const {
             return SortKey(row, column);
         case kFailedRole:
             return row.Score && !row.Score->Passed;
+        case kNotScoredRole:
+            return !row.Score && !row.IsBlank();
         case kCellStateRole:
             return entered ? QVariant(static_cast<int>(state)) : QVariant();
         default:
@@ -136,7 +138,8 @@ QVariant ClassSheetModel::data(const QModelIndex& index, int role) const {
 
 QVariant ClassSheetModel::Display(const SheetRow& row, int column) const {
     if (IsEntered(column)) return platform::FromContentText(row.Cells[At(column)]);
-    if (!row.Score) return {};
+    // A cadet with no verdict yet says so where the verdict would be.
+    if (!row.Score) return column == kPassed && !row.IsBlank() ? QVariant(tr("Not scored")) : QVariant();
     const charts::ScoreSummary& score = *row.Score;
     if (column < kTotal) return score.TestPoints[At(column - kFirstPointsColumn)];
     if (column == kTotal) return QVariant::fromValue<qlonglong>(score.Total);
@@ -173,6 +176,7 @@ bool ClassSheetModel::setData(const QModelIndex& index, const QVariant& value, i
 void ClassSheetModel::SetRoster(const RosterTexts& roster, const std::vector<std::string>& lineFaults) {
     beginResetModel();
     rows_.clear();
+    earlierGenders_.clear();
     rows_.reserve(roster.size());
     nameCounts_.clear();
     for (std::size_t i = 0; i < roster.size(); ++i) {
@@ -231,6 +235,28 @@ bool ClassSheetModel::AcceptImplausible(int row, int column) {
     step->setText(tr("Accept Implausible Value"));
     undoStack_.push(step);
     return true;
+}
+
+void ClassSheetModel::SetEarlierGenders(classbook::EarlierGenders genders) {
+    earlierGenders_ = std::move(genders);
+    for (SheetRow& row : rows_) {
+        if (row.States[kGender] == CellState::Differs) {
+            row.States[kGender] = CellState::Readable;
+            row.Problems[kGender].clear();
+        }
+        MarkGender(row);
+    }
+    if (!rows_.empty()) emit dataChanged(index(0, kGender), index(CadetCount() - 1, kGender));
+}
+
+void ClassSheetModel::MarkGender(SheetRow& row) const {
+    if (row.States[kGender] != CellState::Readable || earlierGenders_.empty()) return;
+    const std::optional<charts::Gender> gender = roster::ParseGender(row.Cells[kGender]);
+    if (!gender) return;
+    if (const std::optional<std::string> look = classbook::GenderLook(earlierGenders_, row.Cells[kName], *gender)) {
+        row.States[kGender] = CellState::Differs;
+        row.Problems[kGender] = platform::FromContentText(*look);
+    }
 }
 
 charts::Gender ClassSheetModel::GenderOf(int row) const {
@@ -331,6 +357,7 @@ void ClassSheetModel::Rescore(SheetRow& row) const {
         row.Problems[column] = cell.Message.empty() ? QString() : platform::FromContentText(cell.Message);
     }
     row.NameKey = roster::NameKey(row.Cells[kName]);
+    MarkGender(row);
     if (!check.Results) return;
     row.Results = check.Results;
     row.Score = scorer_(*check.Results);

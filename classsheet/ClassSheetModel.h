@@ -16,6 +16,7 @@
 
 #include "charts/DisplayConstants.h"
 #include "charts/Scoring.h"
+#include "classbook/ClassBook.h"
 #include "classsheet/SheetRow.h"
 
 class QUndoStack;
@@ -30,10 +31,12 @@ inline constexpr int kSortRole = Qt::UserRole;
 inline constexpr int kFailedRole = Qt::UserRole + 1;     // true for a scored cadet who failed
 inline constexpr int kNewRowRole = Qt::UserRole + 2;     // true for the blank row at the end
 inline constexpr int kCellStateRole = Qt::UserRole + 3;  // an entered cell's CellState, as an int
+inline constexpr int kNotScoredRole = Qt::UserRole + 4;  // true for a cadet whose row holds something but no score
 
 // The colours Fitmark shows a verdict in, and the marks of cells: red for what keeps a row from scoring
 // (unreadable or implausible), yellow for what is missing or asks for a look (a duplicate name, a line of
-// the file that was not read as it stands, an implausible value the grader accepted).
+// the file that was not read as it stands, an implausible value the grader accepted, a gender unlike the one on the
+// class book's date before).
 inline const QColor kPureRed{charts::kPureRed.Red, charts::kPureRed.Green, charts::kPureRed.Blue};
 inline const QColor kPureGreen{charts::kPureGreen.Red, charts::kPureGreen.Green, charts::kPureGreen.Blue};
 inline const QColor kUnreadableMark{255, 190, 190};
@@ -78,6 +81,11 @@ class ClassSheetModel : public QAbstractTableModel {
     // nothing done, for a cell that is not implausible.
     bool AcceptImplausible(int row, int column);
 
+    // The genders of the cadets' names on the test date before the one shown (ClassBook::GendersBefore): a row whose
+    // gender reads as the other one is marked for a look (CellState::Differs) and still scores. SetRoster forgets
+    // them.
+    void SetEarlierGenders(classbook::EarlierGenders genders);
+
     // The gender the row's cell reads as; male until it reads.
     charts::Gender GenderOf(int row) const;
 
@@ -109,6 +117,8 @@ class ClassSheetModel : public QAbstractTableModel {
 
   private:
     void Rescore(SheetRow& row) const;
+    // Marks the gender cell of a row whose gender differs from the name's on the earlier test date.
+    void MarkGender(SheetRow& row) const;
     // Marks the name cell of a row whose name is otherwise in order: the fault of its line, else a duplicate.
     void MarkName(SheetRow& row) const;
     void CountName(const std::string& key, int change);
@@ -122,6 +132,7 @@ class ClassSheetModel : public QAbstractTableModel {
     QUndoStack& undoStack_;
     std::vector<SheetRow> rows_;
     std::unordered_map<std::string, int> nameCounts_;  // cadets by NameKey, empty names left out
+    classbook::EarlierGenders earlierGenders_;
     charts::Gender captionGender_ = charts::Gender::Male;
     bool readOnly_ = false;
 };

@@ -142,11 +142,14 @@ QStringList SheetDifferences(const RosterTexts& sheet, const RosterTexts& file, 
     return lines;
 }
 
-roster::ScoredCadet ScoredCadetOf(const CellTexts& cells, const charts::Results& results,
-                                  const charts::ScoreSummary& score) {
+roster::ScoredCadet ScoredCadetOf(const CellTexts& cells, const std::array<CellState, kEnteredColumnCount>& states,
+                                  const charts::Results& results, const charts::ScoreSummary& score) {
     roster::Cadet entry{Trimmed(cells[kName]), results, {}};
-    for (int kind = 0; kind < charts::kTestKindCount; ++kind)
+    for (int kind = 0; kind < charts::kTestKindCount; ++kind) {
         entry.Entered[At(kind)] = Trimmed(cells[At(kFirstTestColumn + kind)]);
+        entry.Accepted[At(kind)] = states[At(kFirstTestColumn + kind)] == CellState::Accepted;
+    }
+    entry.GenderDiffers = states[kGender] == CellState::Differs;
     return {std::move(entry), score};
 }
 
@@ -160,7 +163,7 @@ std::vector<roster::ScoredCadet> ScoredCadets(const ClassSheetModel& model, cons
             leftOut.push_back(row);
             continue;
         }
-        scored.push_back(ScoredCadetOf(cadet.Cells, *cadet.Results, *cadet.Score));
+        scored.push_back(ScoredCadetOf(cadet.Cells, cadet.States, *cadet.Results, *cadet.Score));
     }
     return scored;
 }
@@ -171,10 +174,13 @@ std::vector<roster::ScoredCadet> ScoreRoster(const RosterTexts& roster,
     std::vector<roster::ScoredCadet> scored;
     for (std::size_t i = 0; i < roster.size(); ++i) {
         const roster::RowCheck check = roster::CheckRow(RowOf(roster[i]));
-        if (check.Results)
-            scored.push_back(ScoredCadetOf(roster[i].Cells, *check.Results, scorer(*check.Results)));
-        else if (!check.Blank)
-            unscored.push_back(static_cast<int>(i));
+        if (!check.Results) {
+            if (!check.Blank) unscored.push_back(static_cast<int>(i));
+            continue;
+        }
+        std::array<CellState, kEnteredColumnCount> states{};
+        std::ranges::transform(check.Cells, states.begin(), &roster::CellCheck::State);
+        scored.push_back(ScoredCadetOf(roster[i].Cells, states, *check.Results, scorer(*check.Results)));
     }
     return scored;
 }

@@ -57,9 +57,10 @@ std::optional<QString> SaveRecoveryFile(const QString& path, const RosterTexts& 
 QStringList SheetDifferences(const RosterTexts& sheet, const RosterTexts& file, int named);
 
 // A sheet row's texts that read as these results, with the score they give, as a scored cadet: the name and the
-// results as typed, blanks around them dropped (an accepted value keeps its accept mark).
-roster::ScoredCadet ScoredCadetOf(const CellTexts& cells, const charts::Results& results,
-                                  const charts::ScoreSummary& score);
+// results as typed, blanks around them dropped (an accepted value keeps its accept mark), which results the grader
+// accepted and whether the gender asks for a look (their cells' states).
+roster::ScoredCadet ScoredCadetOf(const CellTexts& cells, const std::array<CellState, kEnteredColumnCount>& states,
+                                  const charts::Results& results, const charts::ScoreSummary& score);
 
 // The cadets of the sheet's rows (model rows, in the order given) that score; the rows of those that do not,
 // blank rows aside, in leftOut.

@@ -39,6 +39,9 @@ AssembledReport AssembleClassReport(const ClassSheetModel& model, const std::vec
     AssembledReport assembled{{charts, choices.TestDate, {}, choices.ClassName, choices.GraderName}, {}};
     assembled.Report.Cadets = ScoredCadets(model, rows, assembled.LeftOut);
     std::ranges::sort(assembled.LeftOut);
+    // The report counts the class as it is: each cadet left out is named, with the row the sheet numbers it by.
+    for (const int row : assembled.LeftOut)
+        assembled.Report.NotScored.push_back({model.Cadet(row).Cells[kName], QObject::tr("row %1").arg(row + 1)});
     return assembled;
 }
 

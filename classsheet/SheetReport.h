@@ -23,9 +23,10 @@ std::vector<int> ReportRows(ReportScope scope, const SheetSortFilter& shown, con
 
 struct AssembledReport {
     report::ClassReport Report;
-    std::vector<int> LeftOut;  // rows (from 0, ascending) that do not score and are not in the report
+    std::vector<int> LeftOut;  // rows (from 0, ascending) that do not score: no scorecard, named as not scored
 };
-// The report of the rows that score, blank rows aside; its Cadets are empty when none does.
+// The report of the rows, blank rows aside: those that score, and those that do not as its NotScored; its Cadets are
+// empty when none scores.
 AssembledReport AssembleClassReport(const ClassSheetModel& model, const std::vector<int>& rows,
                                     const charts::ChartList& charts, const ReportChoices& choices);
 

@@ -45,7 +45,8 @@ QVariant SheetSortFilter::data(const QModelIndex& index, int role) const {
 bool SheetSortFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
     if (!failedOnly_) return true;
     const QModelIndex cell = sourceModel()->index(sourceRow, kName, sourceParent);
-    return cell.data(kNewRowRole).toBool() || cell.data(kFailedRole).toBool();
+    // A cadet with no score yet may fail too: left out, the cadet would drop off the retest list unseen.
+    return cell.data(kNewRowRole).toBool() || cell.data(kFailedRole).toBool() || cell.data(kNotScoredRole).toBool();
 }
 
 bool SheetSortFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {

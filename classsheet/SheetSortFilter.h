@@ -2,8 +2,8 @@
 
 // What the table shows of the class sheet: sorted by any column (numbers as numbers, rows that do
 // not score after those that do, the blank row for a new cadet always last), and on demand only
-// the cadets who failed. The order chosen holds when the failed-only view is switched on or off and
-// when another roster opens; rows stay where they are while they are edited.
+// the cadets who failed and those not scored yet (their Passed cell says "Not scored"). The order chosen holds when the
+// failed-only view is switched on or off and when another roster opens; rows stay where they are while they are edited.
 
 #include <QColor>
 #include <QSortFilterProxyModel>

@@ -154,7 +154,8 @@ void frmClassSheet::BuildTable() {
     connect(txtFind_, &QLineEdit::textEdited, this, [this] { FindFrom(-1); });
     auto* chkFailed = new QCheckBox(tr("Show only f&ailed"), findBar);
     chkFailed->setObjectName(QStringLiteral("chkFailedOnly"));
-    chkFailed->setAccessibleName(tr("Show only the cadets who failed"));
+    chkFailed->setAccessibleName(tr("Show only the cadets who failed or are not scored yet"));
+    chkFailed->setToolTip(tr("The cadets who failed, and those not scored yet (marked Not scored)"));
     findBar->addWidget(chkFailed);
     connect(chkFailed, &QCheckBox::toggled, shown_, &SheetSortFilter::SetFailedOnly);
 }

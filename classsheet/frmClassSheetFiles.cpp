@@ -342,7 +342,7 @@ std::optional<report::ClassReport> frmClassSheet::ReportOfSheet() {
         ShowFailure(tr("No Report"), tr("None of the cadets chosen scores yet, so there is nothing to report."));
         return std::nullopt;
     }
-    TellLeftOut(assembled.LeftOut, tr("the report"));
+    TellLeftOut(assembled.LeftOut, tr("the scorecards (the report names them as not scored)"));
     return std::move(assembled.Report);
 }
 

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -18,6 +19,14 @@ namespace {
 using namespace page;
 
 constexpr int kCardsPerPage = 3;
+// The mark after a result the grader accepted though implausible, and what it means, wherever the mark is shown.
+constexpr char kAcceptedMark[] = "!";
+constexpr char kAcceptedNote[] =
+    "! marks a result outside its test's plausible range that the grader accepted as typed: check it";
+// The mark after a gender other than the one the class book had for the cadet's name on the date before.
+constexpr char kGenderMark[] = "?";
+constexpr char kGenderNote[] =
+    "? marks a gender unlike the class book's for the name on the test date before: check it";
 constexpr double kCardPadding = 12;
 
 // The class table's columns: the caption, a sample of the widest content, and the alignment. The
@@ -30,15 +39,30 @@ struct Column {
 constexpr int kTableColumns = 10;
 constexpr int kPassedColumn = 8;
 constexpr std::array<Column, kTableColumns> kColumns = {{{"Name", "", Qt::AlignLeft},
-                                                         {"Gender", "Female", Qt::AlignLeft},
-                                                         {"Sit-ups", "000", Qt::AlignRight},
-                                                         {"Pull-ups", "000", Qt::AlignRight},
-                                                         {"Push-ups", "000", Qt::AlignRight},
-                                                         {"Run", "000", Qt::AlignRight},
-                                                         {"Jump", "000", Qt::AlignRight},
+                                                         {"Gender", "Female?", Qt::AlignLeft},
+                                                         {"Sit-ups", "000!", Qt::AlignRight},
+                                                         {"Pull-ups", "000!", Qt::AlignRight},
+                                                         {"Push-ups", "000!", Qt::AlignRight},
+                                                         {"Run", "000!", Qt::AlignRight},
+                                                         {"Jump", "000!", Qt::AlignRight},
                                                          {"Total", "0000", Qt::AlignRight},
                                                          {"Passed", "Yes", Qt::AlignRight},
                                                          {"Distance", "0000", Qt::AlignRight}}};
+
+// The text with the accepted mark after it when the grader accepted the result.
+QString Marked(const QString& text, bool accepted) {
+    return accepted ? text + QLatin1String(kAcceptedMark) : text;
+}
+
+// The cadet's gender, marked when it asks for a look.
+QString MarkedGender(const roster::Cadet& cadet) {
+    const QString gender = GenderName(cadet.Results.CadetGender);
+    return cadet.GenderDiffers ? gender + QLatin1String(kGenderMark) : gender;
+}
+
+bool AnyAccepted(const roster::Cadet& cadet) {
+    return std::ranges::find(cadet.Accepted, true) != cadet.Accepted.end();
+}
 
 // A value with at most one decimal, the decimal left out when it is nought.
 QString Figure(double value, const QLocale& locale) {
@@ -55,11 +79,15 @@ class PageGeometry {
     double ContentHeight() const { return size_.height() - kFooterHeight; }
     double TableTop() const { return LineHeight(kHeadingSize) + LineHeight(kBodySize); }
     int TableRowsPerPage() const { return std::max(1, int((ContentHeight() - TableTop()) / LineHeight(kBodySize))); }
-    int TablePages(std::size_t cadets) const {
-        return std::max<int>(1, (cadets + TableRowsPerPage() - 1) / TableRowsPerPage());
+    int TablePages(std::size_t tableRows) const {
+        return std::max<int>(1, (tableRows + TableRowsPerPage() - 1) / TableRowsPerPage());
     }
     int CardPages(std::size_t cadets) const { return (cadets + kCardsPerPage - 1) / kCardsPerPage; }
-    int PageCount(std::size_t cadets) const { return 1 + TablePages(cadets) + CardPages(cadets); }
+    // The table lists every cadet; only the scored have a scorecard.
+    int PageCount(const ClassReport& report) const {
+        return 1 + TablePages(TableRows(report)) + CardPages(report.Cadets.size());
+    }
+    static std::size_t TableRows(const ClassReport& report) { return report.Cadets.size() + report.NotScored.size(); }
 
   private:
     QSizeF size_;
@@ -75,10 +103,11 @@ class ReportPainter {
           report_(report),
           progress_(progress),
           page_(SizeInPoints(device)),
-          pageCount_(page_.PageCount(report.Cadets.size())) {
+          pageCount_(page_.PageCount(report)) {
         std::vector<charts::ScoreSummary> scores;
         for (const roster::ScoredCadet& cadet : report.Cadets) scores.push_back(cadet.Score);
-        summary_ = roster::SummarizeClass(scores, report.Edition.MinimumPoints);
+        summary_ =
+            roster::SummarizeClass(scores, report.Edition.MinimumPoints, static_cast<int>(report.NotScored.size()));
         columnWidths_ = ColumnWidths();
         ScaleToPoints(painter_, device);
     }
@@ -87,7 +116,7 @@ class ReportPainter {
         PaintSummaryPage();
         if (const auto outcome = EndPage(); outcome) return *outcome;
         const std::size_t rows = page_.TableRowsPerPage();
-        for (int table = 0; table < page_.TablePages(report_.Cadets.size()); ++table) {
+        for (int table = 0; table < page_.TablePages(PageGeometry::TableRows(report_)); ++table) {
             PaintTablePage(table * rows, rows);
             if (const auto outcome = EndPage(); outcome) return *outcome;
         }
@@ -122,20 +151,38 @@ class ReportPainter {
              kBodySize);
         if (!report_.GraderName.isEmpty()) Line(y, QStringLiteral("Grader: %1").arg(report_.GraderName), kBodySize);
         Line(y, QStringLiteral("Class size: %1").arg(summary_.ClassSize), kBodySize);
+        if (!report_.NotScored.empty()) Line(y, NotScoredLine(), kBodySize, true);
         Line(y, QString::fromStdString(roster::PassedLine(summary_, QLocale().decimalPoint().toStdString())), kBodySize,
              true);
         Line(y, QStringLiteral("Pass mark: %1 points").arg(summary_.PassMark), kBodySize);
+        if (std::ranges::any_of(report_.Cadets, [](const roster::ScoredCadet& c) { return AnyAccepted(c.Entry); }))
+            Line(y, QLatin1String(kAcceptedNote), kBodySize);
+        if (std::ranges::any_of(report_.Cadets, [](const roster::ScoredCadet& c) { return c.Entry.GenderDiffers; }))
+            Line(y, QLatin1String(kGenderNote), kBodySize);
         Line(y, QStringLiteral("Mean points per test:"), kBodySize);
         for (int kind = 0; kind < charts::kTestKindCount; ++kind)
             Line(y,
                  QStringLiteral("    %1: %2")
                      .arg(QLatin1String(charts::KindTitle(charts::TestKind(kind))),
-                          MeanPointsText(summary_.MeanPoints[kind], summary_.ClassSize)),
+                          MeanPointsText(summary_.MeanPoints[kind], int(summary_.Totals.size()))),
                  kBodySize);
 
         const double plotHeight = (page_.ContentHeight() - y) / 2 - LineHeight(kHeadingSize);
         PaintPlot(y, QStringLiteral("Totals"), plotHeight, PaintTotalsHistogram);
         PaintPlot(y, QStringLiteral("Mean points per test"), plotHeight, PaintMeanPointsBars);
+    }
+
+    // "2 not scored: Gabriel Stone (row 1), Ann Lee (row 4)", cut to the page's width (the table lists them all).
+    QString NotScoredLine() const {
+        QStringList cadets;
+        for (const NotScoredCadet& cadet : report_.NotScored) cadets << NotScoredName(cadet);
+        const QString line =
+            QStringLiteral("%1 not scored: %2").arg(report_.NotScored.size()).arg(cadets.join(QStringLiteral(", ")));
+        return QFontMetricsF(Font(kBodySize, true)).elidedText(line, Qt::ElideRight, page_.Size().width());
+    }
+    static QString NotScoredName(const NotScoredCadet& cadet) {
+        const QString name = NameText(cadet.Name).isEmpty() ? QStringLiteral("(no name)") : NameText(cadet.Name);
+        return QStringLiteral("%1 (%2)").arg(name, cadet.Place);
     }
 
     void PaintPlot(double& y, const QString& heading, double height,
@@ -188,21 +235,36 @@ class ReportPainter {
         painter_.setPen(QPen(kRuleColour, 0.5));
         painter_.drawLine(QPointF(0, y), QPointF(page_.Size().width(), y));
 
-        const std::size_t end = std::min(report_.Cadets.size(), first + rows);
+        const std::size_t end = std::min(PageGeometry::TableRows(report_), first + rows);
         for (std::size_t i = first; i < end; ++i, y += LineHeight(kBodySize)) {
-            const roster::ScoredCadet& cadet = report_.Cadets[i];
             if ((i - first) % 2 == 1)
                 painter_.fillRect(QRectF(0, y, page_.Size().width(), LineHeight(kBodySize)), kStripeColour);
+            // The cadets not scored close the table, their rows saying so.
+            if (i >= report_.Cadets.size()) {
+                PaintNotScoredRow(y, report_.NotScored[i - report_.Cadets.size()]);
+                continue;
+            }
+            const roster::ScoredCadet& cadet = report_.Cadets[i];
             std::array<QString, kTableColumns> cells;
             cells[0] = NameText(cadet.Entry.Name);
-            cells[1] = GenderName(cadet.Entry.Results.CadetGender);
+            cells[1] = MarkedGender(cadet.Entry);
             for (int kind = 0; kind < charts::kTestKindCount; ++kind)
-                cells[2 + kind] = QString::number(cadet.Score.TestPoints[kind]);
+                cells[2 + kind] = Marked(QString::number(cadet.Score.TestPoints[kind]), cadet.Entry.Accepted[kind]);
             cells[7] = QString::number(cadet.Score.Total);
             cells[8] = YesOrNo(cadet.Score.Passed);
             cells[9] = cadet.Score.Passed ? QString() : QString::number(cadet.Score.Distance);
             TableRow(y, cells, false, cadet.Score.Passed ? kPassedColour : kFailedColour);
         }
+    }
+
+    // A row of the table across its width: the cadet, where to find the cadet, and that there is no score.
+    void PaintNotScoredRow(double y, const NotScoredCadet& cadet) {
+        painter_.setFont(Font(kBodySize));
+        painter_.setPen(kTextColour);
+        const QRectF row(kCellPadding, y, page_.Size().width() - 2 * kCellPadding, LineHeight(kBodySize));
+        const QString text = QStringLiteral("%1: not scored").arg(NotScoredName(cadet));
+        painter_.drawText(row, Qt::AlignLeft | Qt::AlignVCenter,
+                          QFontMetricsF(painter_.font()).elidedText(text, Qt::ElideRight, row.width()));
     }
 
     void PaintCardPage(std::size_t first) {
@@ -242,7 +304,7 @@ class ReportPainter {
             CardText(card, y, 0, width, QStringLiteral("Class: %1").arg(report_.ClassName));
             y += LineHeight(kBodySize);
         }
-        CardText(card, y, 0, width / 2, QStringLiteral("Gender: %1").arg(GenderName(gender)));
+        CardText(card, y, 0, width / 2, QStringLiteral("Gender: %1").arg(MarkedGender(cadet.Entry)));
         CardText(card, y, width / 2, width / 2,
                  QStringLiteral("Test date: %1").arg(QLocale().toString(report_.TestDate, QLocale::ShortFormat)));
         y += LineHeight(kBodySize) * 1.5;
@@ -256,7 +318,8 @@ class ReportPainter {
         for (int kind = 0; kind < charts::kTestKindCount; ++kind, y += LineHeight(kBodySize)) {
             CardText(card, y, 0, resultLeft, TestCaption(kind, gender));
             CardText(card, y, resultLeft, pointsLeft - resultLeft,
-                     ResultText(charts::TestKind(kind), gender, cadet.Entry.Results.Values[kind]));
+                     Marked(ResultText(charts::TestKind(kind), gender, cadet.Entry.Results.Values[kind]),
+                            cadet.Entry.Accepted[kind]));
             CardText(card, y, pointsLeft, width - pointsLeft, QString::number(cadet.Score.TestPoints[kind]));
         }
         y += LineHeight(kBodySize) / 2;
@@ -267,6 +330,14 @@ class ReportPainter {
         if (!cadet.Score.Passed)
             CardText(card, y, 2 * width / 3, width / 3,
                      QStringLiteral("Distance from passing: %1").arg(cadet.Score.Distance), false, verdict);
+        if (AnyAccepted(cadet.Entry)) {
+            y += LineHeight(kBodySize);
+            CardText(card, y, 0, width, QLatin1String(kAcceptedNote));
+        }
+        if (cadet.Entry.GenderDiffers) {
+            y += LineHeight(kBodySize);
+            CardText(card, y, 0, width, QLatin1String(kGenderNote));
+        }
 
         // The grader's name and signature, on lines at the card's foot.
         const double signY = card.bottom() - LineHeight(kBodySize);
@@ -329,7 +400,7 @@ QString MeanPointsText(double mean, int classSize, const QLocale& locale) {
 }
 
 int ReportPageCount(const ClassReport& report, const QSizeF& printableSize) {
-    return PageGeometry(printableSize).PageCount(report.Cadets.size());
+    return PageGeometry(printableSize).PageCount(report);
 }
 
 RenderOutcome RenderClassReport(QPagedPaintDevice& device, const ClassReport& report, const ReportProgress& progress) {

@@ -1,15 +1,16 @@
 #pragma once
 
 // The class report, on paper or as a PDF file: a summary page (the chart edition, the date, the
-// class size, how many passed, the mean points per test and the two plots), the class table over
-// as many pages as it needs with its header on each, and a scorecard for every cadet, three to a
-// page to be cut apart. Every page carries its number. Qt Gui only, so it renders without a display.
+// class size with the cadets not scored named, how many passed, the mean points per test and the two plots), the class
+// table over as many pages as it needs with its header on each, and a scorecard for every cadet, three to a page to be
+// cut apart. Every page carries its number. Qt Gui only, so it renders without a display.
 
 #include <QDate>
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QSizeF>
 #include <QString>
+#include <string>
 #include <vector>
 
 #include "charts/ChartFile.h"
@@ -19,12 +20,20 @@
 
 namespace report {
 
+// A cadet of the class who has no score yet: on the summary page and at the end of the class table, so that the
+// report counts the class as it is.
+struct NotScoredCadet {
+    std::string Name;  // as typed (program text); may be blank
+    QString Place;     // where the grader finds the cadet: "row 3" of the sheet, "line 4" of a roster file
+};
+
 struct ClassReport {
-    charts::ChartList Edition;                // the chart list the class was scored on
-    QDate TestDate;                           // shown on the summary page and every scorecard
-    std::vector<roster::ScoredCadet> Cadets;  // in the order the table and the scorecards give them
-    QString ClassName = {};                   // the class or unit; left out when empty
-    QString GraderName = {};                  // written on every scorecard; a line to fill in when empty
+    charts::ChartList Edition;                   // the chart list the class was scored on
+    QDate TestDate;                              // shown on the summary page and every scorecard
+    std::vector<roster::ScoredCadet> Cadets;     // in the order the table and the scorecards give them
+    QString ClassName = {};                      // the class or unit; left out when empty
+    QString GraderName = {};                     // written on every scorecard; a line to fill in when empty
+    std::vector<NotScoredCadet> NotScored = {};  // counted in the class size, listed, given no scorecard
 };
 
 // A result as the report prints it, in one form with its unit: a count as it is ("45"), the hang in

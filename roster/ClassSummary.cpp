@@ -26,9 +26,9 @@ std::int64_t RoundBinWidth(std::int64_t low, std::int64_t high, std::int64_t pas
 
 }  // namespace
 
-ClassSummary SummarizeClass(const std::vector<charts::ScoreSummary>& scores, std::int32_t passMark) {
+ClassSummary SummarizeClass(const std::vector<charts::ScoreSummary>& scores, std::int32_t passMark, int notScored) {
     ClassSummary summary;
-    summary.ClassSize = static_cast<int>(scores.size());
+    summary.ClassSize = static_cast<int>(scores.size()) + notScored;
     summary.PassMark = passMark;
     std::array<double, charts::kTestKindCount> sums{};
     for (const charts::ScoreSummary& score : scores) {

@@ -16,15 +16,16 @@
 namespace roster {
 
 struct ClassSummary {
-    int ClassSize = 0;
+    int ClassSize = 0;  // every cadet of the class, those not scored included
     int Passed = 0;
     std::int32_t PassMark = 0;
-    std::array<double, charts::kTestKindCount> MeanPoints{};  // 0 for an empty class
-    std::vector<std::int64_t> Totals;                         // one a cadet, in the order given
+    std::array<double, charts::kTestKindCount> MeanPoints{};  // of the scored cadets; 0 when none is
+    std::vector<std::int64_t> Totals;                         // one a scored cadet, in the order given
 };
 
-// The summary of the scored cadets against the pass mark.
-ClassSummary SummarizeClass(const std::vector<charts::ScoreSummary>& scores, std::int32_t passMark);
+// The summary of the scored cadets against the pass mark, in a class that also holds notScored cadets who have no
+// score yet (counted in the class size; none of them has passed).
+ClassSummary SummarizeClass(const std::vector<charts::ScoreSummary>& scores, std::int32_t passMark, int notScored = 0);
 
 // "Passed: N of M (P%)", the share with at most one decimal written with the caller's decimal separator
 // ("Passed: 2 of 3 (66.7%)", "(66,7%)" with a comma); "Passed: 0 of 0" for an empty class.

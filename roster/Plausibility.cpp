@@ -54,7 +54,12 @@ std::optional<std::string> GuessIntent(charts::TestKind kind, std::string_view t
             return std::nullopt;
         return std::string(parts->first) + ":" + std::string(parts->second);
     }
-    if (kind != charts::TestKind::LongJump) return std::nullopt;
+    if (kind != charts::TestKind::LongJump) {
+        // A count typed with a stray point: "4.1" for 41.
+        const auto parts = PointParts(typed);
+        if (!parts) return std::nullopt;
+        return std::string(parts->first) + std::string(parts->second);
+    }
     // Feet and inches typed with a point: "6.7" for 6'7, "5.10" for 5'10.
     if (const auto parts = PointParts(typed)) {
         const int feet = std::stoi(std::string(parts->first));

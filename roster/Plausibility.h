@@ -44,9 +44,9 @@ PlausibleRange PlausibleRangeOf(charts::TestKind kind, std::optional<charts::Gen
 // True when the value lies inside the range, its bounds included.
 bool IsPlausible(const PlausibleRange& range, double value);
 
-// What was most likely meant by a result outside its range, as the grader would type it ("2:06" for a
-// run typed "2.06", "6'7" for a jump typed "6.7", "78.7" for a jump of "200" centimetres); nothing when
-// no guess fits.
+// What was most likely meant by a result outside its range or a count with a point, as the grader would type it
+// ("2:06" for a run typed "2.06", "6'7" for a jump typed "6.7", "78.7" for a jump of "200" centimetres, "41" for
+// sit-ups typed "4.1"); nothing when no guess fits. The guess is not checked against the range.
 std::optional<std::string> GuessIntent(charts::TestKind kind, std::string_view typed);
 
 // The mark a grader's acceptance of an implausible result leaves after the result: "2.06!". Spreadsheets

@@ -110,8 +110,40 @@ std::string ResultText(charts::TestKind kind, bool hang, std::string_view typed)
     return text;
 }
 
-// One test's field as ParseTestResult reads it, the message naming the column by the caption given.
-std::variant<double, std::string> ParseResult(charts::TestKind kind, std::string_view text, const char* caption) {
+// True for a test whose result is a count of repetitions: a whole number. Pull-ups count only for a male cadet: a
+// female cadet's hang is in seconds.
+bool IsCount(charts::TestKind kind, std::optional<charts::Gender> gender) {
+    return kind == charts::TestKind::SitUps || kind == charts::TestKind::PushUps ||
+           (kind == charts::TestKind::PullUps && gender == charts::Gender::Male);
+}
+
+// What the typed result most likely meant, when that reads as a plausible result of the test (see GuessIntent).
+std::optional<std::string> PlausibleGuess(charts::TestKind kind, std::string_view typed,
+                                          std::optional<charts::Gender> gender) {
+    std::optional<std::string> guess = GuessIntent(kind, typed);
+    if (!guess || CheckTestCell(kind, *guess, gender).State != CellState::Readable) return std::nullopt;
+    return guess;
+}
+
+// The advice for a result typed with a decimal comma, in a form that reads as meant: the point in place of the
+// comma ("write decimals with a point (70.5)") when that reads as it stands, else what it most likely meant ("did
+// you mean 2:06?" for a run typed "2,06"); nothing when no form fits.
+std::optional<std::string> DecimalCommaAdvice(charts::TestKind kind, std::string_view typed,
+                                              std::optional<charts::Gender> gender) {
+    if (typed.find(',') == std::string_view::npos || typed.find('.') != std::string_view::npos) return std::nullopt;
+    std::string withPoint(typed);
+    std::ranges::replace(withPoint, ',', '.');
+    if (CheckTestCell(kind, withPoint, gender).State == CellState::Readable)
+        return "write decimals with a point (" + withPoint + ")";
+    if (const std::optional<std::string> guess = PlausibleGuess(kind, withPoint, gender))
+        return "did you mean " + *guess + "?";
+    return std::nullopt;
+}
+
+// One test's field as ParseTestResult reads it, the message naming the column by the caption given and its advice
+// fitting a cadet of the gender.
+std::variant<double, std::string> ParseResult(charts::TestKind kind, std::string_view text, const char* caption,
+                                              std::optional<charts::Gender> gender) {
     bool accepted = false;
     const std::string_view typed = WithoutAcceptMark(text, accepted);
     const std::string quoted = std::string(caption) + " " + Quoted(Trimmed(text));
@@ -127,12 +159,8 @@ std::variant<double, std::string> ParseResult(charts::TestKind kind, std::string
             return quoted + ": the seconds after the colon must be below 60";
         if (kind == charts::TestKind::LongJump && PartTooLarge(typed, kFeetSeparator, kInchesPerFoot))
             return quoted + ": the inches after the foot mark must be below 12";
-        if (typed.find(',') != std::string_view::npos && typed.find('.') == std::string_view::npos) {
-            std::string withPoint(typed);
-            std::ranges::replace(withPoint, ',', '.');
-            if (ParseNumber(withPoint) || ParseRunTime(withPoint) || ParseJumpLength(withPoint))
-                return quoted + " is not a number: write decimals with a point (" + withPoint + ")";
-        }
+        if (const std::optional<std::string> advice = DecimalCommaAdvice(kind, typed, gender))
+            return quoted + " is not a number: " + *advice;
         return quoted + " is not a number";
     }
     // Entered results are counts, times and lengths: below 0, or a run of no time, is a typing error.
@@ -148,28 +176,32 @@ const char* FieldCaption(std::size_t field) {
 }
 
 std::variant<double, std::string> ParseTestResult(charts::TestKind kind, std::string_view text) {
-    return ParseResult(kind, text, charts::kTestCaptions[int(kind)]);
+    return ParseResult(kind, text, charts::kTestCaptions[int(kind)], std::nullopt);
 }
 
 CellCheck CheckTestCell(charts::TestKind kind, std::string_view text, std::optional<charts::Gender> gender,
                         bool acceptImplausible) {
     const char* caption = gender ? charts::TestCaption(kind, *gender) : charts::kTestCaptions[int(kind)];
     if (IsBlankText(text)) return {CellState::Missing, std::string(caption) + " is not entered yet"};
-    const std::variant<double, std::string> value = ParseResult(kind, text, caption);
+    const std::variant<double, std::string> value = ParseResult(kind, text, caption, gender);
     if (const auto* what = std::get_if<std::string>(&value)) return {CellState::Unreadable, *what};
     const double read = std::get<double>(value);
-    const PlausibleRange range = PlausibleRangeOf(kind, gender);
-    if (IsPlausible(range, read)) return {CellState::Readable, {}, read};
     bool accepted = false;
     const std::string_view typed = WithoutAcceptMark(text, accepted);
+    // A count with a point is a slip ("4.1" for 41), whatever it would score.
+    if (IsCount(kind, gender) && typed.find('.') != std::string_view::npos) {
+        std::string message = std::string(caption) + " " + Quoted(Trimmed(text)) + " is not a whole number";
+        if (const std::optional<std::string> guess = PlausibleGuess(kind, typed, gender))
+            message += ": did you mean " + *guess + "?";
+        return {CellState::Unreadable, std::move(message)};
+    }
+    const PlausibleRange range = PlausibleRangeOf(kind, gender);
+    if (IsPlausible(range, read)) return {CellState::Readable, {}, read};
     std::string message =
         std::string(caption) + " " + ResultText(kind, range.Hang, typed) + " is implausible (" +
         (read < range.Low ? "below " + std::string(range.LowText) : "above " + std::string(range.HighText)) + ")";
-    if (const std::optional<std::string> guess = GuessIntent(kind, typed)) {
-        const std::variant<double, std::string> meant = ParseTestResult(kind, *guess);
-        if (const double* meantValue = std::get_if<double>(&meant); meantValue && IsPlausible(range, *meantValue))
-            message += ": did you mean " + *guess + "?";
-    }
+    if (const std::optional<std::string> guess = PlausibleGuess(kind, typed, gender))
+        message += ": did you mean " + *guess + "?";
     if (accepted || acceptImplausible) return {CellState::Accepted, message + "; accepted as typed", read};
     return {CellState::Implausible, std::move(message), read};
 }
@@ -241,6 +273,8 @@ std::variant<Cadet, RowProblem> ParseRow(const RosterRow& row, bool acceptImplau
         bool accepted = false;
         cadet.Entered[std::size_t(kind)] = WithoutAcceptMark(row.Results[std::size_t(kind)], accepted);
         cadet.Results.Values[std::size_t(kind)] = check.Cells[kFirstTestField + std::size_t(kind)].Value;
+        cadet.Accepted[std::size_t(kind)] =
+            check.Cells[kFirstTestField + std::size_t(kind)].State == CellState::Accepted;
     }
     cadet.Results.CadetGender = *ParseGender(row.Gender);
     return cadet;

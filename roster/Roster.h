@@ -43,6 +43,8 @@ struct Cadet {
     std::string Name;
     charts::Results Results;
     std::array<std::string, charts::kTestKindCount> Entered;  // the results as typed, blanks around them dropped
+    std::array<bool, charts::kTestKindCount> Accepted{};      // implausible results the grader accepted as typed
+    bool GenderDiffers = false;  // the gender is not the one the class book had for the name on the date before
 };
 
 // A cadet and the score the charts gave.
@@ -67,6 +69,7 @@ enum class CellState {
     Accepted,     // an implausible value the grader accepted (it ends with the accept mark)
     Duplicate,    // a name another cadet of the roster has too
     LineFault,    // the row's line could not be read as it stands and was read another way
+    Differs,      // a gender other than the cadet's on the last test date of the class book
 };
 
 // True for the states that keep a row from being scored.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "classbook/ClassBook.h"
 #include "tests/classbook/BookFixtures.h"
@@ -218,6 +219,28 @@ TEST_F(ClassBookTest, DueListGoesByTheLastPassAndTheBooksPeriod) {
     EXPECT_EQ(Book().SetDueMonths(0)->Kind, ErrorKind::Refused);
     EXPECT_EQ(Book().SetDueMonths(kMaxDueMonths + 1)->Kind, ErrorKind::Refused);
     EXPECT_EQ(Value(Book().DueMonths()), 12);
+}
+
+// The gender each name had on the last date before a day: a later date's gender counts, a name both genders share on
+// that date counts for neither, and dates from the day on do not count.
+TEST_F(ClassBookTest, GendersBeforeADayAreThoseOfEachNamesLastDate) {
+    Import("2026-01-10", {classbook_test::Man("Ann Lee", 100), classbook_test::Man("Sam", 100),
+                          classbook_test::Woman("Sam", 90), classbook_test::Man("Kit", 100)});
+    Import("2026-03-10", {classbook_test::Woman("Ann Lee", 100)});  // another cadet of that name
+    Import("2026-05-10", {classbook_test::Woman("Kit", 100)});
+    const auto genders = [&](const char* day) {
+        std::string text;
+        std::map<std::string, EarlierGender> sorted;
+        for (const auto& [key, earlier] : classbook_test::Value(Book().GendersBefore(classbook_test::Day(day))))
+            sorted.emplace(key, earlier);
+        for (const auto& [key, earlier] : sorted)
+            text += key + ":" + (earlier.CadetGender == charts::Gender::Male ? "M" : "F") + "@" +
+                    DateText(earlier.Day) + " ";
+        return text;
+    };
+    EXPECT_EQ(genders("2026-01-10"), "");
+    EXPECT_EQ(genders("2026-03-10"), "ann lee:M@2026-01-10 kit:M@2026-01-10 ");
+    EXPECT_EQ(genders("2026-06-01"), "ann lee:F@2026-03-10 kit:F@2026-05-10 ");
 }
 
 }  // namespace

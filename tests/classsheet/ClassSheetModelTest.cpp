@@ -88,7 +88,7 @@ TEST_F(ClassSheetModelTest, AnUnreadableValueMarksItsCellAndTheRowScoresOnlyOnce
         EXPECT_FALSE(At(0, bad.Column, Qt::ToolTipRole).toString().isEmpty());
         EXPECT_EQ(model_.Cadet(0).States[static_cast<std::size_t>(bad.Column)], CellState::Unreadable);
         EXPECT_FALSE(At(0, kTotal).isValid()) << "no score while a cell cannot be read";
-        EXPECT_FALSE(At(0, kPassed).isValid());
+        EXPECT_EQ(At(0, kPassed).toString(), QStringLiteral("Not scored"));
         undo_.undo();
         EXPECT_TRUE(At(0, kTotal).isValid());
         EXPECT_FALSE(At(0, bad.Column, Qt::BackgroundRole).isValid());
@@ -320,7 +320,11 @@ TEST_F(SheetSortFilterTest, SortsAnyColumnWithUnscoredRowsAfterAndTheBlankRowLas
 
 TEST_F(SheetSortFilterTest, ShowsOnlyTheFailedAndFindsANameFromTheRowAfter) {
     filter_.SetFailedOnly(true);
-    EXPECT_EQ(Names(), (QStringList{"amy", QString()})) << "unscored rows have not failed; the blank row stays";
+    EXPECT_EQ(Names(), (QStringList{"amy", "Cy", QString()}))
+        << "the failed, those not scored yet (they may fail too), and the blank row";
+    EXPECT_EQ(filter_.index(0, kPassed).data().toString(), QStringLiteral("No"));
+    EXPECT_EQ(filter_.index(1, kPassed).data().toString(), QStringLiteral("Not scored"));
+    EXPECT_FALSE(filter_.index(2, kPassed).data().isValid()) << "the blank row has no verdict to give";
     filter_.SetFailedOnly(false);
     EXPECT_EQ(filter_.FindName(QStringLiteral("O"), -1).row(), 3) << "Bo, in any case";
     EXPECT_EQ(filter_.FindName(QStringLiteral("y"), 1).row(), 2) << "Cy, after amy";

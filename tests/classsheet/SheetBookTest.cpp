@@ -24,6 +24,7 @@
 #include "tests/classbook/FaultVfs.h"
 #include "tests/classbook/OldBooks.h"
 #include "tests/classsheet/SheetWindowFixture.h"
+#include "tests/report/PdfText.h"
 
 namespace classsheet::test {
 namespace {
@@ -170,6 +171,46 @@ TEST_F(SheetBookTest, EveryEditAndEveryUndoIsInTheBookAtOnce) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return Status().contains(QStringLiteral("on every test date")); }))
         << Status().toStdString();
     EXPECT_EQ(OnDisk(path, kFirst)[2], QStringLiteral("Ben Okafor-Reid:50"));
+}
+
+// A gender typed other than the one a cadet's name had on the date before is marked for a look, as an accepted
+// implausible value is (yellow, the reason in its tip), whether the cadet's row is edited or typed anew; the row
+// still scores.
+TEST_F(SheetBookTest, AGenderOtherThanOnTheDateBeforeIsMarkedForALook) {
+    ASSERT_TRUE(window_->OpenRoster(MakeBook()));
+    GoTo(3, kName);
+    Type(QStringLiteral("Ada Lin\tm\t12\t3\t6\t3:10\t38\n"));  // Ada was F
+    GoTo(0, kGender);
+    Type(QStringLiteral("F\n"));  // Carlos was M
+    struct Case {
+        int Row;
+        CellState State;
+        const char* Reason;
+    };
+    for (const Case& row :
+         {Case{0, CellState::Differs, "Carlos Mendez was M on 2026-01-10"}, Case{1, CellState::Readable, ""},
+          Case{3, CellState::Differs, "Ada Lin was F on 2026-01-10"}}) {
+        SCOPED_TRACE(row.Row);
+        EXPECT_EQ(Cell(row.Row, kGender, kCellStateRole).toInt(), static_cast<int>(row.State));
+        EXPECT_TRUE(Cell(row.Row, kTotal).isValid()) << "the row still scores";
+        if (row.State == CellState::Readable) continue;
+        EXPECT_EQ(Cell(row.Row, kGender, Qt::BackgroundRole).value<QColor>(), kMissingMark);
+        EXPECT_TRUE(Cell(row.Row, kGender, Qt::ToolTipRole).toString().startsWith(QLatin1String(row.Reason)))
+            << Cell(row.Row, kGender, Qt::ToolTipRole).toString().toStdString();
+    }
+    // The report marks them too.
+    const QString pdf = folder_.filePath(QStringLiteral("report.pdf"));
+    dialogAnswers_ = {pdf};
+    Trigger("actExportPdf");
+    const std::string report = report_test::PdfText(pdf.toStdString());
+    const std::size_t carlos = report.find("Gender: Female?");
+    EXPECT_NE(carlos, std::string::npos) << report;
+    EXPECT_EQ(report.find("Gender: Female?", carlos + 1), std::string::npos) << "Dana's gender is as before";
+    EXPECT_NE(report.find("Gender: Male?"), std::string::npos) << "Ada's";
+
+    GoTo(0, kGender);
+    Type(QStringLiteral("M\n"));
+    EXPECT_EQ(Cell(0, kGender, kCellStateRole).toInt(), static_cast<int>(CellState::Readable)) << "put back";
 }
 
 TEST_F(SheetBookTest, ANameOfAnotherCadetIsRefusedAndTheSheetStaysAsTheBookIs) {

@@ -62,6 +62,48 @@ TEST_F(SheetReportTest, FollowsTheOrderShownAndTheChoiceOfCadets) {
     EXPECT_TRUE(seams_.Messages.empty());
 }
 
+// A cadet with no score yet (a held-back typo) stays on the retest list and in the report's count of the class.
+TEST_F(SheetReportTest, ACadetNotScoredIsShownAndCountedNeverDropped) {
+    const QByteArray four(kFourCadets);
+    const qsizetype rows = four.indexOf('\n') + 1;
+    ASSERT_TRUE(window_->OpenRoster(WriteFile(
+        QStringLiteral("class.csv"), four.left(rows) + "Gabriel Stone,M,40,8,30,2.06,80\r\n" + four.mid(rows))));
+    QTest::keySequence(window_.get(), QKeySequence(QStringLiteral("Ctrl+L")));
+    ASSERT_EQ(Cell(0, kName).toString(), QStringLiteral("Gabriel Stone"));
+    EXPECT_EQ(Cell(0, kPassed).toString(), QStringLiteral("Not scored"));
+
+    struct Case {
+        const char* Scope;
+        const char* ClassSize;
+    };
+    for (const Case& report : {Case{"optShownCadets", "Class size: 3"}, Case{"optAllCadets", "Class size: 5"}}) {
+        SCOPED_TRACE(report.Scope);
+        seams_.Messages.clear();
+        const std::string text = Report(report.Scope);
+        EXPECT_NE(text.find(report.ClassSize), std::string::npos) << text;
+        EXPECT_NE(text.find("1 not scored: Gabriel Stone (row 1)"), std::string::npos) << text;
+        EXPECT_NE(text.find("Gabriel Stone (row 1): not scored"), std::string::npos) << "in the class table";
+        ASSERT_EQ(seams_.Messages.size(), 1u);
+        EXPECT_TRUE(seams_.Messages[0].text.contains(QStringLiteral("the report names them as not scored")))
+            << seams_.Messages[0].text.toStdString();
+    }
+}
+
+// A value the grader accepted though implausible is marked on the report, which says what the mark means.
+TEST_F(SheetReportTest, AnAcceptedImplausibleValueIsMarkedOnTheReport) {
+    ASSERT_TRUE(window_->OpenRoster(WriteFile(QStringLiteral("class.csv"), kFourCadets)));
+    GoTo(0, kRun);
+    Type(QStringLiteral("2.06\n"));
+    GoTo(0, kRun);
+    Trigger("actAcceptImplausible");
+    ASSERT_TRUE(Cell(0, kTotal).isValid());
+    const std::string text = Report("optAllCadets");
+    EXPECT_NE(text.find("0:02.1!"), std::string::npos) << text;
+    EXPECT_NE(text.find("! marks a result outside its test's plausible range that the grader accepted as typed"),
+              std::string::npos);
+    EXPECT_EQ(text.find("1:45!"), std::string::npos) << "Ben's run is as typed";
+}
+
 TEST_F(SheetReportTest, DateClassAndGraderAreOnTheReportAndRemembered) {
     ASSERT_TRUE(window_->OpenRoster(WriteFile(QStringLiteral("class.csv"), kFourCadets)));
     const QDate testDate(2026, 5, 4);

@@ -223,8 +223,12 @@ TEST_F(frmClassSheetTest, ShowsOnlyTheFailedAndFindsACadetByName) {
     auto* failedOnly = window_->findChild<QCheckBox*>(QStringLiteral("chkFailedOnly"));
     ASSERT_NE(failedOnly, nullptr);
     failedOnly->click();
-    ASSERT_EQ(table_->model()->rowCount(), 2);
-    EXPECT_EQ(Cell(0, kName).toString(), QStringLiteral("Cy Cole"));
+    ASSERT_EQ(table_->model()->rowCount(), 3);
+    EXPECT_EQ(Cell(0, kName).toString(), QStringLiteral("Bob Burr")) << "his run does not read: not scored yet";
+    EXPECT_EQ(Cell(0, kPassed).toString(), QStringLiteral("Not scored"));
+    EXPECT_GE(table_->columnWidth(kPassed), table_->fontMetrics().horizontalAdvance(QStringLiteral("Not scored")))
+        << "the mark is read whole";
+    EXPECT_EQ(Cell(1, kName).toString(), QStringLiteral("Cy Cole"));
     failedOnly->click();
 
     QTest::keySequence(window_.get(), QKeySequence::Find);

@@ -105,6 +105,24 @@ TEST_F(ClassReportTest, TheTableHeaderIsRepeatedOnEachOfItsPages) {
     EXPECT_EQ(report_test::PdfPageCount(Pdf()), 1 + 3 + 40);
 }
 
+// Cadets with no score count in the class, are named on the summary page and close the class table, and get no
+// scorecard: 52 scored and 3 not scored fill two pages of the table (52 rows a page) and 18 of scorecards.
+TEST_F(ClassReportTest, CadetsNotScoredCountInTheClassAndCloseTheTable) {
+    ClassReport report = SampleClass(52);
+    report.NotScored = {{"Gabriel Stone", QStringLiteral("row 1")},
+                        {" ", QStringLiteral("row 7")},
+                        {"Ann Lee", QStringLiteral("row 60")}};
+    ASSERT_EQ(Write(report), RenderOutcome::Finished);
+    const std::string text = report_test::PdfText(Pdf());
+    EXPECT_NE(text.find("Class size: 55"), std::string::npos) << text;
+    EXPECT_NE(text.find("3 not scored: Gabriel Stone (row 1), (no name) (row 7), Ann Lee (row 60)"), std::string::npos);
+    const std::size_t lastScored = text.find(report.Cadets.back().Entry.Name);
+    for (const char* row : {"Gabriel Stone (row 1): not scored", "(no name) (row 7): not scored"})
+        EXPECT_GT(text.find(row), lastScored) << row << ": after the scored cadets";
+    EXPECT_EQ(text.find("Gabriel Stone\n"), std::string::npos) << "no scorecard";
+    EXPECT_EQ(report_test::PdfPageCount(Pdf()), 1 + 2 + 18);
+}
+
 TEST_F(ClassReportTest, FontsAreEmbedded) {
     ASSERT_EQ(Write(SampleClass(3)), RenderOutcome::Finished);
     const std::string fonts = report_test::PdfFonts(Pdf());
@@ -210,6 +228,46 @@ TEST_F(ClassReportTest, ClassGraderAndResultsAreOnTheScorecards) {
     EXPECT_NE(text.find("Sgt. Lee"), std::string::npos);
     EXPECT_NE(text.find("2:06"), std::string::npos);
     EXPECT_NE(text.find(" in)"), std::string::npos);
+}
+
+// A result the grader accepted though implausible is marked where it shows (its scorecard, its points in the table),
+// and the report says what the mark means; a class with none has neither mark nor note.
+TEST_F(ClassReportTest, AcceptedImplausibleResultsAreMarkedAndTheMarkExplained) {
+    const std::string note = "! marks a result outside its test's plausible range that the grader accepted as typed";
+    ClassReport plain = SampleClass(3);
+    ASSERT_EQ(Write(plain), RenderOutcome::Finished);
+    EXPECT_EQ(report_test::PdfText(Pdf()).find(note), std::string::npos);
+
+    ClassReport report = SampleClass(3);
+    roster::Cadet& fast = report.Cadets[1].Entry;
+    fast.Results.Values[int(charts::TestKind::Run)] = 2.1;
+    fast.Accepted[int(charts::TestKind::Run)] = true;
+    report.Cadets[1].Score.TestPoints[int(charts::TestKind::Run)] = 200;
+    ASSERT_EQ(Write(report), RenderOutcome::Finished);
+    const std::string text = report_test::PdfText(Pdf());
+    EXPECT_NE(text.find("0:02.1!"), std::string::npos) << text;
+    EXPECT_NE(text.find("200!"), std::string::npos) << "the points in the class table";
+    std::size_t notes = 0;
+    for (std::size_t at = text.find(note); at != std::string::npos; at = text.find(note, at + 1)) ++notes;
+    EXPECT_EQ(notes, 2u) << "on the summary page and the marked cadet's scorecard";
+    EXPECT_EQ(std::ranges::count(text, '!'), 4) << "the two marks and the two notes, nothing else";
+}
+
+// A gender unlike the class book's for the name on the date before is marked on the cadet's scorecard and table row,
+// and the report says what the mark means.
+TEST_F(ClassReportTest, AGenderToCheckIsMarkedAndTheMarkExplained) {
+    ClassReport report = SampleClass(3);
+    ASSERT_EQ(report.Cadets[0].Entry.Results.CadetGender, charts::Gender::Female);
+    report.Cadets[0].Entry.GenderDiffers = true;
+    ASSERT_EQ(Write(report), RenderOutcome::Finished);
+    const std::string text = report_test::PdfText(Pdf());
+    EXPECT_NE(text.find("Gender: Female?"), std::string::npos) << text;
+    const std::string note = "? marks a gender unlike the class book's for the name on the test date before";
+    std::size_t notes = 0;
+    for (std::size_t at = text.find(note); at != std::string::npos; at = text.find(note, at + 1)) ++notes;
+    EXPECT_EQ(notes, 2u) << "on the summary page and the marked cadet's scorecard";
+    const std::size_t card = text.find("Female?");
+    EXPECT_NE(text.find("Female?", card + 1), std::string::npos) << "in the class table too";
 }
 
 // The plots paint inside their rectangle only, whatever the class.

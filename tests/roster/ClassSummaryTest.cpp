@@ -34,6 +34,17 @@ TEST(SummarizeClass, CountsPassesAndAveragesEachTest) {
     EXPECT_EQ(PassedLine(empty), "Passed: 0 of 0");
 }
 
+TEST(SummarizeClass, CadetsNotScoredCountInTheClassButNotInTheMeans) {
+    const std::vector<charts::ScoreSummary> scores = {charts::SummarizeScores({100, 120, 80, 100, 100}, 500),
+                                                      charts::SummarizeScores({0, 20, 40, 60, 80}, 500)};
+    const ClassSummary summary = SummarizeClass(scores, 500, 2);
+    EXPECT_EQ(summary.ClassSize, 4);
+    EXPECT_EQ(summary.Passed, 1);
+    EXPECT_EQ(summary.MeanPoints, (std::array<double, 5>{50, 70, 60, 80, 90}));
+    EXPECT_EQ(summary.Totals.size(), 2u) << "a cadet with no score has no total to plot";
+    EXPECT_EQ(PassedLine(summary), "Passed: 1 of 4 (25%)");
+}
+
 TEST(PassedLine, ShareWithAtMostOneDecimal) {
     const std::pair<std::vector<std::int64_t>, const char*> cases[] = {{{500, 100, 600}, "Passed: 2 of 3 (66.7%)"},
                                                                        {{500, 100}, "Passed: 1 of 2 (50%)"},

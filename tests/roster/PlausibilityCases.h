@@ -17,7 +17,7 @@ struct PlausibilityCase {
     charts::TestKind Kind;
     charts::Gender Gender;
     std::string Typed;
-    roster::CellState State;  // Readable, Implausible or Accepted
+    roster::CellState State;  // Readable, Unreadable, Implausible or Accepted
     std::string Guess;        // what the message offers ("did you mean ...?"), or empty
 };
 
@@ -58,6 +58,18 @@ inline std::vector<PlausibilityCase> PlausibilityCases() {
         {TestKind::LongJump, F, "11.9", CellState::Implausible, "11'9"},
         {TestKind::LongJump, F, "144", CellState::Readable, ""},
         {TestKind::LongJump, M, "12'0.5", CellState::Implausible, ""},
+        // Counts are whole numbers: a point is a slip, marked whatever it would score.
+        {TestKind::SitUps, M, "4.1", CellState::Unreadable, "41"},
+        {TestKind::SitUps, F, "99.9", CellState::Unreadable, ""},  // 999 would be no better
+        {TestKind::PushUps, M, "4.0", CellState::Unreadable, "40"},
+        {TestKind::PullUps, M, "1.2", CellState::Unreadable, "12"},
+        {TestKind::SitUps, M, "4.1!", CellState::Unreadable, "41"},  // no count with a point can be accepted
+        {TestKind::PullUps, F, "1.2", CellState::Readable, ""},      // the hang is in seconds
+        // A decimal comma: the advice is a form that reads as meant, never one that is refused in turn.
+        {TestKind::Run, M, "2,06", CellState::Unreadable, "2:06"},
+        {TestKind::LongJump, F, "6,7", CellState::Unreadable, "6'7"},
+        {TestKind::SitUps, M, "4,1", CellState::Unreadable, "41"},
+        {TestKind::SitUps, M, "99,9", CellState::Unreadable, ""},
         // Accepted by the grader: the accept mark after the value.
         {TestKind::Run, M, "2.06!", CellState::Accepted, "2:06"},
         {TestKind::LongJump, M, " 200 ! ", CellState::Accepted, "78.7"},

@@ -84,6 +84,11 @@ TEST(ParseCadet, SaysWhatIsWrongWithARowAndWhereByTheColumnsCaption) {
          6,
          "Jump \"70,5\" is not a number: write decimals with a point (70.5)"},
         {{"A", "F", "1", "2", "3", "100", ""}, 6, "Jump is not entered yet"},
+        // The advice for a decimal comma reads as meant; a count takes no point at all.
+        {{"A", "M", "1", "2", "3", "2,06", "50"}, 5, "Run \"2,06\" is not a number: did you mean 2:06?"},
+        {{"A", "M", "99,9", "2", "3", "100", "50"}, 2, "Sit-ups \"99,9\" is not a number"},
+        {{"A", "M", "4.1", "2", "3", "100", "50"}, 2, "Sit-ups \"4.1\" is not a whole number: did you mean 41?"},
+        {{"A", "M", "1", "2.5", "3", "100", "50"}, 3, "Pull-ups \"2.5\" is not a whole number: did you mean 25?"},
         // Typing errors that would otherwise be scored.
         {{"A", "F", "1", "2", "3", tooManyMinutes, "50"},
          5,

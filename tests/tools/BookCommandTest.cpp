@@ -125,6 +125,19 @@ TEST_F(BookCommandTest, ADateThatExistsIsReplacedOnlyWhenAsked) {
     EXPECT_TRUE(out_.str().ends_with("2026-04-13,2,1,250.00\r\n")) << out_.str();
 }
 
+// A gender other than the name's on the date before is told, as the class sheet marks it, and recorded all the same.
+TEST_F(BookCommandTest, AGenderOtherThanOnTheDateBeforeIsToldAndRecorded) {
+    ImportBoth();
+    WriteFile(Roster("third"),
+              "name,gender,situps,pullups,pushups,run,jump\r\nJohn,F,50,7,40,1:55.5,6'8\r\n"
+              "\"Doe, Jane\",F,45,30,40,2:15,70\r\n");
+    EXPECT_EQ(Run({"book", "import", Book(), Roster("third"), "--date", "2026-07-13", Archive()}), kExitSuccess);
+    EXPECT_EQ(err_.str(), Roster("third") +
+                              ": John was M on 2026-04-13, the last test date before this one: check the gender (it "
+                              "decides whether the pull-ups column counts pull-ups or seconds of hang)\n");
+    EXPECT_EQ(out_.str(), Book() + ": 2026-07-13 recorded, 2 cadets (1 new)\n");
+}
+
 TEST_F(BookCommandTest, ARosterWithRowsThatCannotBeReadRecordsNothing) {
     WriteFile(Roster("bad"), "name,gender,situps,pullups,pushups,run,jump\r\nA,F,40,25,25,135,64\r\nB,X,1,2,3,4,5\r\n");
     EXPECT_EQ(Run({"book", "import", Book(), Roster("bad"), "--date", "2026-01-12", Archive()}), kExitProblems);

@@ -309,7 +309,11 @@ TEST_F(FitmarkBatchTest, ReportOfTheReadableRowsAndTheRestReported) {
               Roster() + ":4: Gender \"X\" is not M, F, male or female\n");
     EXPECT_EQ(charts_test::ReadFile(work_.Folder() + "out.txt"), "");
     const std::string text = report_test::PdfText(pdf);
-    EXPECT_NE(text.find("Passed: 2 of 3 (66.7%)"), std::string::npos) << text;
+    // The class as it is: the row left out counts, named by its line, as the sheet names its rows.
+    EXPECT_NE(text.find("Class size: 4"), std::string::npos) << text;
+    EXPECT_NE(text.find("1 not scored: Bad (line 4)"), std::string::npos) << text;
+    EXPECT_NE(text.find("Bad (line 4): not scored"), std::string::npos) << "in the class table too";
+    EXPECT_NE(text.find("Passed: 2 of 4 (50%)"), std::string::npos) << text;
     EXPECT_NE(text.find("Total points: 620"), std::string::npos);
 }
 

@@ -78,7 +78,8 @@ bool ReadWhole(const std::string& path, std::string& bytes) {
 // on err), else whether every row scored.
 std::optional<bool> ScoreEachRow(const roster::ScoringCharts& charts, const std::string& rosterPath,
                                  bool acceptImplausible, std::ostream& err,
-                                 const std::function<void(roster::ScoredCadet&&)>& take) {
+                                 const std::function<void(roster::ScoredCadet&&)>& take,
+                                 const std::function<void(const roster::KeptRow&)>& leave = {}) {
     // A FIFO or a device would block or never end: only a regular file is a roster.
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(platform::NativePath(rosterPath), error);
@@ -105,10 +106,14 @@ std::optional<bool> ScoreEachRow(const roster::ScoringCharts& charts, const std:
     if (!reader.ExtraColumns().empty())
         ReportLine(err, rosterPath, 1, "the columns after jump are not part of a roster and are ignored");
     bool allScored = true;
+    const auto leaveOut = [&](const roster::KeptRow& row, const std::string& what) {
+        ReportLine(err, rosterPath, row.Line, what);
+        allScored = false;
+        if (leave) leave(row);
+    };
     while (std::optional<roster::KeptRow> row = reader.Next()) {
         if (!row->Fault.empty()) {
-            ReportLine(err, rosterPath, row->Line, roster::ShortPrefix(row->Fault, 120));
-            allScored = false;
+            leaveOut(*row, roster::ShortPrefix(row->Fault, 120));
             continue;
         }
         std::variant<roster::Cadet, roster::RowProblem> cadet = roster::ParseRow(row->Row, acceptImplausible);
@@ -117,8 +122,7 @@ std::optional<bool> ScoreEachRow(const roster::ScoringCharts& charts, const std:
             std::string what = problem->What;
             if (roster::CheckRow(row->Row).Cells[problem->Field].State == roster::CellState::Implausible)
                 what += " (the value ending with !, or --accept-implausible, scores it as typed)";
-            ReportLine(err, rosterPath, row->Line, what);
-            allScored = false;
+            leaveOut(*row, what);
             continue;
         }
         roster::Cadet& read = std::get<roster::Cadet>(cadet);
@@ -158,10 +162,13 @@ std::optional<ScoredRoster> ScoreRosterFile(const std::string& archivePath, cons
                                             bool acceptImplausible, std::ostream& err) {
     std::optional<roster::ScoringCharts> charts = LoadCharts(archivePath, err);
     if (!charts) return std::nullopt;
-    ScoredRoster scored{std::move(*charts), {}, true};
-    const std::optional<bool> allScored =
-        ScoreEachRow(scored.Charts, rosterPath, acceptImplausible, err,
-                     [&scored](roster::ScoredCadet&& cadet) { scored.Cadets.push_back(std::move(cadet)); });
+    ScoredRoster scored{std::move(*charts), {}, true, {}};
+    const std::optional<bool> allScored = ScoreEachRow(
+        scored.Charts, rosterPath, acceptImplausible, err,
+        [&scored](roster::ScoredCadet&& cadet) { scored.Cadets.push_back(std::move(cadet)); },
+        [&scored](const roster::KeptRow& row) {
+            scored.LeftOut.push_back({row.Line, row.Row.Name});
+        });
     if (!allScored) return std::nullopt;
     scored.AllScored = *allScored;
     return scored;

@@ -18,11 +18,18 @@ inline constexpr int kExitProblems = 1;  // rows left out, a chart set that fail
                                          // is not a regular file
 inline constexpr int kExitUsage = 2;
 
+// A row of the roster that does not score: its line and the name typed.
+struct LeftOutRow {
+    int Line = 0;
+    std::string Name;
+};
+
 // A roster's cadets scored on a chart set's charts.
 struct ScoredRoster {
     roster::ScoringCharts Charts;
     std::vector<roster::ScoredCadet> Cadets;  // in the roster's order
     bool AllScored = true;                    // else rows were left out, each reported on err with its line
+    std::vector<LeftOutRow> LeftOut;          // those rows, in the roster's order
 };
 
 // Loads the chart archive as ScoreRoster does and scores the roster; nothing when the charts or the

@@ -151,6 +151,13 @@ int Import(const BookArguments& read, std::ostream& out, std::ostream& err) {
 
     std::optional<classbook::ClassBook> book = OpenBook(bookPath, BookUse::Change, err);
     if (!book) return kExitProblems;
+    // A gender other than the name's on the date before asks for a look, as the class sheet marks it; it is
+    // recorded all the same.
+    const classbook::Result<classbook::EarlierGenders> earlier = book->GendersBefore(*day);
+    if (const auto* genders = std::get_if<classbook::EarlierGenders>(&earlier))
+        for (const roster::ScoredCadet& cadet : scored->Cadets)
+            if (const auto look = classbook::GenderLook(*genders, cadet.Entry.Name, cadet.Entry.Results.CadetGender))
+                err << platform::PrintableText(read.Operands[1]) << ": " << platform::PrintableText(*look) << '\n';
     const classbook::Result<classbook::ImportSummary> imported =
         book->ImportRoster(*day, scored->Charts.List(), scored->Cadets, read.Replace);
     if (const auto* error = std::get_if<classbook::BookError>(&imported))

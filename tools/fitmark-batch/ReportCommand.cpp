@@ -45,7 +45,10 @@ int ReportRoster(const std::string& pdfPath, const std::string& archivePath, con
     const std::optional<ScoredRoster> scored = ScoreRosterFile(archivePath, rosterPath, acceptImplausible, err);
     if (!scored) return kExitProblems;
     const std::unique_ptr<QGuiApplication> application = OffscreenApplication();
-    const report::ClassReport classReport{scored->Charts.List(), QDate::currentDate(), scored->Cadets};
+    report::ClassReport classReport{scored->Charts.List(), QDate::currentDate(), scored->Cadets};
+    // The report counts the class as it is: the rows left out are named by their lines.
+    for (const LeftOutRow& row : scored->LeftOut)
+        classReport.NotScored.push_back({row.Name, QStringLiteral("line %1").arg(row.Line)});
     QString error;
     if (report::WriteClassReportPdf(platform::FromProgramText(pdfPath), classReport, QLocale::system(), error) !=
         report::RenderOutcome::Finished)
