@@ -283,6 +283,24 @@ TEST_F(SheetFileTest, EveryStepReachesTheRecoveryCopyBeforeTheNextKey) {
     EXPECT_FALSE(QFileInfo::exists(recovery)) << "the sheet is the file again: nothing to recover";
 }
 
+// A recovery copy that cannot be written is said in the status bar at the step that wrote it; the next step writes
+// it once it can.
+TEST_F(SheetFileTest, ARecoveryCopyThatCannotBeWrittenIsSaid) {
+    const QString path = WriteFile(QStringLiteral("class.csv"), kRoster);
+    ASSERT_TRUE(window_->OpenRoster(path));
+    const QString recovery = RosterGuard::RecoveryPath(path);
+    // A folder standing under the copy's name, which a whole-file write refuses.
+    ASSERT_TRUE(QDir().mkpath(recovery));
+    window_->Model().setData(window_->Model().index(0, kSitUps), QStringLiteral("55"));
+    EXPECT_TRUE(Status().startsWith(QLatin1String("The recovery copy cannot be written: It is a folder")))
+        << Status().toStdString();
+
+    ASSERT_TRUE(QDir(recovery).removeRecursively());
+    window_->Model().setData(window_->Model().index(1, kSitUps), QStringLiteral("21"));
+    EXPECT_TRUE(ReadFile(recovery).contains("Ann Ames,F,55,")) << ReadFile(recovery).toStdString();
+    EXPECT_TRUE(ReadFile(recovery).contains("Bob Burr,M,21,"));
+}
+
 TEST_F(SheetFileTest, ADiscardedRecoveryCopyIsNotOfferedAgain) {
     const QString path = WriteFile(QStringLiteral("class.csv"), kRoster);
     ASSERT_TRUE(window_->OpenRoster(path));
