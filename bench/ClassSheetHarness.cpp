@@ -8,7 +8,12 @@
 //   fitmark-class-harness edit ROWS EDITS
 //     a sheet of ROWS cadets on screen; one cell typed EDITS times over, each edit rescoring its
 //     row; prints the median nanoseconds of an edit to the row rescored (edits one after another),
-//     and of an edit with the window's follow-up (the summary and the repaint) done each time.
+//     and of an edit with the window's follow-up (the summary and the repaint) done each time. Each edit leaves
+//     the sheet unsaved, so each one writes the recovery copy too.
+//   fitmark-class-harness recovery ROWS WRITES
+//     a sheet of ROWS cadets on screen; the recovery copy of the sheet written WRITES times over, as each step
+//     that leaves the sheet unsaved writes it (the rows taken from the model, written whole, handed to the disk);
+//     prints the median and the slowest nanoseconds of one write.
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -24,6 +29,9 @@
 #include "bench/FirstPaint.h"
 #include "charts/ChartSet.h"
 #include "classsheet/ClassSheetModel.h"
+#include "classsheet/RosterDocument.h"
+#include "classsheet/RosterFile.h"
+#include "classsheet/RosterGuard.h"
 #include "classsheet/frmClassSheet.h"
 #include "platform/DataFolders.h"
 #include "roster/ScoringCharts.h"
@@ -61,10 +69,8 @@ long long Median(std::vector<long long> values) {
     return values[values.size() / 2];
 }
 
-int TimeEdits(int rows, int edits) {
-    const std::optional<roster::ScoringCharts> charts = LoadCharts();
-    if (!charts) return kExitNotStarted;
-    classsheet::frmClassSheet window(*charts);
+// The window's model showing a new roster of the given number of cadets, each of them scored.
+classsheet::ClassSheetModel& ShowCadets(classsheet::frmClassSheet& window, int rows) {
     window.show();
     classsheet::RosterTexts roster(static_cast<std::size_t>(rows));
     for (int i = 0; i < rows; ++i)
@@ -75,6 +81,14 @@ int TimeEdits(int rows, int edits) {
     classsheet::ClassSheetModel& model = window.Model();
     model.SetRoster(roster);
     QApplication::processEvents();
+    return model;
+}
+
+int TimeEdits(int rows, int edits) {
+    const std::optional<roster::ScoringCharts> charts = LoadCharts();
+    if (!charts) return kExitNotStarted;
+    classsheet::frmClassSheet window(*charts);
+    classsheet::ClassSheetModel& model = ShowCadets(window, rows);
     const QModelIndex cell = model.index(rows / 2, classsheet::kSitUps);
     const auto edit = [&](int i) { model.setData(cell, QString::number(20 + i % 60)); };
     // Edits one after another, as fast typing makes them: each to its row rescored and the views told.
@@ -94,6 +108,28 @@ int TimeEdits(int rows, int edits) {
         settled.push_back(NowNanoseconds() - start);
     }
     std::printf("%lld %lld\n", Median(rescored), Median(settled));
+    // The harness's sheet is no work of anyone's to recover.
+    classsheet::RosterDocument::DropRecoveryOf({});
+    return 0;
+}
+
+int TimeRecoveryWrites(int rows, int writes) {
+    const std::optional<roster::ScoringCharts> charts = LoadCharts();
+    if (!charts) return kExitNotStarted;
+    classsheet::frmClassSheet window(*charts);
+    const classsheet::ClassSheetModel& model = ShowCadets(window, rows);
+    const QString copy = classsheet::RosterGuard::RecoveryPath({});
+    std::vector<long long> times;
+    for (int i = 0; i < writes; ++i) {
+        const long long start = NowNanoseconds();
+        if (const auto failure = classsheet::SaveRecoveryFile(copy, model.EnteredRoster(), {})) {
+            std::fprintf(stderr, "the recovery copy cannot be written: %s\n", qPrintable(*failure));
+            return kExitNotStarted;
+        }
+        times.push_back(NowNanoseconds() - start);
+    }
+    classsheet::RosterDocument::DropRecoveryOf({});
+    std::printf("%lld %lld\n", Median(times), *std::ranges::max_element(times));
     return 0;
 }
 
@@ -104,8 +140,10 @@ int main(int argc, char* argv[]) {
     const std::string mode = argc == 4 ? argv[1] : "";
     if (mode == "open") return TimeOpen(QString::fromLocal8Bit(argv[2]), std::atoll(argv[3]));
     if (mode == "edit") return TimeEdits(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (mode == "recovery") return TimeRecoveryWrites(std::atoi(argv[2]), std::atoi(argv[3]));
     std::fprintf(stderr,
                  "usage: fitmark-class-harness open ROSTER.csv START_NANOSECONDS_SINCE_EPOCH\n"
-                 "       fitmark-class-harness edit ROWS EDITS\n");
+                 "       fitmark-class-harness edit ROWS EDITS\n"
+                 "       fitmark-class-harness recovery ROWS WRITES\n");
     return kExitUsage;
 }

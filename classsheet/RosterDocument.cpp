@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-#include <QTimer>
 #include <QUndoStack>
 
 #include "classsheet/ClassSheetModel.h"
@@ -13,24 +12,16 @@ namespace {
 
 constexpr char kRecentKey[] = "recentRosters";
 constexpr int kRecentCount = 6;
-// Unsaved changes reach the recovery copy this long after the first of a burst.
-constexpr int kRecoveryDelayMs = 1500;
 
 }  // namespace
 
 RosterDocument::RosterDocument(const ClassSheetModel& model, QUndoStack& undoStack, QObject* parent)
-    : QObject(parent),
-      model_(model),
-      undoStack_(undoStack),
-      guard_(new RosterGuard(this)),
-      recoveryTimer_(new QTimer(this)) {
+    : QObject(parent), model_(model), undoStack_(undoStack), guard_(new RosterGuard(this)) {
     connect(guard_, &RosterGuard::ChangedOutside, this, &RosterDocument::ChangedOutside);
-    // While there are unsaved changes a recovery copy of the sheet is kept, a moment after each burst of them.
-    recoveryTimer_->setSingleShot(true);
-    recoveryTimer_->setInterval(kRecoveryDelayMs);
-    connect(recoveryTimer_, &QTimer::timeout, this, &RosterDocument::WriteRecovery);
-    connect(&undoStack_, &QUndoStack::indexChanged, this, &RosterDocument::ScheduleRecovery);
-    connect(&undoStack_, &QUndoStack::cleanChanged, this, &RosterDocument::ScheduleRecovery);
+    // While there are unsaved changes the recovery copy holds the sheet after every step, written before the step's
+    // key or command returns to the event loop: a run killed right after Enter keeps the value.
+    connect(&undoStack_, &QUndoStack::indexChanged, this, &RosterDocument::KeepRecovery);
+    connect(&undoStack_, &QUndoStack::cleanChanged, this, &RosterDocument::KeepRecovery);
 }
 
 bool RosterDocument::IsPath(const QString& path) const {
@@ -86,40 +77,42 @@ void RosterDocument::TakeFileAsOwn(const ExtraColumns& columns) {
 
 void RosterDocument::SetKeepsRecovery(bool keeps) {
     keepsRecovery_ = keeps;
-    if (!keeps) recoveryTimer_->stop();
+    keptStep_.reset();
 }
 
-void RosterDocument::ScheduleRecovery() {
+void RosterDocument::KeepRecovery() {
     if (!keepsRecovery_) return;
     if (undoStack_.isClean()) {
         DropRecovery();
-    } else if (!recoveryTimer_->isActive()) {
-        recoveryTimer_->start();
+        return;
     }
-}
-
-void RosterDocument::WriteRecovery() {
-    if (undoStack_.isClean() || !keepsRecovery_) return;
-    WriteRecoveryOf(model_.EnteredRoster());
+    // A step that leaves the sheet unsaved changes both the index and the clean state: written once.
+    const int step = undoStack_.index();
+    if (keptStep_ == step) return;
+    if (WriteRecoveryOf(model_.EnteredRoster())) keptStep_ = step;
 }
 
 void RosterDocument::KeepAsRecovery(const RosterTexts& rows) {
-    if (keepsRecovery_) WriteRecoveryOf(rows);
+    if (!keepsRecovery_) return;
+    WriteRecoveryOf(rows);
+    // The copy holds other rows than the sheet's: the next step writes the sheet again.
+    keptStep_.reset();
 }
 
-void RosterDocument::WriteRecoveryOf(const RosterTexts& rows) {
+bool RosterDocument::WriteRecoveryOf(const RosterTexts& rows) {
     if (const auto failure = SaveRecoveryFile(RosterGuard::RecoveryPath(path_), rows, columns_)) {
         // Told once, not after every change.
         if (!recoveryFailed_) emit RecoveryFailed(*failure);
         recoveryFailed_ = true;
-        return;
+        return false;
     }
     recoveryFailed_ = false;
+    return true;
 }
 
 void RosterDocument::DropRecovery() {
     if (!keepsRecovery_) return;
-    recoveryTimer_->stop();
+    keptStep_.reset();
     DropRecoveryOf(path_);
 }
 

@@ -13,7 +13,6 @@
 #include "classsheet/RosterFile.h"
 #include "classsheet/RosterGuard.h"
 
-class QTimer;
 class QUndoStack;
 
 namespace classsheet {
@@ -78,18 +77,19 @@ class RosterDocument : public QObject {
     void RecoveryFailed(const QString& why);
 
   private:
-    void ScheduleRecovery();
-    void WriteRecovery();
-    void WriteRecoveryOf(const RosterTexts& rows);
+    // Writes the sheet as the recovery copy when it differs from the file, removes the copy when it does not.
+    void KeepRecovery();
+    // True when written; a failure is told.
+    bool WriteRecoveryOf(const RosterTexts& rows);
 
     const ClassSheetModel& model_;
     QUndoStack& undoStack_;
     RosterGuard* guard_;
-    QTimer* recoveryTimer_;
     QString path_;
     ExtraColumns columns_;
     bool keepsRecovery_ = true;
     bool recoveryFailed_ = false;
+    std::optional<int> keptStep_;  // the undo index whose sheet the recovery copy holds
 };
 
 }  // namespace classsheet

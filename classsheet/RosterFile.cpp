@@ -1,11 +1,13 @@
 #include "classsheet/RosterFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <numeric>
 
 #include "classsheet/ClassSheetModel.h"
+#include "platform/FileHandle.h"
 #include "platform/WriteTarget.h"
 #include "platform/gui/ProgramText.h"
 #include "platform/gui/SavePermissions.h"
@@ -110,7 +112,12 @@ std::optional<QString> SaveRosterFile(const QString& path, const RosterTexts& ro
 }
 
 std::optional<QString> SaveRecoveryFile(const QString& path, const RosterTexts& roster, const ExtraColumns& columns) {
-    return WriteWhole(path, RosterFileText(roster, columns), {}, true);
+    if (auto failure = WriteWhole(path, RosterFileText(roster, columns), {}, true)) return failure;
+    // The save file hands its bytes to the disk before it renames them into place; the folder's new entry follows,
+    // so that the copy outlives a power cut as well as a killed run.
+    if (!platform::SyncFolder(platform::ToProgramText(QFileInfo(path).absolutePath())))
+        return QObject::tr("Its folder cannot be written to the disk");
+    return std::nullopt;
 }
 
 QStringList SheetDifferences(const RosterTexts& sheet, const RosterTexts& file, int named) {

@@ -48,7 +48,8 @@ std::optional<std::variant<OpenedRoster, QString>> ReadRosterFile(const QString&
 std::optional<QString> SaveRosterFile(const QString& path, const RosterTexts& roster, const ExtraColumns& columns,
                                       const std::vector<std::string>& inputs = {});
 
-// Writes the cadets as the recovery copy of unsaved changes: as SaveRosterFile, but the user's alone.
+// Writes the cadets as the recovery copy of unsaved changes: as SaveRosterFile, but the user's alone, and on the disk
+// (its folder's entry too) before it returns.
 std::optional<QString> SaveRecoveryFile(const QString& path, const RosterTexts& roster, const ExtraColumns& columns);
 
 // What the sheet holds that the file does not, row by row, as a grader reads it: each cell that differs ("row 1,

@@ -2,6 +2,7 @@
 // the lock beside the file that tells another program the roster is open, and the recovery copy of
 // unsaved changes offered back after a run killed outright.
 
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -11,10 +12,16 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 
+#include <functional>
 #include <iostream>
+#include <utility>
+#include <variant>
+#include <vector>
 
+#include "classsheet/RosterFile.h"
 #include "classsheet/RosterGuard.h"
 #include "roster/TextEncoding.h"
 #include "tests/ScopedEnvironment.h"
@@ -120,7 +127,7 @@ TEST_F(SheetFileTest, AReloadKeepsByDefaultSaysWhatItThrowsAwayAndIsUndone) {
     EXPECT_TRUE(window_->HasUnsavedChanges());
     // Unsaved again: the recovery copy holds the sheet as it is.
     window_->Model().setData(window_->Model().index(0, kPullUps), QStringLiteral("31"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ReadFile(recovery).contains("Ann Ames,F,55,31,"); }, kWaitMs));
+    EXPECT_TRUE(ReadFile(recovery).contains("Ann Ames,F,55,31,")) << ReadFile(recovery).toStdString();
     EXPECT_TRUE(ReadFile(recovery).contains("Bob Burr,M,20,2,33,")) << ReadFile(recovery).toStdString();
 }
 
@@ -177,16 +184,17 @@ TEST_F(SheetFileTest, ACommandTakesTheValueStillBeingTyped) {
     EXPECT_TRUE(window_->HasUnsavedChanges()) << "the typed value is a change not yet saved";
 }
 
-// Run only as the child of the test below: opens the roster, changes a cell, waits for the recovery
-// copy and then for its end.
+// Run only as the child of the test below: opens the roster, types a value with Enter and then handles no event
+// again until it is killed, so that nothing written later (on a timer, say) can save the value.
 TEST_F(SheetFileTest, ChildEditsUntilKilled) {
     const QString path = qEnvironmentVariable(kChildRosterVariable);
     if (path.isEmpty()) GTEST_SKIP() << "run by RecoveryCopyIsOfferedAfterAKilledRun";
     ASSERT_TRUE(window_->OpenRoster(path));
-    window_->Model().setData(window_->Model().index(0, kSitUps), QStringLiteral("77"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(RosterGuard::RecoveryPath(path)); }, kWaitMs));
+    GoTo(0, kSitUps);
+    Type(QStringLiteral("77\n"));
+    ASSERT_EQ(window_->Model().Cadet(0).Cells[kSitUps], "77");
     std::cout << kChildReady << std::endl;
-    QTest::qWait(2 * kWaitMs);
+    QThread::msleep(2 * kWaitMs);
     ADD_FAILURE() << "the child was not killed";
 }
 
@@ -231,6 +239,66 @@ TEST_F(SheetFileTest, RecoveryCopyIsOfferedAfterAKilledRun) {
     Trigger("actSave");
     EXPECT_TRUE(ReadFile(path).contains("Ann Ames,F,77,"));
     EXPECT_FALSE(QFileInfo::exists(RosterGuard::RecoveryPath(path))) << "saved: nothing left to recover";
+}
+
+// Every step that leaves the sheet unsaved is in the recovery copy by the time it returns, before another key is
+// handled; the step back to the sheet as saved removes the copy.
+TEST_F(SheetFileTest, EveryStepReachesTheRecoveryCopyBeforeTheNextKey) {
+    const QString path = WriteFile(QStringLiteral("class.csv"), kRoster);
+    ASSERT_TRUE(window_->OpenRoster(path));
+    const QString recovery = RosterGuard::RecoveryPath(path);
+    const auto copied = [&] {
+        const auto read = ReadRosterFile(recovery, {});
+        const auto* copy = read ? std::get_if<OpenedRoster>(&*read) : nullptr;
+        return copy ? copy->Rows : RosterTexts{};
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"a value entered",
+         [&] {
+             GoTo(0, kSitUps);
+             Type(QStringLiteral("55\n"));
+         }},
+        {"a paste",
+         [&] {
+             QApplication::clipboard()->setText(QStringLiteral("12"));
+             GoTo(1, kPullUps);
+             Trigger("actPaste");
+         }},
+        {"a cadet removed",
+         [&] {
+             GoTo(0, kName);
+             Trigger("actRemoveCadets");
+         }},
+        {"undo", [&] { Trigger("actUndo"); }},
+        {"redo", [&] { Trigger("actRedo"); }},
+    };
+    for (const auto& [what, step] : steps) {
+        SCOPED_TRACE(what);
+        step();
+        EXPECT_TRUE(window_->HasUnsavedChanges());
+        EXPECT_EQ(copied(), window_->Model().EnteredRoster());
+    }
+    for (int undone = 0; undone < 3; ++undone) Trigger("actUndo");
+    EXPECT_FALSE(window_->HasUnsavedChanges());
+    EXPECT_FALSE(QFileInfo::exists(recovery)) << "the sheet is the file again: nothing to recover";
+}
+
+// A recovery copy that cannot be written is said in the status bar at the step that wrote it; the next step writes
+// it once it can.
+TEST_F(SheetFileTest, ARecoveryCopyThatCannotBeWrittenIsSaid) {
+    const QString path = WriteFile(QStringLiteral("class.csv"), kRoster);
+    ASSERT_TRUE(window_->OpenRoster(path));
+    const QString recovery = RosterGuard::RecoveryPath(path);
+    // A folder standing under the copy's name, which a whole-file write refuses.
+    ASSERT_TRUE(QDir().mkpath(recovery));
+    window_->Model().setData(window_->Model().index(0, kSitUps), QStringLiteral("55"));
+    EXPECT_TRUE(Status().startsWith(QLatin1String("The recovery copy cannot be written: It is a folder")))
+        << Status().toStdString();
+
+    ASSERT_TRUE(QDir(recovery).removeRecursively());
+    window_->Model().setData(window_->Model().index(1, kSitUps), QStringLiteral("21"));
+    EXPECT_TRUE(ReadFile(recovery).contains("Ann Ames,F,55,")) << ReadFile(recovery).toStdString();
+    EXPECT_TRUE(ReadFile(recovery).contains("Bob Burr,M,21,"));
 }
 
 TEST_F(SheetFileTest, ADiscardedRecoveryCopyIsNotOfferedAgain) {
