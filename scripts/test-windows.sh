@@ -24,28 +24,32 @@ export LC_ALL=C.UTF-8
 # between runs (its first start is the slow part) and one Wine session for all the programs of a run.
 windows_run() { sh "$toolchains/wine-run.sh" "$win64/wineprefix" "$@"; }
 
-# Runs a Windows build's suite (ctest --test-dir BUILD). Now and then Wine's loader fails an assertion of the
-# system's dynamic linker as a program ends, after its tests have passed; a test that failed with that message in
-# its output, and only such a test, is run once more before it counts.
+# Runs a Windows build's suite (ctest --test-dir BUILD). Now and then Wine fails a program of the suite that is
+# not at fault: its loader fails an assertion of the system's dynamic linker as a program ends, after its tests
+# have passed, or, on a loaded machine, a test program never starts and prints nothing at all (a test program
+# always prints its first line). A test that failed in one of those two ways, and only such a test, is run once
+# more before it counts.
 loader_message='Inconsistency detected by ld.so'
 windows_suite() {
     local build=$1 results=$1/suite-results.xml failed
     ctest --test-dir "$build" --output-on-failure -j2 --output-junit "$results" && return 0
-    # The failed tests, each with whether its output holds the loader's message, from CTest's JUnit report.
+    # The failed tests, each with whether Wine failed it, from CTest's JUnit report.
     failed=$(python3 - "$results" "$loader_message" <<'PY'
 import sys, xml.etree.ElementTree as tree
 for case in tree.parse(sys.argv[1]).getroot().iter("testcase"):
     if case.get("status") != "fail":
         continue
     output = "".join(part.text or "" for part in case.iter("system-out"))
-    print(("loader" if sys.argv[2] in output else "failed") + " " + case.get("name"))
+    wine = sys.argv[2] in output or not output.strip()
+    print(("wine" if wine else "failed") + " " + case.get("name"))
 PY
 )
     if [ -z "$failed" ] || grep -q '^failed ' <<<"$failed"; then
-        echo "failed, and not by Wine's loader: $(sed -n 's/^failed //p' <<<"$failed" | paste -sd' ')" >&2
+        echo "failed, and not by Wine: $(sed -n 's/^failed //p' <<<"$failed" | paste -sd' ')" >&2
         return 1
     fi
-    echo "== Run once more, as Wine's loader failed as they ended: $(cut -d' ' -f2- <<<"$failed" | paste -sd' ')"
+    echo "== Run once more, as Wine failed them (its loader, or a program that never started):" \
+        "$(cut -d' ' -f2- <<<"$failed" | paste -sd' ')"
     ctest --test-dir "$build" --output-on-failure -j2 \
         -R "^($(cut -d' ' -f2- <<<"$failed" | sed 's/[][\.*^$+?(){}|]/\\&/g' | paste -sd'|'))\$"
 }

@@ -2,6 +2,7 @@
 // PC as it found it, else in the system's places.
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -14,11 +15,16 @@
 namespace classsheet::test {
 namespace {
 
-// A program folder with a settings folder, as the portable download has; the system's places come back at the end.
+// A program folder with a settings folder, as the portable download has; the test program's own settings place
+// comes back at the end.
 class PortableFolder {
   public:
     PortableFolder() { valid_ = QDir(folder_.path()).mkdir(QLatin1String(platform::kPortableSettingsFolder)); }
-    ~PortableFolder() { platform::ChooseSettingsPlace(elsewhere_.path()); }
+    ~PortableFolder() {
+        platform::ChooseSettingsPlace(elsewhere_.path());
+        QSettings::setDefaultFormat(format_);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, iniFolder_);
+    }
     bool Valid() const { return valid_; }
     QString Path() const { return folder_.path(); }
     QString SettingsFolder() const { return QDir(Path()).filePath(QLatin1String(platform::kPortableSettingsFolder)); }
@@ -27,6 +33,10 @@ class PortableFolder {
     QTemporaryDir folder_;
     QTemporaryDir elsewhere_;
     bool valid_ = false;
+    const QSettings::Format format_ = QSettings::defaultFormat();
+    const QString iniFolder_ =
+        QFileInfo(QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("probe")).fileName())
+            .absolutePath();
 };
 
 TEST(SettingsPlaceTest, APortableCopyKeepsSettingsAndRecoveryCopiesBesideItself) {
