@@ -26,9 +26,9 @@ windows_run() { sh "$toolchains/wine-run.sh" "$win64/wineprefix" "$@"; }
 
 # Runs a Windows build's suite (ctest --test-dir BUILD). Now and then Wine fails a program of the suite that is
 # not at fault: its loader fails an assertion of the system's dynamic linker as a program ends, after its tests
-# have passed, or, on a loaded machine, a test program never starts and prints nothing at all (a test program
-# always prints its first line). A test that failed in one of those two ways, and only such a test, is run once
-# more before it counts.
+# have passed (the loader's message with no failed test before it), or, on a loaded machine, a test program never
+# starts and prints nothing at all (a test program always prints its first line). A test that failed in one of
+# those two ways, and only such a test, is run once more before it counts; any other failure counts at once.
 loader_message='Inconsistency detected by ld.so'
 windows_suite() {
     local build=$1 results=$1/suite-results.xml failed
@@ -40,7 +40,8 @@ for case in tree.parse(sys.argv[1]).getroot().iter("testcase"):
     if case.get("status") != "fail":
         continue
     output = "".join(part.text or "" for part in case.iter("system-out"))
-    wine = sys.argv[2] in output or not output.strip()
+    at_exit = sys.argv[2] in output and "[  FAILED  ]" not in output
+    wine = at_exit or not output.strip()
     print(("wine" if wine else "failed") + " " + case.get("name"))
 PY
 )
