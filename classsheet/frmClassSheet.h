@@ -30,6 +30,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPagedPaintDevice;
+class QSplitter;
 class QTabWidget;
 class QTimer;
 class QToolBar;
@@ -74,6 +75,11 @@ class frmClassSheet : public QMainWindow {
     std::optional<classbook::CadetId> CurrentCadet() const;
     bool IsBookReadOnly() const;
 
+    // Sized for a screen whose work area (the screen less its taskbar) is `available`: the default size where it fits,
+    // else the whole work area, placed inside it. The window is made so that it can be as small as a 1366×768 laptop's
+    // work area at 150 % (kSmallestSize).
+    void FitToScreen(const QRect& available);
+
     ClassSheetModel& Model() { return *model_; }
     const QString& RosterPath() const;
     bool HasUnsavedChanges() const { return !undoStack_.isClean(); }
@@ -91,6 +97,11 @@ class frmClassSheet : public QMainWindow {
     // Layout (frmClassSheet.cpp).
     void BuildTable();
     void FitColumnsToCaptions();
+    // The total, the verdict and the distance shown after the results, before the points of each test.
+    void ShowVerdictBesideResults();
+    // The table as wide as it needs to show the verdict, the panel beside it the rest (its own width at most, none
+    // when too little is left); a width the grader dragged it to is kept instead.
+    void ArrangeSidePanel(int windowWidth);
     void BuildActions();
     // A menu entry that runs a command: the value of a cell being edited is taken first, as Enter would take it.
     QAction* AddCommand(QMenu& menu, const char* name, const QString& text, const QKeySequence& keys,
@@ -205,6 +216,7 @@ class frmClassSheet : public QMainWindow {
     QTimer* bookWatch_ = nullptr;
     int currentRow_ = -1;
 
+    QSplitter* splitter_ = nullptr;
     QTabWidget* tabSide_ = nullptr;
     HistoryPanel* history_ = nullptr;
     DuePanel* due_ = nullptr;
