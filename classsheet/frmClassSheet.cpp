@@ -216,15 +216,18 @@ void frmClassSheet::ShowVerdictBesideResults() {
 
 void frmClassSheet::ArrangeSidePanel(int windowWidth) {
     if (splitter_->restoreState(QSettings().value(QLatin1String(kSplitterKey)).toByteArray())) return;
-    const QHeaderView& header = *table_->horizontalHeader();
-    int verdictEnd = 0;
-    for (int visual = 0; visual <= header.visualIndex(kDistance); ++visual)
-        verdictEnd += header.sectionSize(header.logicalIndex(visual));
-    const int tableNeeds = verdictEnd + table_->verticalHeader()->sizeHint().width() + 2 * table_->frameWidth() +
-                           table_->verticalScrollBar()->sizeHint().width();
-    const int room = windowWidth - tableNeeds - splitter_->handleWidth();
+    const int room = windowWidth - TableWidthThrough(kDistance) - splitter_->handleWidth();
     const int side = room >= tabSide_->minimumSizeHint().width() ? std::min(room, tabSide_->sizeHint().width()) : 0;
     splitter_->setSizes({windowWidth - side, side});
+}
+
+int frmClassSheet::TableWidthThrough(int column) const {
+    const QHeaderView& header = *table_->horizontalHeader();
+    int width = table_->verticalHeader()->sizeHint().width() + 2 * table_->frameWidth() +
+                table_->verticalScrollBar()->sizeHint().width();
+    for (int visual = 0; visual <= header.visualIndex(column); ++visual)
+        width += header.sectionSize(header.logicalIndex(visual));
+    return width;
 }
 
 QAction* frmClassSheet::AddEdit(QMenu& menu, const char* name, const QString& text, const QKeySequence& keys,

@@ -102,6 +102,8 @@ class frmClassSheet : public QMainWindow {
     // The table as wide as it needs to show the verdict, the panel beside it the rest (its own width at most, none
     // when too little is left); a width the grader dragged it to is kept instead.
     void ArrangeSidePanel(int windowWidth);
+    // The width the table takes to show every column up to this one as shown, with its row numbers and scroll bar.
+    int TableWidthThrough(int column) const;
     void BuildActions();
     // A menu entry that runs a command: the value of a cell being edited is taken first, as Enter would take it.
     QAction* AddCommand(QMenu& menu, const char* name, const QString& text, const QKeySequence& keys,
@@ -189,6 +191,9 @@ class frmClassSheet : public QMainWindow {
     // The history of the current cadet at once; the class trend and who is due once a burst of changes is over.
     void ShowBookPanels();
     void RefreshBookFigures();
+    // The panel beside the table widened, while the history or the due list is shown, until its table's columns are
+    // all in view; back to its width with the summary.
+    void FitSideToTab();
     void PrintProgress();
     void ExportProgressPdf();
     // The progress report of the two dates the user picks; nothing after a cancel or a message.
@@ -222,6 +227,7 @@ class frmClassSheet : public QMainWindow {
     DuePanel* due_ = nullptr;
     QTimer* bookFiguresTimer_ = nullptr;
     bool dueStale_ = false;  // the book changed while the due list was not shown
+    int summaryWidth_ = -1;  // the panel's width with the summary shown, while a wider tab is shown
     ProgressChoices progressChoices_;
 };
 

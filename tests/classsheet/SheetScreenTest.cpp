@@ -10,6 +10,14 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <variant>
+
+#include "classbook/ClassBook.h"
+#include "classsheet/RosterFile.h"
+#include "tests/classbook/BookFixtures.h"
 
 #include "tests/classsheet/SheetWindowFixture.h"
 
@@ -119,6 +127,40 @@ TEST_F(SheetScreenTest, TheWindowFitsALaptopAndShowsTheVerdictWithoutScrolling) 
         for (const int column : {kTotal, kPassed, kDistance}) EXPECT_TRUE(ColumnInView(column)) << column;
         EXPECT_EQ(table_->horizontalScrollBar()->value(), 0);
     }
+}
+
+// With a class book open, the history and the due list show every column of their tables without scrolling sideways
+// on a 1366×768 laptop; back on the summary, the verdict is in view again.
+TEST_F(SheetScreenTest, TheHistoryAndTheDueListFitALaptopsScreen) {
+    const QString path = folder_.filePath(QStringLiteral("class.fitbook"));
+    {
+        classbook::ClassBook book = classbook_test::OpenBook(path.toStdString());
+        const auto read = ReadRosterFile(QStringLiteral(FITMARK_SAMPLE_ROSTER), {});
+        ASSERT_TRUE(read && std::holds_alternative<OpenedRoster>(*read));
+        std::vector<int> unscored;
+        const std::vector<roster::ScoredCadet> cadets = ScoreRoster(
+            std::get<OpenedRoster>(*read).Rows,
+            [](const charts::Results& results) { return SampleCharts().Score(results); }, unscored);
+        for (const char* day : {"2026-03-09", "2026-06-08"})
+            ASSERT_TRUE(std::holds_alternative<classbook::ImportSummary>(
+                book.ImportRoster(*classbook::ParseDate(day), SampleCharts().List(), cadets, false)));
+    }
+    ASSERT_TRUE(window_->OpenRoster(path));
+    window_->FitToScreen(QRect(0, 0, 1366, 728));
+    GoTo(0, kSitUps);
+    auto* tabs = test_support::FindControl<QTabWidget>(*window_, "tabSide");
+    for (const char* tab : {"history", "due"}) {
+        SCOPED_TRACE(tab);
+        tabs->setCurrentWidget(test_support::FindControl<QWidget>(*tabs, tab));
+        auto* table = tabs->currentWidget()->findChild<QTableWidget*>();
+        ASSERT_NE(table, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return table->rowCount() > 0; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return table->horizontalHeader()->length() <= table->viewport()->width(); }))
+            << table->horizontalHeader()->length() << " in " << table->viewport()->width();
+        EXPECT_TRUE(ColumnInView(kName));
+    }
+    tabs->setCurrentIndex(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ColumnInView(kDistance); }));
 }
 
 TEST_F(SheetScreenTest, AWidenedSidePanelIsRememberedBetweenRuns) {
