@@ -162,10 +162,9 @@ QString ClassSheetModel::Spoken(int row, int column) const {
 QVariant ClassSheetModel::Verdict(const SheetRow& row, int column) const {
     // What the green or red of a points cell, the total or the verdict says.
     if (!row.Score || column < kFirstPointsColumn || column == kDistance) return {};
-    const bool passes = column == kTotal || column == kPassed ? row.Score->Passed
-                                                              : !row.Score->BelowShare[At(column - kFirstPointsColumn)];
-    if (column == kTotal || column == kPassed) return passes ? tr("passes") : tr("fails");
-    return passes ? tr("passes: a fifth of the pass mark or more") : tr("fails: below a fifth of the pass mark");
+    if (column == kTotal || column == kPassed) return row.Score->Passed ? tr("passes") : tr("fails");
+    return row.Score->BelowShare[At(column - kFirstPointsColumn)] ? tr("fails: below a fifth of the pass mark")
+                                                                  : tr("passes: a fifth of the pass mark or more");
 }
 
 QVariant ClassSheetModel::SortKey(const SheetRow& row, int column) const {

@@ -406,6 +406,7 @@ void frmClassSheet::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    SideBackToSummaryWidth();
     QSettings().setValue(QLatin1String(kSplitterKey), splitter_->saveState());
     // Saved or let go: nothing is left to recover, and the roster is free for others.
     roster_->DropRecovery();

@@ -194,6 +194,8 @@ class frmClassSheet : public QMainWindow {
     // The panel beside the table widened, while the history or the due list is shown, until its table's columns are
     // all in view; back to its width with the summary.
     void FitSideToTab();
+    // The panel as wide as it was with the summary shown (kept between runs as such).
+    void SideBackToSummaryWidth();
     void PrintProgress();
     void ExportProgressPdf();
     // The progress report of the two dates the user picks; nothing after a cancel or a message.

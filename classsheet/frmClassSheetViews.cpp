@@ -94,16 +94,17 @@ void frmClassSheet::RefreshBookFigures() {
     summary_->ShowTrend(report::TrendOf(std::get<std::vector<classbook::DateFigures>>(dates)));
 }
 
+void frmClassSheet::SideBackToSummaryWidth() {
+    const QList<int> sizes = splitter_->sizes();
+    if (summaryWidth_ >= 0) splitter_->setSizes({sizes[0] + sizes[1] - summaryWidth_, summaryWidth_});
+    summaryWidth_ = -1;
+}
+
 void frmClassSheet::FitSideToTab() {
-    QList<int> sizes = splitter_->sizes();
+    const QList<int> sizes = splitter_->sizes();
     const auto* table = tabSide_->currentWidget()->findChild<QTableWidget*>();
-    if (tabSide_->currentWidget() == summary_ || table == nullptr) {
-        if (summaryWidth_ >= 0) splitter_->setSizes({sizes[0] + sizes[1] - summaryWidth_, summaryWidth_});
-        summaryWidth_ = -1;
-        return;
-    }
+    if (tabSide_->currentWidget() == summary_ || table == nullptr) return SideBackToSummaryWidth();
     if (sizes[1] == 0) return;  // the grader has closed the panel
-    table->ensurePolished();
     const int missing = table->horizontalHeader()->length() - table->viewport()->width();
     if (missing <= 0 || !table->isVisible()) return;
     if (summaryWidth_ < 0) summaryWidth_ = sizes[1];
