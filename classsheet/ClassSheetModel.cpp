@@ -34,7 +34,6 @@ constexpr ColumnText kColumns[kColumnCount] = {
     {"Passed", "Tells if the score is passing; Not scored while a cell of the row keeps it from scoring"},
     {"Distance", "The number of points needed to pass"},
 };
-constexpr const char* kPullUpsCaption = charts::kTestCaptions[1];
 constexpr char kHangCaption[] = "Flexed-arm\nhang";
 constexpr char kPullUpsTip[] = "Number of pull-ups";
 constexpr char kHangTip[] = "Number of seconds in flexed-arm hang";
@@ -47,7 +46,11 @@ std::size_t At(int index) {
     return static_cast<std::size_t>(index);
 }
 
-QString Caption(int column) {
+// The column's caption for a cadet of the gender: the pull-ups columns of a female cadet are the hang's.
+QString Caption(int column, charts::Gender gender) {
+    const bool hang = gender == charts::Gender::Female;
+    if (column == kPullUps && hang) return QString::fromLatin1(kHangCaption);
+    if (column == kPullUpsPoints && hang) return ClassSheetModel::tr("Hang\npoints");
     return QString::fromLatin1(kColumns[column].Caption);
 }
 
@@ -80,12 +83,7 @@ QVariant ClassSheetModel::headerData(int section, Qt::Orientation orientation, i
             return IsNewRow(section) ? QStringLiteral("*") : QString::number(section + 1);
         return {};
     }
-    const bool hang = captionGender_ == charts::Gender::Female;
-    if (role == Qt::DisplayRole) {
-        if (section == kPullUps) return QString::fromLatin1(hang ? kHangCaption : kPullUpsCaption);
-        if (section == kPullUpsPoints && hang) return tr("Hang\npoints");
-        return Caption(section);
-    }
+    if (role == Qt::DisplayRole) return Caption(section, captionGender_);
     if (role == Qt::ToolTipRole) return QString::fromLatin1(kColumns[section].Tip);
     return {};
 }
@@ -95,7 +93,9 @@ QVariant ClassSheetModel::data(const QModelIndex& index, int role) const {
     const int column = index.column();
     if (role == kNewRowRole) return IsNewRow(index.row());
     if (IsNewRow(index.row())) {
-        if (role == Qt::ToolTipRole && column == kName) return tr("Type here to add a cadet");
+        if ((role == Qt::ToolTipRole || role == Qt::AccessibleDescriptionRole) && column == kName)
+            return tr("Type here to add a cadet");
+        if (role == Qt::AccessibleTextRole) return Spoken(index.row(), column);
         return {};
     }
     const SheetRow& row = Cadet(index.row());
@@ -123,6 +123,11 @@ QVariant ClassSheetModel::data(const QModelIndex& index, int role) const {
             // Scores line up as figures do.
             return column >= kFirstPointsColumn && column != kPassed ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                                                      : QVariant();
+        case Qt::AccessibleTextRole:
+            return Spoken(index.row(), column);
+        case Qt::AccessibleDescriptionRole:
+            if (state != CellState::Readable) return row.Problems[At(column)];
+            return Verdict(row, column);
         case kSortRole:
             return SortKey(row, column);
         case kFailedRole:
@@ -145,6 +150,21 @@ QVariant ClassSheetModel::Display(const SheetRow& row, int column) const {
     if (column == kTotal) return QVariant::fromValue<qlonglong>(score.Total);
     if (column == kPassed) return score.Passed ? tr("Yes") : tr("No");
     return score.Passed ? QVariant() : QVariant::fromValue<qlonglong>(score.Distance);
+}
+
+QString ClassSheetModel::Spoken(int row, int column) const {
+    // The caption of the cadet's own gender, whichever the header shows: a female cadet's pull-ups cell is her hang.
+    const QString caption = Caption(column, GenderOf(row)).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QString value = IsNewRow(row) ? QString() : Display(Cadet(row), column).toString();
+    return tr("%1: %2").arg(caption, value.isEmpty() ? tr("blank") : value);
+}
+
+QVariant ClassSheetModel::Verdict(const SheetRow& row, int column) const {
+    // What the green or red of a points cell, the total or the verdict says.
+    if (!row.Score || column < kFirstPointsColumn || column == kDistance) return {};
+    if (column == kTotal || column == kPassed) return row.Score->Passed ? tr("passes") : tr("fails");
+    return row.Score->BelowShare[At(column - kFirstPointsColumn)] ? tr("fails: below a fifth of the pass mark")
+                                                                  : tr("passes: a fifth of the pass mark or more");
 }
 
 QVariant ClassSheetModel::SortKey(const SheetRow& row, int column) const {

@@ -127,6 +127,9 @@ class ClassSheetModel : public QAbstractTableModel {
     void RowsChanged(int first, int last);
     QVariant Display(const SheetRow& row, int column) const;
     QVariant SortKey(const SheetRow& row, int column) const;
+    // The cell as a screen reader says it ("Flexed-arm hang: 46"), and what its verdict colour means.
+    QString Spoken(int row, int column) const;
+    QVariant Verdict(const SheetRow& row, int column) const;
 
     Scorer scorer_;
     QUndoStack& undoStack_;

@@ -7,11 +7,14 @@ namespace {
 
 constexpr int kPlotWidth = 240;
 constexpr int kPlotHeight = 160;
+// The least room a plot is given, so that the panel beside the table can be narrow on a small screen.
+constexpr int kPlotMinimumWidth = 140;
+constexpr int kPlotMinimumHeight = 120;
 
 }  // namespace
 
 DatePlotView::DatePlotView(QWidget* parent) : QWidget(parent) {
-    setMinimumSize(kPlotWidth, kPlotHeight);
+    setMinimumSize(kPlotMinimumWidth, kPlotMinimumHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 

@@ -31,14 +31,6 @@ QVariant SheetSortFilter::data(const QModelIndex& index, int role) const {
         const QColor verdict = colour.value<QColor>();
         return verdict.red() > verdict.green() ? kSheetFailedText : kSheetPassedText;
     }
-    if (role == Qt::AccessibleDescriptionRole) {
-        const QVariant description = QSortFilterProxyModel::data(index, role);
-        if (description.isValid()) return description;
-        // A marked cell's reason, as its tip tells it.
-        if (QSortFilterProxyModel::data(index, Qt::BackgroundRole).isValid())
-            return QSortFilterProxyModel::data(index, Qt::ToolTipRole);
-        return {};
-    }
     return QSortFilterProxyModel::data(index, role);
 }
 

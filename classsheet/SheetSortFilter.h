@@ -37,8 +37,7 @@ class SheetSortFilter : public QSortFilterProxyModel {
     // Every cadet in the order chosen, those the failed-only view hides in their places among them.
     std::vector<int> AllCadetsInOrder() const;
 
-    // The verdict colours as the sheet draws them, and a marked cell's reason as its accessible
-    // description; everything else as the model gives it.
+    // The verdict colours as the sheet draws them; everything else as the model gives it.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
   protected:

@@ -18,6 +18,9 @@ namespace {
 
 constexpr int kHistogramWidth = 240;
 constexpr int kHistogramHeight = 180;
+// The least room the histogram is given, so that the panel beside the table can be narrow on a small screen.
+constexpr int kHistogramMinimumWidth = 140;
+constexpr int kHistogramMinimumHeight = 120;
 
 // The tests as the summary names them, in TestKind order.
 constexpr const char* kMeanCaptions[charts::kTestKindCount] = {
@@ -47,7 +50,7 @@ void ShowValue(QLabel& label, const QString& text) {
 HistogramView::HistogramView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("histogram"));
     setAccessibleName(tr("Histogram of totals"));
-    setMinimumSize(kHistogramWidth, kHistogramHeight);
+    setMinimumSize(kHistogramMinimumWidth, kHistogramMinimumHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
@@ -57,7 +60,7 @@ QSize HistogramView::sizeHint() const {
 
 void HistogramView::SetSummary(const roster::ClassSummary& summary) {
     summary_ = summary;
-    setAccessibleDescription(tr("Totals of %1 cadets; pass mark %2").arg(summary.ClassSize).arg(summary.PassMark));
+    setAccessibleDescription(tr("Totals of %1 cadets; pass mark %2").arg(summary.Totals.size()).arg(summary.PassMark));
     update();
 }
 
@@ -116,13 +119,15 @@ void SummaryPanel::BuildTrend(QVBoxLayout& layout) {
     trend_->hide();
 }
 
-void SummaryPanel::Show(const roster::ClassSummary& summary, int unscored) {
+void SummaryPanel::Show(const roster::ClassSummary& summary) {
+    const int scored = static_cast<int>(summary.Totals.size());
+    const int unscored = summary.ClassSize - scored;
     const QString size = tr("Class size: %1").arg(summary.ClassSize);
-    ShowValue(*lblClassSize_, unscored == 0 ? size : tr("%1 (%n more not scored yet)", nullptr, unscored).arg(size));
+    ShowValue(*lblClassSize_, unscored == 0 ? size : tr("%1 (%n not scored yet)", nullptr, unscored).arg(size));
     ShowValue(*lblPassed_, platform::FromContentText(
                                roster::PassedLine(summary, platform::ToContentText(QLocale().decimalPoint()))));
     for (std::size_t kind = 0; kind < lblMeans_.size(); ++kind)
-        ShowValue(*lblMeans_[kind], report::MeanPointsText(summary.MeanPoints[kind], summary.ClassSize));
+        ShowValue(*lblMeans_[kind], report::MeanPointsText(summary.MeanPoints[kind], scored));
     histogram_->SetSummary(summary);
 }
 

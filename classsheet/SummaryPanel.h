@@ -42,8 +42,8 @@ class SummaryPanel : public QWidget {
     enum TrendColumn { kTrendDate, kTrendClassSize, kTrendPassed, kTrendPassRate, kTrendMeanTotal, kTrendColumnCount };
 
     explicit SummaryPanel(QWidget* parent = nullptr);
-    // The summary of the scored cadets, and how many more are on the sheet without a score yet.
-    void Show(const roster::ClassSummary& summary, int unscored);
+    // The class's summary: its size with how many of it are not scored yet, who passed, the means of those who score.
+    void Show(const roster::ClassSummary& summary);
     // The class's trend over the book's test dates: the pass rate and mean total of each, in a table and plotted.
     void ShowTrend(const std::vector<report::DateTrend>& trend);
     // No trend: the sheet shows a roster.

@@ -9,28 +9,37 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
+#include <numeric>
 
 #include "classsheet/BookDocument.h"
 #include "classsheet/ClassSheetModel.h"
+#include "classsheet/ReadableColours.h"
 #include "classsheet/RosterDocument.h"
 #include "classsheet/SheetReport.h"
 #include "classsheet/SheetSortFilter.h"
 #include "classsheet/SheetTableView.h"
 #include "classsheet/SummaryPanel.h"
 #include "platform/gui/MessageBox.h"
-#include "roster/ClassSummary.h"
 
 namespace classsheet {
 namespace {
 
-constexpr int kStartWidth = 1360;
-constexpr int kStartHeight = 700;
+// The size a window opens at where the screen's work area holds it, and the least it can be made: a 1366×768 laptop
+// with a taskbar, at 150 %, leaves 911×485 logical pixels.
+constexpr QSize kDefaultSize{1360, 700};
+constexpr QSize kSmallestSize{900, 480};
+// Where the width of the panel beside the table is kept between runs.
+constexpr char kSplitterKey[] = "window/sidePanel";
 constexpr int kNameColumnChars = 19;
 constexpr int kNamesSaid = 5;  // the names a status text gives one by one
 
@@ -49,7 +58,6 @@ QString NamesText(QStringList names) {
 frmClassSheet::frmClassSheet(const roster::ScoringCharts& charts, QWidget* parent)
     : QMainWindow(parent), charts_(charts) {
     setObjectName(QStringLiteral("frmClassSheet"));
-    resize(kStartWidth, kStartHeight);
     model_ = new ClassSheetModel([&charts](const charts::Results& results) { return charts.Score(results); },
                                  undoStack_, this);
     shown_ = new SheetSortFilter(this);
@@ -87,6 +95,18 @@ frmClassSheet::frmClassSheet(const roster::ScoringCharts& charts, QWidget* paren
     connect(&undoStack_, &QUndoStack::cleanChanged, this, &frmClassSheet::ShowRosterFile);
     RefreshSummary();
     ShowBookPanels();
+    setMinimumSize(kSmallestSize);
+    FitToScreen(screen()->availableGeometry());
+}
+
+void frmClassSheet::FitToScreen(const QRect& available) {
+    // The work area holds the frame too.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize size = kDefaultSize.boundedTo(available.size() - frame).expandedTo(kSmallestSize);
+    resize(size);
+    ArrangeSidePanel(size.width());
+    const QPoint centred = available.center() - QPoint((size + frame).width() / 2, (size + frame).height() / 2);
+    move(std::max(available.left(), centred.x()), std::max(available.top(), centred.y()));
 }
 
 frmClassSheet::~frmClassSheet() {
@@ -120,13 +140,19 @@ void frmClassSheet::BuildTable() {
     table_->setAccessibleName(tr("Cadets"));
     table_->setModel(shown_);
     table_->SetEntryColumns(kName, kEnteredColumnCount - 1);
+    MakeSelectionReadable(*table_);
     FitColumnsToCaptions();
+    ShowVerdictBesideResults();
+    // A new roster resets the header's order.
+    connect(shown_, &QAbstractItemModel::modelReset, this, &frmClassSheet::ShowVerdictBesideResults);
     summary_ = new SummaryPanel(this);
-    auto* splitter = new QSplitter(this);
-    splitter->addWidget(table_);
-    splitter->addWidget(BuildSidePanels());
-    splitter->setStretchFactor(0, 1);
-    setCentralWidget(splitter);
+    splitter_ = new QSplitter(this);
+    splitter_->setObjectName(QStringLiteral("splitter"));
+    splitter_->addWidget(table_);
+    splitter_->addWidget(BuildSidePanels());
+    splitter_->setStretchFactor(0, 1);
+    splitter_->setCollapsible(0, false);
+    setCentralWidget(splitter_);
     connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { CurrentCellChanged(current); });
     connect(model_, &QAbstractItemModel::dataChanged, this, [this] { CurrentCellChanged(table_->currentIndex()); });
@@ -141,6 +167,7 @@ void frmClassSheet::BuildTable() {
     txtFind_->setObjectName(QStringLiteral("txtFind"));
     txtFind_->setAccessibleName(tr("Find cadet by name"));
     txtFind_->setPlaceholderText(tr("Name"));
+    MakePlaceholderReadable(*txtFind_);
     txtFind_->setClearButtonEnabled(true);
     lblFind->setBuddy(txtFind_);
     findBar->addWidget(lblFind);
@@ -177,6 +204,30 @@ void frmClassSheet::FitColumnsToCaptions() {
     }
     table_->setColumnWidth(kName,
                            std::max(header.sectionSizeHint(kName), kNameColumnChars * metrics.averageCharWidth()));
+}
+
+void frmClassSheet::ShowVerdictBesideResults() {
+    // As the class report's table has them: what a grader looks for comes right after what was typed, in view on a
+    // laptop's screen; the points of each test follow.
+    QHeaderView& header = *table_->horizontalHeader();
+    int place = kEnteredColumnCount;
+    for (const int column : {kTotal, kPassed, kDistance}) header.moveSection(header.visualIndex(column), place++);
+}
+
+void frmClassSheet::ArrangeSidePanel(int windowWidth) {
+    if (splitter_->restoreState(QSettings().value(QLatin1String(kSplitterKey)).toByteArray())) return;
+    const int room = windowWidth - TableWidthThrough(kDistance) - splitter_->handleWidth();
+    const int side = room >= tabSide_->minimumSizeHint().width() ? std::min(room, tabSide_->sizeHint().width()) : 0;
+    splitter_->setSizes({windowWidth - side, side});
+}
+
+int frmClassSheet::TableWidthThrough(int column) const {
+    const QHeaderView& header = *table_->horizontalHeader();
+    int width = table_->verticalHeader()->sizeHint().width() + 2 * table_->frameWidth() +
+                table_->verticalScrollBar()->sizeHint().width();
+    for (int visual = 0; visual <= header.visualIndex(column); ++visual)
+        width += header.sectionSize(header.logicalIndex(visual));
+    return width;
 }
 
 QAction* frmClassSheet::AddEdit(QMenu& menu, const char* name, const QString& text, const QKeySequence& keys,
@@ -355,6 +406,8 @@ void frmClassSheet::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    SideBackToSummaryWidth();
+    QSettings().setValue(QLatin1String(kSplitterKey), splitter_->saveState());
     // Saved or let go: nothing is left to recover, and the roster is free for others.
     roster_->DropRecovery();
     roster_->Release();
@@ -379,17 +432,10 @@ void frmClassSheet::CurrentCellChanged(const QModelIndex& current) {
 }
 
 void frmClassSheet::RefreshSummary() {
-    std::vector<charts::ScoreSummary> scores;
-    scores.reserve(static_cast<std::size_t>(model_->CadetCount()));
-    int unscored = 0;
-    for (int row = 0; row < model_->CadetCount(); ++row) {
-        const SheetRow& cadet = model_->Cadet(row);
-        if (cadet.Score)
-            scores.push_back(*cadet.Score);
-        else if (!cadet.IsBlank())
-            ++unscored;
-    }
-    summary_->Show(roster::SummarizeClass(scores, charts_.PassMark()), unscored);
+    // Counted as a report of all cadets counts the class, so that the panel and the report never disagree.
+    std::vector<int> rows(static_cast<std::size_t>(model_->CadetCount()));
+    std::iota(rows.begin(), rows.end(), 0);
+    summary_->Show(report::SummaryOf(AssembleClassReport(*model_, rows, charts_.List(), {}).Report));
 }
 
 void frmClassSheet::ShowFailure(const QString& title, const QString& text) {

@@ -30,6 +30,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPagedPaintDevice;
+class QSplitter;
 class QTabWidget;
 class QTimer;
 class QToolBar;
@@ -74,6 +75,11 @@ class frmClassSheet : public QMainWindow {
     std::optional<classbook::CadetId> CurrentCadet() const;
     bool IsBookReadOnly() const;
 
+    // Sized for a screen whose work area (the screen less its taskbar) is `available`: the default size where it fits,
+    // else the whole work area, placed inside it. The window is made so that it can be as small as a 1366×768 laptop's
+    // work area at 150 % (kSmallestSize).
+    void FitToScreen(const QRect& available);
+
     ClassSheetModel& Model() { return *model_; }
     const QString& RosterPath() const;
     bool HasUnsavedChanges() const { return !undoStack_.isClean(); }
@@ -91,6 +97,13 @@ class frmClassSheet : public QMainWindow {
     // Layout (frmClassSheet.cpp).
     void BuildTable();
     void FitColumnsToCaptions();
+    // The total, the verdict and the distance shown after the results, before the points of each test.
+    void ShowVerdictBesideResults();
+    // The table as wide as it needs to show the verdict, the panel beside it the rest (its own width at most, none
+    // when too little is left); a width the grader dragged it to is kept instead.
+    void ArrangeSidePanel(int windowWidth);
+    // The width the table takes to show every column up to this one as shown, with its row numbers and scroll bar.
+    int TableWidthThrough(int column) const;
     void BuildActions();
     // A menu entry that runs a command: the value of a cell being edited is taken first, as Enter would take it.
     QAction* AddCommand(QMenu& menu, const char* name, const QString& text, const QKeySequence& keys,
@@ -178,6 +191,11 @@ class frmClassSheet : public QMainWindow {
     // The history of the current cadet at once; the class trend and who is due once a burst of changes is over.
     void ShowBookPanels();
     void RefreshBookFigures();
+    // The panel beside the table widened, while the history or the due list is shown, until its table's columns are
+    // all in view; back to its width with the summary.
+    void FitSideToTab();
+    // The panel as wide as it was with the summary shown (kept between runs as such).
+    void SideBackToSummaryWidth();
     void PrintProgress();
     void ExportProgressPdf();
     // The progress report of the two dates the user picks; nothing after a cancel or a message.
@@ -205,11 +223,13 @@ class frmClassSheet : public QMainWindow {
     QTimer* bookWatch_ = nullptr;
     int currentRow_ = -1;
 
+    QSplitter* splitter_ = nullptr;
     QTabWidget* tabSide_ = nullptr;
     HistoryPanel* history_ = nullptr;
     DuePanel* due_ = nullptr;
     QTimer* bookFiguresTimer_ = nullptr;
     bool dueStale_ = false;  // the book changed while the due list was not shown
+    int summaryWidth_ = -1;  // the panel's width with the summary shown, while a wider tab is shown
     ProgressChoices progressChoices_;
 };
 

@@ -3,14 +3,18 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMenu>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 
 #include "classbook/Progress.h"
 #include "classsheet/BookDocument.h"
+#include "classsheet/ClassSheetModel.h"
 #include "classsheet/DuePanel.h"
 #include "classsheet/HistoryPanel.h"
 #include "classsheet/SummaryPanel.h"
@@ -45,6 +49,7 @@ QWidget* frmClassSheet::BuildSidePanels() {
     connect(this, &frmClassSheet::BookChanged, this, &frmClassSheet::ShowBookPanels);
     connect(tabSide_, &QTabWidget::currentChanged, this, [this] {
         if (dueStale_ && tabSide_->currentWidget() == due_) RefreshBookFigures();
+        FitSideToTab();
     });
     return tabSide_;
 }
@@ -63,6 +68,7 @@ void frmClassSheet::ShowBookPanels() {
     findChild<QAction*>(QStringLiteral("actPrintProgress"))->setEnabled(open);
     findChild<QAction*>(QStringLiteral("actExportProgress"))->setEnabled(open);
     history_->ShowCadet(Book(), CurrentCadet());
+    FitSideToTab();
     if (!open) {
         // A roster has no trend or due list: nothing of a book is left showing.
         bookFiguresTimer_->stop();
@@ -74,7 +80,10 @@ void frmClassSheet::ShowBookPanels() {
 
 void frmClassSheet::RefreshBookFigures() {
     dueStale_ = book_->IsOpen() && tabSide_->currentWidget() != due_;
-    if (!dueStale_) due_->ShowBook(book_->IsOpen() ? book_ : nullptr, !book_->IsReadOnly());
+    if (!dueStale_) {
+        due_->ShowBook(book_->IsOpen() ? book_ : nullptr, !book_->IsReadOnly());
+        FitSideToTab();
+    }
     if (!book_->IsOpen()) return summary_->HideTrend();
     const classbook::Result<std::vector<classbook::DateFigures>> dates = book_->Book()->Dates();
     if (const auto* error = std::get_if<classbook::BookError>(&dates)) {
@@ -83,6 +92,26 @@ void frmClassSheet::RefreshBookFigures() {
         return;
     }
     summary_->ShowTrend(report::TrendOf(std::get<std::vector<classbook::DateFigures>>(dates)));
+}
+
+void frmClassSheet::SideBackToSummaryWidth() {
+    const QList<int> sizes = splitter_->sizes();
+    if (summaryWidth_ >= 0) splitter_->setSizes({sizes[0] + sizes[1] - summaryWidth_, summaryWidth_});
+    summaryWidth_ = -1;
+}
+
+void frmClassSheet::FitSideToTab() {
+    const QList<int> sizes = splitter_->sizes();
+    const auto* table = tabSide_->currentWidget()->findChild<QTableWidget*>();
+    if (tabSide_->currentWidget() == summary_ || table == nullptr) return SideBackToSummaryWidth();
+    if (sizes[1] == 0) return;  // the grader has closed the panel
+    const int missing = table->horizontalHeader()->length() - table->viewport()->width();
+    if (missing <= 0 || !table->isVisible()) return;
+    if (summaryWidth_ < 0) summaryWidth_ = sizes[1];
+    // The sheet keeps its names in view, so that the grader sees whose history it is.
+    const int widest = sizes[0] + sizes[1] - TableWidthThrough(kName);
+    const int side = std::min(sizes[1] + missing, widest);
+    splitter_->setSizes({sizes[0] + sizes[1] - side, side});
 }
 
 std::optional<report::ProgressReport> frmClassSheet::ProgressReportOfBook() {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <variant>
 
 #include "charts/TestKind.h"
 #include "report/Plots.h"
@@ -104,10 +105,7 @@ class ReportPainter {
           progress_(progress),
           page_(SizeInPoints(device)),
           pageCount_(page_.PageCount(report)) {
-        std::vector<charts::ScoreSummary> scores;
-        for (const roster::ScoredCadet& cadet : report.Cadets) scores.push_back(cadet.Score);
-        summary_ =
-            roster::SummarizeClass(scores, report.Edition.MinimumPoints, static_cast<int>(report.NotScored.size()));
+        summary_ = SummaryOf(report);
         columnWidths_ = ColumnWidths();
         ScaleToPoints(painter_, device);
     }
@@ -368,6 +366,13 @@ class ReportPainter {
 
 }  // namespace
 
+roster::ClassSummary SummaryOf(const ClassReport& report) {
+    std::vector<charts::ScoreSummary> scores;
+    scores.reserve(report.Cadets.size());
+    for (const roster::ScoredCadet& cadet : report.Cadets) scores.push_back(cadet.Score);
+    return roster::SummarizeClass(scores, report.Edition.MinimumPoints, static_cast<int>(report.NotScored.size()));
+}
+
 QString ResultText(charts::TestKind kind, charts::Gender gender, double value, const QLocale& locale) {
     switch (kind) {
         case charts::TestKind::Run: {
@@ -393,6 +398,13 @@ QString ResultText(charts::TestKind kind, charts::Gender gender, double value, c
             break;
     }
     return Figure(value, locale);
+}
+
+QString TypedResultText(charts::TestKind kind, charts::Gender gender, const std::string& typed, const QLocale& locale) {
+    const std::variant<double, std::string> value = roster::ParseTestResult(kind, typed);
+    if (const double* read = std::get_if<double>(&value))
+        return Marked(ResultText(kind, gender, *read, locale), Text(typed).endsWith(QLatin1String(kAcceptedMark)));
+    return Text(typed);
 }
 
 QString MeanPointsText(double mean, int classSize, const QLocale& locale) {

@@ -16,6 +16,7 @@
 #include "charts/ChartFile.h"
 #include "charts/TestKind.h"
 #include "report/ReportPages.h"
+#include "roster/ClassSummary.h"
 #include "roster/Roster.h"
 
 namespace report {
@@ -36,10 +37,19 @@ struct ClassReport {
     std::vector<NotScoredCadet> NotScored = {};  // counted in the class size, listed, given no scorecard
 };
 
+// The class as the report counts it: every cadet in the class size, those not scored among none who passed, the
+// means and totals of those who score. The class sheet's summary shows the same figures.
+roster::ClassSummary SummaryOf(const ClassReport& report);
+
 // A result as the report prints it, in one form with its unit: a count as it is ("45"), the hang in
 // seconds ("30 s"), the run as minutes and seconds ("1:50"), the jump in feet and inches with the inches
 // in brackets ("5'10\" (70 in)").
 QString ResultText(charts::TestKind kind, charts::Gender gender, double value, const QLocale& locale = QLocale());
+
+// A result as typed (a class book keeps them so) printed as ResultText prints it, the accept mark after it when the
+// grader accepted it; a text that does not read as a result is printed as typed.
+QString TypedResultText(charts::TestKind kind, charts::Gender gender, const std::string& typed,
+                        const QLocale& locale = QLocale());
 
 // A mean of points as the summary gives it: one decimal, or "–" when the class is empty.
 QString MeanPointsText(double mean, int classSize, const QLocale& locale = QLocale());

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "report/BookPlots.h"
+#include "report/ClassReport.h"
 #include "report/Plots.h"
 #include "report/Trend.h"
 
@@ -211,8 +212,10 @@ class ProgressPainter {
         const auto points = [](const std::optional<classbook::DateResult>& result, int kind) {
             return result ? QString::number(result->Points[std::size_t(kind)]) : kNone;
         };
-        const auto entered = [](const std::optional<classbook::DateResult>& result, int kind) {
-            return result ? Text(result->Entered[std::size_t(kind)]) : kNotTested;
+        // Each result in one form with its unit, as the class report prints it.
+        const auto entered = [gender](const std::optional<classbook::DateResult>& result, int kind) {
+            return result ? TypedResultText(charts::TestKind(kind), gender, result->Entered[std::size_t(kind)])
+                          : kNotTested;
         };
         const bool both = cadet.From && cadet.To;
         for (int kind = 0; kind < charts::kTestKindCount; ++kind) {

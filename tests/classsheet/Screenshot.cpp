@@ -3,6 +3,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QRect>
 
 #include <cstdio>
 
@@ -17,7 +18,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     classsheet::frmClassSheet window(classsheet::test::SampleCharts());
-    window.resize(1360, 720);
+    // A 1366×768 laptop's screen less its taskbar.
+    window.FitToScreen(QRect(0, 0, 1366, 728));
     window.show();
     if (!window.OpenRoster(QString::fromLocal8Bit(argv[1]))) return 1;
     // A cadet whose run cannot be read, being put right, as a grader sees it.

@@ -264,21 +264,8 @@ TEST_F(SheetEditingTest, SummaryValuesAndAMarkedCellsReasonReachTheAccessibility
     }
     auto* classSize = window_->findChild<QLabel*>(QStringLiteral("lblClassSize"));
     EXPECT_TRUE(QTest::qWaitFor([&] {
-        return classSize->text() == QStringLiteral("Class size: 4 (1 more not scored yet)");
+        return classSize->text() == QStringLiteral("Class size: 5 (1 not scored yet)");
     })) << classSize->text().toStdString();
-}
-
-// WCAG's contrast ratio of two colours.
-double Contrast(const QColor& a, const QColor& b) {
-    const auto luminance = [](const QColor& colour) {
-        const auto channel = [](double value) {
-            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
-    };
-    const double lighter = std::max(luminance(a), luminance(b));
-    const double darker = std::min(luminance(a), luminance(b));
-    return (lighter + 0.05) / (darker + 0.05);
 }
 
 TEST_F(SheetEditingTest, VerdictColoursReadOnTheTableAndNoSortedCaptionIsCut) {

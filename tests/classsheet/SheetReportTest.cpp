@@ -4,6 +4,7 @@
 
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -87,6 +88,15 @@ TEST_F(SheetReportTest, ACadetNotScoredIsShownAndCountedNeverDropped) {
         EXPECT_TRUE(seams_.Messages[0].text.contains(QStringLiteral("the report names them as not scored")))
             << seams_.Messages[0].text.toStdString();
     }
+    // The summary beside the table counts the class as the report of all cadets does.
+    const std::string all = Report("optAllCadets");
+    auto* classSize = test_support::FindControl<QLabel>(*window_, "lblClassSize");
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return classSize->text() == QStringLiteral("Class size: 5 (1 not scored yet)");
+    })) << classSize->text().toStdString();
+    const QString passed = test_support::FindControl<QLabel>(*window_, "lblPassed")->text();
+    EXPECT_EQ(passed, QStringLiteral("Passed: 2 of 5 (40%)"));
+    EXPECT_NE(all.find(passed.toStdString()), std::string::npos) << all;
 }
 
 // A value the grader accepted though implausible is marked on the report, which says what the mark means.

@@ -81,8 +81,8 @@ TEST_F(ProgressReportTest, TheClassPageTheCadetsSideBySideAndWhoIsDueReadBack) {
     EXPECT_TRUE(HasLine(text, {"Test", "2026-01-12", "Points", "2026-04-13", "Points", "Change"}));
     const std::size_t ann = text.find("Ann Ames (Female)");
     ASSERT_NE(ann, std::string::npos);
-    // The results as typed (here the points), the points, and the change; a woman hangs.
-    EXPECT_TRUE(HasLine(text.substr(ann), {"Flexed-arm hang", "80", "80", "110", "110", "+30"}));
+    // The results (here the points), the points, and the change; a woman hangs, in seconds.
+    EXPECT_TRUE(HasLine(text.substr(ann), {"Flexed-arm hang", "80 s", "80", "110 s", "110", "+30"}));
     EXPECT_TRUE(HasLine(text.substr(ann), {"Total", "400", "550", "+150"}));
     EXPECT_TRUE(HasLine(text.substr(ann), {"Passed", "No", "Yes"}));
     const std::size_t bob = text.find("Bob Burr (Male)");
@@ -103,6 +103,27 @@ TEST_F(ProgressReportTest, TheClassPageTheCadetsSideBySideAndWhoIsDueReadBack) {
     EXPECT_TRUE(HasLine(text.substr(due), {"Bob Burr", "Male", "2026-01-12", "due"}));
     EXPECT_TRUE(HasLine(text.substr(due), {"Cy Cole", "Male", "2026-04-13"}));
     EXPECT_TRUE(HasLine(text.substr(due), {"Dee Dunn", "Female", "2026-01-12", "due"}));
+}
+
+// Each result in the one form the class report prints it in, whichever form it was typed in.
+TEST_F(ProgressReportTest, ResultsArePrintedAsTheClassReportPrintsThem) {
+    const auto typed = [](roster::ScoredCadet cadet, std::array<std::string, charts::kTestKindCount> entered) {
+        cadet.Entry.Entered = std::move(entered);
+        return cadet;
+    };
+    Import("2026-01-12", {typed(Woman("Kira Tanaka", 80), {"49", "46", "35", "119", "81"}),
+                          typed(Man("Aaron Whitfield", 80), {"47", "9", "45", "1:54", "6'5"})});
+    Import("2026-04-13", {typed(Woman("Kira Tanaka", 90), {"50", "47.5", "36", "1:59", "6'9"}),
+                          typed(Man("Aaron Whitfield", 90), {"47", "9", "45", "2.06!", "77.5"})});
+    const std::string text = WrittenText();
+    const std::string kira = text.substr(text.find("Kira Tanaka (Female)"));
+    EXPECT_TRUE(HasLine(kira, {"Flexed-arm hang", "46 s", "80", "47.5 s", "90"})) << kira;
+    EXPECT_TRUE(HasLine(kira, {"600-yd run", "1:59", "80", "1:59", "90"}));
+    EXPECT_TRUE(HasLine(kira, {"Standing long jump", "6'9\" (81 in)", "80", "6'9\" (81 in)", "90"}));
+    const std::string aaron = text.substr(text.find("Aaron Whitfield (Male)"));
+    EXPECT_TRUE(HasLine(aaron, {"Pull-ups", "9", "80", "9", "90"}));
+    EXPECT_TRUE(HasLine(aaron, {"600-yd run", "1:54", "80", "0:02.1!", "90"})) << "an accepted value keeps its mark";
+    EXPECT_TRUE(HasLine(aaron, {"Standing long jump", "6'5\" (77 in)", "80", "6'5.5\" (77.5 in)", "90"}));
 }
 
 TEST_F(ProgressReportTest, NoRiseIsSaidSoAndOneDateComparesWithItself) {
