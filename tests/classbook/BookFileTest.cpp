@@ -181,10 +181,10 @@ TEST_F(BookFileTest, RefusesWhatItCannotTrust) {
         {"a newer book",
          [&] {
              charts_test::WriteFile(copy, original);
-             RunSql(copy, "PRAGMA user_version = 4");
+             RunSql(copy, "PRAGMA user_version = 5");
          },
          ErrorKind::Newer,
-         "was written by a newer version of the program (book version 4; this one reads up to version 3)"},
+         "was written by a newer version of the program (book version 5; this one reads up to version 4)"},
         {"a negative version",
          [&] {
              charts_test::WriteFile(copy, original);
