@@ -316,5 +316,55 @@ TEST_F(ClassBookTest, GendersBeforeADayAreThoseOfEachNamesLastDate) {
     EXPECT_EQ(genders("2026-06-01"), "ann lee:F@2026-03-10 kit:F@2026-05-10 ");
 }
 
+// A cadet who leaves keeps the dates they took, is never due from that day, and is not on the dates started later;
+// a leave over a date they have results on is refused. The due list is judged as of the day asked, each cadet due
+// since the day after their pass ran out, or since their first date when never passed.
+TEST_F(ClassBookTest, ACadetWhoLeftKeepsTheirDatesAndIsNeverDue) {
+    Import("2025-08-31", {Woman("Ann", 100), Man("Bob", 90), Man("Cal", 100)});
+    Import("2026-01-15", {Woman("Ann", 100), Man("Bob", 90), Man("Cal", 100), Woman("Dee", 90)});
+    ASSERT_EQ(Book().StartDate(Day("2026-04-01"), kEdition), std::nullopt);  // Cal is on it with nothing typed
+
+    const BookError over = *Book().LeaveClass(IdOf("Cal"), Day("2026-01-15"));
+    EXPECT_EQ(over.Kind, ErrorKind::Refused);
+    EXPECT_NE(over.Message.find("they have results on 2026-01-15"), std::string::npos) << over.Message;
+    ASSERT_EQ(Book().LeaveClass(IdOf("Cal"), Day("2026-02-01")), std::nullopt);
+    EXPECT_EQ(classbook_test::RowsText(Book()).find("2026-04-01 3 Cal"), std::string::npos) << "the empty row went";
+    EXPECT_EQ(Value(Book().DateRows(Day("2026-04-01"))).size(), 3u);
+    EXPECT_EQ(HistoryDays(IdOf("Cal")).size(), 2u);
+    EXPECT_EQ(classbook_test::DatesText(Book()), "2025-08-31:3/2 2026-01-15:4/2 2026-04-01:0/0 ");
+    ASSERT_EQ(Book().StartDate(Day("2026-05-01"), kEdition), std::nullopt);
+    EXPECT_EQ(Value(Book().DateRows(Day("2026-05-01"))).size(), 3u) << "a new date starts without Cal";
+
+    const auto due = [&](const char* asOf, std::optional<int> months = std::nullopt) {
+        std::string text;
+        for (const DueEntry& entry : Value(Book().DueList(Day(asOf), months)))
+            text += entry.Cadet.Name + (entry.Due ? ":due since " + DateText(entry.DueSince) : ":passed") + " ";
+        return text;
+    };
+    struct Case {
+        const char* AsOf;
+        std::optional<int> Months;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        // Before Dee's first date she is not in the class; Cal is, until the day he left.
+        {"2025-12-01", std::nullopt, "Ann:passed Bob:due since 2025-08-31 Cal:passed "},
+        {"2026-02-01", std::nullopt, "Ann:passed Bob:due since 2025-08-31 Dee:due since 2026-01-15 "},
+        // Ann's pass of 2026-01-15 is good through 2026-07-15.
+        {"2026-07-15", std::nullopt, "Ann:passed Bob:due since 2025-08-31 Dee:due since 2026-01-15 "},
+        {"2026-07-16", std::nullopt, "Ann:due since 2026-07-16 Bob:due since 2025-08-31 Dee:due since 2026-01-15 "},
+        {"2026-03-01", 1, "Ann:due since 2026-02-16 Bob:due since 2025-08-31 Dee:due since 2026-01-15 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.AsOf);
+        EXPECT_EQ(due(c.AsOf, c.Months), c.Expected);
+    }
+    EXPECT_EQ(ErrorOf(Book().DueList(Day("2026-03-01"), 0)).Kind, ErrorKind::Refused);
+
+    // Recorded again after leaving, a cadet is back in the class.
+    Import("2026-06-01", {Woman("Ann", 100), Man("Bob", 90), Man("Cal", 80), Woman("Dee", 90)}, true);
+    EXPECT_EQ(due("2026-06-02"), "Ann:passed Bob:due since 2025-08-31 Cal:passed Dee:due since 2026-01-15 ");
+}
+
 }  // namespace
 }  // namespace classbook
