@@ -18,6 +18,7 @@
 #include "platform/FilePermissions.h"
 #include "platform/Paths.h"
 #include "platform/WriteTarget.h"
+#include "roster/Csv.h"
 #include "roster/Roster.h"
 
 namespace classbook {
@@ -316,6 +317,15 @@ sqlite3* UpToDateInMemory(sqlite3* file, const OpenOptions& options) {
 }
 
 }  // namespace
+
+std::string DueListCsv(const std::vector<DueEntry>& due) {
+    std::string csv = "name,gender,group,last_passed,due_since\r\n";
+    for (const DueEntry& entry : due)
+        if (entry.Due)
+            csv += roster::CsvLine({entry.Cadet.Name, GenderText(entry.Cadet.CadetGender), "",
+                                    entry.LastPassed ? DateText(*entry.LastPassed) : "", DateText(entry.DueSince)});
+    return csv;
+}
 
 BookError NoSuchDate(const std::string& bookPath, Date day) {
     return Error(ErrorKind::NoSuchDate, "The class book " + bookPath + " has no test date " + DateText(day) + ".");

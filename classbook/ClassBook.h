@@ -155,6 +155,10 @@ struct DueEntry {
     Date DueSince;
 };
 
+// The due list as CSV ("name,gender,group,last_passed,due_since", CRLF lines): only those due, in the order given.
+// Groups are not kept yet: the group column is empty.
+std::string DueListCsv(const std::vector<DueEntry>& due);
+
 // ---- The class sheet's rows of a date ----
 
 // A row of a date as the class sheet shows it: the texts as typed (the name and gender are the cadet's once the row

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -282,6 +284,8 @@ void frmClassSheet::BuildActions() {
     connect(failedOnly, &QAction::toggled, chkFailed, &QCheckBox::setChecked);
     connect(chkFailed, &QCheckBox::toggled, failedOnly, &QAction::setChecked);
 
+    BuildPanelActions(view);
+
     // One Escape closes a menu and leaves the menu bar too, back to the table.
     for (QMenu* menu : {&file, &edit, &view}) menu->installEventFilter(this);
     BuildBookActions();
@@ -294,6 +298,11 @@ ShownSelection frmClassSheet::Selection() const {
 
 bool frmClassSheet::eventFilter(QObject* watched, QEvent* event) {
     const bool escape = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    if (tabSide_ && watched == tabSide_->tabBar() && event->type() == QEvent::Shortcut) {
+        // Once the bar has shown the tab.
+        QMetaObject::invokeMethod(this, [this] { ShowPanel(tabSide_->currentWidget()); }, Qt::QueuedConnection);
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (escape && watched == txtFind_) {
         table_->setFocus();
         return true;

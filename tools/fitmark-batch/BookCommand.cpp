@@ -33,7 +33,6 @@ namespace {
 constexpr char kProgramName[] = "fitmark-batch";
 constexpr char kDatesHeader[] = "date,class_size,passed,mean_total";
 constexpr char kHistoryHeader[] = "name,gender,date,situps,pullups,pushups,run,jump,total,passed,distance";
-constexpr char kDueHeader[] = "name,gender,group,last_passed,due_since";
 constexpr char kBookUsage[] =
     "usage: fitmark-batch book import BOOK ROSTER.csv --date YYYY-MM-DD [--replace] [--allow-future]\n"
     "                                 [--same \"NAME=BOOK NAME\"]... [--new NAME]... [CHARTS.sbx]\n"
@@ -386,14 +385,7 @@ int Due(const BookArguments& read, std::ostream& out, std::ostream& err) {
     if (!book) return kExitProblems;
     const classbook::Result<std::vector<classbook::DueEntry>> due = book->DueList(*asOf, months);
     if (const auto* error = std::get_if<classbook::BookError>(&due)) return Failure(err, error->Message);
-    std::string csv = std::string(kDueHeader) + "\r\n";
-    // Groups are not kept in the book yet: the column is there, empty.
-    for (const classbook::DueEntry& entry : std::get<std::vector<classbook::DueEntry>>(due))
-        if (entry.Due)
-            csv += roster::CsvLine({entry.Cadet.Name, entry.Cadet.CadetGender == charts::Gender::Male ? "M" : "F", "",
-                                    entry.LastPassed ? classbook::DateText(*entry.LastPassed) : "",
-                                    classbook::DateText(entry.DueSince)});
-    out << csv;
+    out << classbook::DueListCsv(std::get<std::vector<classbook::DueEntry>>(due));
     return kExitSuccess;
 }
 
