@@ -406,7 +406,12 @@ Result<CadetMatches> ClassBook::MatchCadets(const std::vector<roster::Cadet>& ca
     return Guarded(db_, path_, Access::Read, [&]() -> Result<CadetMatches> {
         const std::vector<BookCadet> known = AllCadets(db_);
         std::unordered_map<std::string, std::vector<CadetId>> byKey;
-        for (const BookCadet& cadet : known) byKey[records::MatchKey(cadet.Name, cadet.CadetGender)].push_back(cadet.Id);
+        std::vector<std::string> knownNames;  // each cadet's roster::NameKey, worked out once
+        for (const BookCadet& cadet : known) {
+            byKey[records::MatchKey(cadet.Name, cadet.CadetGender)].push_back(cadet.Id);
+            knownNames.push_back(roster::NameKey(cadet.Name));
+        }
+        const std::vector<CadetId> none;
         std::unordered_map<std::string, int> rowsWithKey;
         for (const roster::Cadet& cadet : cadets)
             ++rowsWithKey[records::MatchKey(cadet.Name, cadet.Results.CadetGender)];
@@ -418,7 +423,7 @@ Result<CadetMatches> ClassBook::MatchCadets(const std::vector<roster::Cadet>& ca
             const charts::Gender gender = cadet.Results.CadetGender;
             const std::string key = records::MatchKey(cadet.Name, gender);
             const auto found = byKey.find(key);
-            const std::vector<CadetId> named = found == byKey.end() ? std::vector<CadetId>() : found->second;
+            const std::vector<CadetId>& named = found == byKey.end() ? none : found->second;
             const auto ask = [&](std::vector<CadetId> candidates, AskedWhy why) {
                 matches.Ambiguous.push_back({row, cadet.Name, gender, std::move(candidates), why});
             };
@@ -432,10 +437,10 @@ Result<CadetMatches> ClassBook::MatchCadets(const std::vector<roster::Cadet>& ca
                 // A cadet of the book whom no row names may be this row misspelt.
                 const std::string name = roster::NameKey(cadet.Name);
                 std::vector<CadetId> close;
-                for (const BookCadet& other : known)
-                    if (other.CadetGender == gender && NamesClose(name, roster::NameKey(other.Name)) &&
-                        !rowsWithKey.contains(records::MatchKey(other.Name, gender)))
-                        close.push_back(other.Id);
+                for (std::size_t other = 0; other < known.size(); ++other)
+                    if (known[other].CadetGender == gender && NamesClose(name, knownNames[other]) &&
+                        !rowsWithKey.contains(records::MatchKey(known[other].Name, gender)))
+                        close.push_back(known[other].Id);
                 if (!close.empty()) ask(std::move(close), AskedWhy::CloseName);
             }
         }
@@ -543,9 +548,9 @@ std::optional<BookError> RefusedRows(const std::string& path, const std::vector<
         close += (close.empty() ? "" : "; ") + NameAndGender(row.Name, row.CadetGender) + " may be " + candidates;
     }
     if (!several.empty())
-        return Error(ErrorKind::Ambiguous, "Nothing was recorded in " + path +
-                                               ": these cadets of the roster match more than one cadet of the book: " +
-                                               several + ".");
+        return Error(ErrorKind::Ambiguous,
+                     "Nothing was recorded in " + path +
+                         ": these cadets of the roster match more than one cadet of the book: " + several + ".");
     if (!close.empty())
         return Error(ErrorKind::CloseName, "Nothing was recorded in " + path +
                                                ": these new names of the roster are close to a cadet's of the book, "
@@ -817,9 +822,10 @@ Result<std::vector<DueEntry>> ClassBook::DueList(Date asOf, std::optional<int> p
             entry.Cadet = records::ReadCadet(rows);
             if (!rows.IsNull(4)) entry.LastPassed = ParseDate(rows.Text(4));
             entry.Due = IsDue(entry.LastPassed, asOf, months);
-            entry.DueSince = entry.LastPassed ? Date{std::chrono::sys_days(PassGoodThrough(*entry.LastPassed, months)) +
-                                                     std::chrono::days(1)}
-                                              : ParseDate(rows.Text(5)).value_or(asOf);
+            entry.DueSince =
+                entry.LastPassed
+                    ? Date{std::chrono::sys_days(PassGoodThrough(*entry.LastPassed, months)) + std::chrono::days(1)}
+                    : ParseDate(rows.Text(5)).value_or(asOf);
             due.push_back(std::move(entry));
         }
         return due;

@@ -1,7 +1,8 @@
 #include "classbook/CloseNames.h"
 
 #include <cctype>
-#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace classbook {
@@ -21,11 +22,25 @@ bool OneEditApart(std::string_view left, std::string_view right) {
            left.substr(same + 2) == right.substr(same + 2);
 }
 
-std::string LettersOnly(std::string_view name) {
-    std::string letters;
-    for (const char c : name)
-        if (std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80) letters += c;
-    return letters;
+bool IsLetter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The same letters in the same order, whatever stands between them. Walked in place: an import compares every new
+// name with every cadet's.
+bool SameLetters(std::string_view left, std::string_view right) {
+    std::size_t l = 0;
+    std::size_t r = 0;
+    for (;;) {
+        while (l < left.size() && !IsLetter(left[l])) ++l;
+        while (r < right.size() && !IsLetter(right[r])) ++r;
+        if (l == left.size() || r == right.size()) return l == left.size() && r == right.size();
+        if (left[l++] != right[r++]) return false;
+    }
+}
+
+std::string_view FirstPart(std::string_view name) {
+    return name.substr(0, name.find_first_of(" -"));
 }
 
 std::vector<std::string_view> Parts(std::string_view name) {
@@ -41,6 +56,7 @@ std::vector<std::string_view> Parts(std::string_view name) {
 
 // The longer name is the shorter with one surname part more: the same first name, the other parts in order.
 bool OnePartMore(std::string_view left, std::string_view right) {
+    if (FirstPart(left) != FirstPart(right)) return false;
     std::vector<std::string_view> shorter = Parts(left);
     std::vector<std::string_view> longer = Parts(right);
     if (shorter.size() > longer.size()) std::swap(shorter, longer);
@@ -55,7 +71,7 @@ bool OnePartMore(std::string_view left, std::string_view right) {
 
 bool NamesClose(std::string_view left, std::string_view right) {
     if (left == right) return false;
-    return OneEditApart(left, right) || LettersOnly(left) == LettersOnly(right) || OnePartMore(left, right);
+    return OneEditApart(left, right) || SameLetters(left, right) || OnePartMore(left, right);
 }
 
 }  // namespace classbook

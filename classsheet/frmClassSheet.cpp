@@ -10,9 +10,9 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
@@ -300,7 +300,8 @@ bool frmClassSheet::eventFilter(QObject* watched, QEvent* event) {
     const bool escape = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
     if (tabSide_ && watched == tabSide_->tabBar() && event->type() == QEvent::Shortcut) {
         // Once the bar has shown the tab.
-        QMetaObject::invokeMethod(this, [this] { ShowPanel(tabSide_->currentWidget()); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { ShowPanel(tabSide_->currentWidget()); }, Qt::QueuedConnection);
         return QMainWindow::eventFilter(watched, event);
     }
     if (escape && watched == txtFind_) {

@@ -265,7 +265,8 @@ QString WhyAsked(const classbook::AmbiguousRow& row, const std::vector<roster::S
 
 }  // namespace
 
-std::optional<frmClassSheet::DecidedCadets> frmClassSheet::DecideCadets(const std::vector<roster::ScoredCadet>& cadets) {
+std::optional<frmClassSheet::DecidedCadets> frmClassSheet::DecideCadets(
+    const std::vector<roster::ScoredCadet>& cadets) {
     const classbook::ClassBook& book = *book_->Book();
     std::vector<roster::Cadet> entries;
     for (const roster::ScoredCadet& cadet : cadets) entries.push_back(cadet.Entry);
@@ -280,9 +281,8 @@ std::optional<frmClassSheet::DecidedCadets> frmClassSheet::DecideCadets(const st
         CadetQuestion& question = questions.emplace_back();
         question.Row =
             tr("Row %1: %2 (%3)")
-                           .arg(row.Row + 1)
-                           .arg(platform::FromContentText(row.Name),
-                                row.CadetGender == charts::Gender::Male ? tr("M") : tr("F"));
+                .arg(row.Row + 1)
+                .arg(platform::FromContentText(row.Name), row.CadetGender == charts::Gender::Male ? tr("M") : tr("F"));
         question.Results = ResultsText(cadets[row.Row]);
         question.Why = WhyAsked(row, cadets);
         question.MayLeaveOut = row.Why == classbook::AskedWhy::Repeated;
@@ -301,12 +301,11 @@ std::optional<frmClassSheet::DecidedCadets> frmClassSheet::DecideCadets(const st
             const auto* entries = std::get_if<std::vector<classbook::HistoryEntry>>(&history);
             if (entries)
                 for (const classbook::HistoryEntry& entry : *entries) days << DayText(entry.Result.Day);
-            question.Candidates.emplace_back(
-                days.isEmpty() ? tr("%1, not tested yet").arg(name)
-                               : tr("%1, tested on %2 (latest total %3)")
-                                     .arg(name, days.join(QStringLiteral(", ")))
-                                     .arg(entries->back().Result.Total),
-                cadet);
+            question.Candidates.emplace_back(days.isEmpty() ? tr("%1, not tested yet").arg(name)
+                                                            : tr("%1, tested on %2 (latest total %3)")
+                                                                  .arg(name, days.join(QStringLiteral(", ")))
+                                                                  .arg(entries->back().Result.Total),
+                                             cadet);
         }
         // The book's cadet to start with, where there is one.
         choices.push_back({row.Candidates.empty() ? std::nullopt : std::optional(row.Candidates.front()), false});
@@ -485,11 +484,10 @@ void frmClassSheet::LeaveClass() {
     const std::optional<classbook::BookCadet> leaving = CurrentBookCadet();
     if (!leaving) return;
     const QString name = platform::FromContentText(leaving->Name);
-    const std::optional<QDate> date =
-        AskTestDate(this, tr("Cadet Leaves the Class"),
-                    tr("The day %1 leaves the class: kept with the dates taken, never due, and not on later dates.")
-                        .arg(name),
-                    QDate::currentDate());
+    const std::optional<QDate> date = AskTestDate(
+        this, tr("Cadet Leaves the Class"),
+        tr("The day %1 leaves the class: kept with the dates taken, never due, and not on later dates.").arg(name),
+        QDate::currentDate());
     if (!date) return;
     const classbook::Date day = report::FromQDate(*date);
     if (FailOnBook(tr("Cannot Mark as Left"), book_->LeaveClass(leaving->Id, day))) return;

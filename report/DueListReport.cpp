@@ -51,7 +51,8 @@ RenderOutcome RenderDueList(QPagedPaintDevice& device, const DueListReport& repo
         int pagesDone = 0;
         for (int first = 0; pagesDone < pageCount; first += rowsPerPage) {
             double y = 0;
-            PaintLine(painter, y, size.width(), QStringLiteral("Who is due: %1").arg(report.BookName), kTitleSize, true);
+            PaintLine(painter, y, size.width(), QStringLiteral("Who is due: %1").arg(report.BookName), kTitleSize,
+                      true);
             PaintLine(painter, y, size.width(),
                       QStringLiteral("On %1 a pass is good for %2 months: %3 of %4 cadets are due.")
                           .arg(DayText(report.AsOf))
@@ -65,11 +66,11 @@ RenderOutcome RenderDueList(QPagedPaintDevice& device, const DueListReport& repo
                      true);
             for (int row = first; row < std::min(dueCount, first + rowsPerPage); ++row) {
                 const classbook::DueEntry& entry = report.Due[static_cast<std::size_t>(row)];
-                PaintRow(painter, y, size.width(),
-                         {NameText(entry.Cadet.Name), GenderName(entry.Cadet.CadetGender),
-                          entry.LastPassed ? DayText(*entry.LastPassed) : QStringLiteral("never"),
-                          DayText(entry.DueSince)},
-                         false);
+                PaintRow(
+                    painter, y, size.width(),
+                    {NameText(entry.Cadet.Name), GenderName(entry.Cadet.CadetGender),
+                     entry.LastPassed ? DayText(*entry.LastPassed) : QStringLiteral("never"), DayText(entry.DueSince)},
+                    false);
             }
             if (const auto outcome = EndPage(painter, device, size, pagesDone, pageCount, progress)) return *outcome;
         }

@@ -18,8 +18,8 @@ struct DueListReport {
     QString BookName;
     classbook::Date AsOf;
     int DueMonths = classbook::kDefaultDueMonths;
-    int ClassSize = 0;                       // the cadets in the class on that day
-    std::vector<classbook::DueEntry> Due;    // those due, by name
+    int ClassSize = 0;                     // the cadets in the class on that day
+    std::vector<classbook::DueEntry> Due;  // those due, by name
 };
 
 // The due list from the book's as of the day, a pass good for `months`; only those due are kept.

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "classbook/ClassBook.h"
+#include "classbook/CloseNames.h"
 #include "tests/classbook/BookFixtures.h"
 
 namespace classbook {
@@ -57,8 +58,8 @@ TEST_F(ClassBookTest, MatchesRowsByNameAndGenderAndAsksAboutTheRest) {
                                               Man("Sam", 100), Man("Sam", 90)};
     // Two rows of one name are refused unless decided: here, namesakes.
     EXPECT_EQ(ErrorOf(Book().ImportRoster(Day("2026-01-10"), kEdition, first, false)).Kind, ErrorKind::RepeatedName);
-    ASSERT_FALSE(ErrorIn(Book().ImportDate(Day("2026-01-10"), kEdition, first, std::vector<std::optional<CadetId>>(5),
-                                           false)));
+    ASSERT_FALSE(
+        ErrorIn(Book().ImportDate(Day("2026-01-10"), kEdition, first, std::vector<std::optional<CadetId>>(5), false)));
     const CadetId ann = IdOf("Ann Lee");
     const CadetId kevin = IdOf("Kevin O'Neill");
     struct Case {
@@ -85,7 +86,7 @@ TEST_F(ClassBookTest, MatchesRowsByNameAndGenderAndAsksAboutTheRest) {
         SCOPED_TRACE(row);
         const auto asked = std::ranges::find(matches.Ambiguous, row, &AmbiguousRow::Row);
         const std::string expected = cases[row].Expected;
-        const char* why = asked == matches.Ambiguous.end()       ? "-"
+        const char* why = asked == matches.Ambiguous.end()        ? "-"
                           : asked->Why == AskedWhy::SeveralCadets ? "several"
                           : asked->Why == AskedWhy::Repeated      ? "repeated"
                                                                   : "close";
@@ -124,6 +125,39 @@ TEST_F(ClassBookTest, MatchesRowsByNameAndGenderAndAsksAboutTheRest) {
         << "one cadet twice on a date";
 }
 
+// Which names are close enough to be one cadet's misspelt, compared as roster::NameKey gives them.
+TEST(CloseNamesTest, OneLetterOffPunctuationOrOneSurnamePart) {
+    const struct {
+        const char* Left;
+        const char* Right;
+        bool Close;
+    } cases[] = {
+        {"isla mackenzie", "isla mckenzie", true},  // a letter left out
+        {"kevin o'neil", "kevin o'neill", true},    // a letter added at the end
+        {"kira tanaka", "kira tanska", true},       // a letter changed
+        {"kira tanaka", "kria tanaka", true},       // two side by side swapped
+        {"kira tanaka", "kira tnaaka", true},
+        {"mary-jane ruiz", "maryjane ruiz", true},  // punctuation and spaces
+        {"kevin o'neill", "kevin oneill", true},
+        {"ana ruiz", "ana ruiz soto", true},  // one surname part more
+        {"ana ruiz soto", "ana soto", true},  // one fewer, in the middle
+        {"ana ruiz", "ana-ruiz soto", true},
+        {"ana ruiz", "ana ruiz", false},             // the same name is no misspelling
+        {"ann lee", "ann leigh", false},             // two letters off
+        {"kira tanaka", "akir tanaka", false},       // letters moved further
+        {"ana ruiz", "eva ruiz soto", false},        // another first name
+        {"ana", "ana soto", false},                  // a name of one part gains no surname part
+        {"ana ruiz", "ana ruiz soto lopez", false},  // two parts more
+        {"ab", "ba", true},
+        {"a", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Left) + " / " + c.Right);
+        EXPECT_EQ(NamesClose(c.Left, c.Right), c.Close);
+        EXPECT_EQ(NamesClose(c.Right, c.Left), c.Close);
+    }
+}
+
 // A roster's new names close to a cadet's are refused, each pair named, until the caller says who each is.
 TEST_F(ClassBookTest, ACloseNameIsRecordedOnlyAsTold) {
     Import("2026-01-10", {Woman("Isla McKenzie", 100), Man("Kevin O'Neill", 100), Woman("Ana Ruiz", 100)});
@@ -136,7 +170,9 @@ TEST_F(ClassBookTest, ACloseNameIsRecordedOnlyAsTold) {
         const char* Says;
     };
     const Case cases[] = {
-        {"no answers", {}, ErrorKind::CloseName,
+        {"no answers",
+         {},
+         ErrorKind::CloseName,
          "close to a cadet's of the book, a misspelling perhaps: Isla MacKenzie (F) may be Isla McKenzie; Kevin "
          "O'Neil (M) may be Kevin O'Neill; Ana Ruiz Soto (F) may be Ana Ruiz."},
         {"one left unanswered",
@@ -148,7 +184,9 @@ TEST_F(ClassBookTest, ACloseNameIsRecordedOnlyAsTold) {
          ErrorKind::Refused,
          "the book has no cadet Isla Mac (F) for Isla MacKenzie."},
         {"an answer naming no row",
-         {{"isla mackenzie", std::nullopt}, {"kevin o'neil", std::nullopt}, {"ana ruiz soto", std::nullopt},
+         {{"isla mackenzie", std::nullopt},
+          {"kevin o'neil", std::nullopt},
+          {"ana ruiz soto", std::nullopt},
           {"nobody", std::nullopt}},
          ErrorKind::Refused,
          "the roster has no new name \"nobody\""},
@@ -159,7 +197,8 @@ TEST_F(ClassBookTest, ACloseNameIsRecordedOnlyAsTold) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        const Result<ImportSummary> imported = Book().ImportRoster(Day("2026-04-10"), kEdition, roster, false, c.Answers);
+        const Result<ImportSummary> imported =
+            Book().ImportRoster(Day("2026-04-10"), kEdition, roster, false, c.Answers);
         const std::optional<BookError> error = ErrorIn(imported);
         EXPECT_EQ(error ? std::optional(error->Kind) : std::nullopt, c.Error);
         if (error) {
@@ -238,10 +277,9 @@ TEST_F(ClassBookTest, RenamingACadetRenamesEveryDate) {
 TEST_F(ClassBookTest, MergesTwoEntriesOfOneCadetUnlessTheyShareADate) {
     // "Ann" became "Anne" in the second roster, so the book holds two entries of one cadet.
     Import("2026-01-10", {Woman("Ann", 90), Man("Bob", 100), Woman("Cleo", 100)});
-    ASSERT_FALSE(ErrorIn(Book().ImportRoster(Day("2026-04-10"), kEdition,
-                                             {Woman("Anne", 100), Man("Bob", 100), Woman("Cleo", 100),
-                                              Woman("Cleo B", 100)},
-                                             false, {{"anne", std::nullopt}})));
+    ASSERT_FALSE(ErrorIn(Book().ImportRoster(
+        Day("2026-04-10"), kEdition, {Woman("Anne", 100), Man("Bob", 100), Woman("Cleo", 100), Woman("Cleo B", 100)},
+        false, {{"anne", std::nullopt}})));
     struct Case {
         const char* Kept;
         const char* Other;

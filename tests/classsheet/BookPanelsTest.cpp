@@ -170,9 +170,8 @@ TEST_F(BookPanelsTest, DueListsEveryCadetsLastPassFiltersAndChangesThePeriod) {
     EXPECT_EQ(months->value(), 6);
     EXPECT_EQ(Headers(*table), QStringList({"Name", "Gender", "Last passed", "Due", "Due since"}));
     EXPECT_EQ(caption->text(), "A pass is good for 6 months: on 2026-08-01, 2 of 4 cadets are due.");
-    EXPECT_EQ(RowsShown(*table),
-              QStringList({"Ann Ames|Female|2026-04-13||", "Bob Burr|Male|2026-01-12|due|2026-07-13",
-                           "Cy Cole|Male|2026-04-13||", "Dee Dunn|Female|never|due|2026-01-12"}));
+    EXPECT_EQ(RowsShown(*table), QStringList({"Ann Ames|Female|2026-04-13||", "Bob Burr|Male|2026-01-12|due|2026-07-13",
+                                              "Cy Cole|Male|2026-04-13||", "Dee Dunn|Female|never|due|2026-01-12"}));
     QTest::mouseClick(dueOnly, Qt::LeftButton, {}, QPoint(4, dueOnly->height() / 2));
     EXPECT_EQ(RowsShown(*table),
               QStringList({"Bob Burr|Male|2026-01-12|due|2026-07-13", "Dee Dunn|Female|never|due|2026-01-12"}));

@@ -718,7 +718,8 @@ TEST_F(SheetBookTest, ACadetIsMergedIntoAnotherAndLeavesTheClass) {
     const QString path = MakeBook();
     {
         classbook::ClassBook book = OpenOnDisk(path);
-        Record(book, "2026-06-01", "name,gender,situps,pullups,pushups,run,jump\r\nBenjamin Okafor,M,60,12,45,1:40,88\r\n");
+        Record(book, "2026-06-01",
+               "name,gender,situps,pullups,pushups,run,jump\r\nBenjamin Okafor,M,60,12,45,1:40,88\r\n");
     }
     ASSERT_TRUE(window_->OpenRoster(path));
     ASSERT_EQ(Shown(), QStringList{"Benjamin Okafor:60"});
@@ -810,12 +811,14 @@ TEST_F(SheetBookTest, TheDueListAloneIsExportedAsCsvAndPrinted) {
     Trigger("actExportDue");
     // Ada left no result after January, Dana never passed; Ben and Carlos passed on 2026-04-10, good through
     // 2026-10-10.
-    EXPECT_EQ(ReadFile(csv), "name,gender,group,last_passed,due_since\r\n"
-                             "Ada Lin,F,,,2026-01-10\r\n"
-                             "Ben Okafor,M,,2026-04-10,2026-10-11\r\n"
-                             "Carlos Mendez,M,,2026-04-10,2026-10-11\r\n"
-                             "Dana Price,F,,,2026-01-10\r\n");
-    EXPECT_TRUE(Status().startsWith(QStringLiteral("Exported the 4 cadet(s) due on 2026-11-01"))) << Status().toStdString();
+    EXPECT_EQ(ReadFile(csv),
+              "name,gender,group,last_passed,due_since\r\n"
+              "Ada Lin,F,,,2026-01-10\r\n"
+              "Ben Okafor,M,,2026-04-10,2026-10-11\r\n"
+              "Carlos Mendez,M,,2026-04-10,2026-10-11\r\n"
+              "Dana Price,F,,,2026-01-10\r\n");
+    EXPECT_TRUE(Status().startsWith(QStringLiteral("Exported the 4 cadet(s) due on 2026-11-01")))
+        << Status().toStdString();
 
     const QString pdf = folder_.filePath(QStringLiteral("due.pdf"));
     dialogAnswers_ = {pdf};

@@ -137,8 +137,8 @@ TEST_F(BookCommandTest, CloseNamesAreToldMergedAndLeftAndTheDueListFollows) {
               "name,gender,situps,pullups,pushups,run,jump\r\n"
               "Jon,M,20,0,10,180,50\r\n"
               "Doe Jane,F,10,0,0,4:00,20\r\n");
-    const std::vector<std::string> import = {"book", "import", Book(), Roster("close"), "--date", "2026-06-01",
-                                             Archive()};
+    const std::vector<std::string> import = {"book",   "import",     Book(),   Roster("close"),
+                                             "--date", "2026-06-01", Archive()};
     EXPECT_EQ(Run(import), kExitProblems);
     EXPECT_EQ(err_.str(), "fitmark-batch: Nothing was recorded in " + Book() +
                               ": these new names of the roster are close to a cadet's of the book, a misspelling "
@@ -155,25 +155,37 @@ TEST_F(BookCommandTest, CloseNamesAreToldMergedAndLeftAndTheDueListFollows) {
         std::string Out;  // or the error's start
     };
     const std::vector<Case> cases = {
-        {{"book", "merge", Book(), "Doe Jane", "Nobody"}, kExitProblems,
+        {{"book", "merge", Book(), "Doe Jane", "Nobody"},
+         kExitProblems,
          "fitmark-batch: the class book " + Book() + " has no cadet \"Nobody\"; nothing was changed\n"},
-        {{"book", "merge", Book(), "Doe Jane", "John"}, kExitProblems, "fitmark-batch: John and Doe Jane were not merged"},
-        {{"book", "merge", Book(), "Doe Jane", "doe, jane"}, kExitSuccess, Book() + ": Doe Jane merged into Doe, Jane\n"},
-        {{"book", "leave", Book(), "John", "--date", "2026-06-01"}, kExitProblems,
+        {{"book", "merge", Book(), "Doe Jane", "John"},
+         kExitProblems,
+         "fitmark-batch: John and Doe Jane were not merged"},
+        {{"book", "merge", Book(), "Doe Jane", "doe, jane"},
+         kExitSuccess,
+         Book() + ": Doe Jane merged into Doe, Jane\n"},
+        {{"book", "leave", Book(), "John", "--date", "2026-06-01"},
+         kExitProblems,
          "fitmark-batch: John was not marked as left on 2026-06-01: they have results on 2026-06-01."},
-        {{"book", "leave", Book(), "=Eve", "--date", "2026-05-01"}, kExitSuccess,
+        {{"book", "leave", Book(), "=Eve", "--date", "2026-05-01"},
+         kExitSuccess,
          Book() + ": =Eve left the class on 2026-05-01\n"},
-        {{"book", "due", Book(), "--as-of", "2026-01-13"}, kExitSuccess,
+        {{"book", "due", Book(), "--as-of", "2026-01-13"},
+         kExitSuccess,
          "name,gender,group,last_passed,due_since\r\nJohn,M,,,2026-01-12\r\n"},
-        {{"book", "due", Book(), "--as-of", "2026-11-01"}, kExitSuccess,
+        {{"book", "due", Book(), "--as-of", "2026-11-01"},
+         kExitSuccess,
          "name,gender,group,last_passed,due_since\r\n\"Doe, Jane\",F,,2026-04-13,2026-10-14\r\n"
          "John,M,,2026-04-13,2026-10-14\r\n"},
-        {{"book", "due", Book(), "--as-of", "2026-11-01", "--months", "12"}, kExitSuccess,
+        {{"book", "due", Book(), "--as-of", "2026-11-01", "--months", "12"},
+         kExitSuccess,
          "name,gender,group,last_passed,due_since\r\n"},
         {{"book", "due", Book(), "--months", "x"}, kExitUsage, "usage:"},
-        {{"book", "due", Book(), "--as-of", "2026-11-01", "--months", "0"}, kExitProblems,
+        {{"book", "due", Book(), "--as-of", "2026-11-01", "--months", "0"},
+         kExitProblems,
          "fitmark-batch: A pass is good for 1 to 120 months, not 0."},
-        {{"book", "import", Book(), Roster("close"), "--date", "2026-07-01", "--same", "Jon", Archive()}, kExitUsage,
+        {{"book", "import", Book(), Roster("close"), "--date", "2026-07-01", "--same", "Jon", Archive()},
+         kExitUsage,
          "usage:"},
         {{"book", "dates", Book(), "--new", "Jon"}, kExitUsage, "usage:"},
     };

@@ -72,7 +72,8 @@ struct BookArguments {
 
 // "--same NAME=BOOK NAME" or "--new NAME" taken into the answers; false when the text is not one.
 bool ReadAnswer(const std::string& option, const std::string& text, classbook::NameAnswers& answers) {
-    if (option == "--new") return !roster::NameKey(text).empty() && answers.emplace(roster::NameKey(text), std::nullopt).second;
+    if (option == "--new")
+        return !roster::NameKey(text).empty() && answers.emplace(roster::NameKey(text), std::nullopt).second;
     const std::size_t equals = text.find('=');
     if (equals == std::string::npos) return false;
     const std::string name = roster::NameKey(text.substr(0, equals));
@@ -87,8 +88,8 @@ std::optional<BookArguments> ReadArguments(const std::vector<std::string>& argum
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         const std::pair<const char*, std::optional<std::string>*> valued[] = {
-            {"--date", &read.Date}, {"--cadet", &read.Cadet}, {"--from", &read.From}, {"--to", &read.To},
-            {"--as-of", &read.AsOf}, {"--months", &read.Months}};
+            {"--date", &read.Date}, {"--cadet", &read.Cadet}, {"--from", &read.From},
+            {"--to", &read.To},     {"--as-of", &read.AsOf},  {"--months", &read.Months}};
         const auto option = std::ranges::find(valued, argument, [](const auto& entry) { return entry.first; });
         if (option != std::end(valued)) {
             if (i + 1 >= arguments.size()) return std::nullopt;
