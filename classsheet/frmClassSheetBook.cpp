@@ -277,6 +277,7 @@ std::optional<frmClassSheet::DecidedCadets> frmClassSheet::DecideCadets(
 
     std::vector<CadetQuestion> questions;
     std::vector<CadetChoice> choices;
+    std::map<classbook::CadetId, QString> bookNames;
     for (const classbook::AmbiguousRow& row : matches.Ambiguous) {
         CadetQuestion& question = questions.emplace_back();
         question.Row =
@@ -288,19 +289,15 @@ std::optional<frmClassSheet::DecidedCadets> frmClassSheet::DecideCadets(
         question.MayLeaveOut = row.Why == classbook::AskedWhy::Repeated;
         for (const classbook::CadetId cadet : row.Candidates) {
             // A cadet is told apart from a namesake by the dates they were tested on and their latest total.
-            const std::optional<classbook::BookCadet> known = [&]() -> std::optional<classbook::BookCadet> {
-                const auto all = book.Cadets();
-                if (const auto* list = std::get_if<std::vector<classbook::BookCadet>>(&all))
-                    for (const classbook::BookCadet& one : *list)
-                        if (one.Id == cadet) return one;
-                return std::nullopt;
-            }();
-            const QString name = platform::FromContentText(known ? known->Name : row.Name);
             QStringList days;
             const classbook::Result<std::vector<classbook::HistoryEntry>> history = book.History(cadet);
             const auto* entries = std::get_if<std::vector<classbook::HistoryEntry>>(&history);
             if (entries)
                 for (const classbook::HistoryEntry& entry : *entries) days << DayText(entry.Result.Day);
+            // The book's name of the cadet: a close name's candidate is named otherwise than the row.
+            const QString name =
+                platform::FromContentText(entries && !entries->empty() ? entries->front().Result.Cadet.Name : row.Name);
+            bookNames.emplace(cadet, name);
             question.Candidates.emplace_back(days.isEmpty() ? tr("%1, not tested yet").arg(name)
                                                             : tr("%1, tested on %2 (latest total %3)")
                                                                   .arg(name, days.join(QStringLiteral(", ")))
@@ -324,7 +321,7 @@ std::optional<frmClassSheet::DecidedCadets> frmClassSheet::DecideCadets(
                       "recorded once a date. Choose a new cadet for one of them, or leave one out.")
                 .arg(std::min(first->second, row) + 1)
                 .arg(std::max(first->second, row) + 1)
-                .arg(platform::FromContentText(matches.Ambiguous[i].Name));
+                .arg(bookNames[*chosen[i].Cadet]);
         }
         return {};
     };

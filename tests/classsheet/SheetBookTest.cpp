@@ -703,7 +703,7 @@ TEST_F(SheetBookTest, AnImportAsksAboutACadetTwiceAndACloseNameAndKeepsTheChoice
         EXPECT_EQ(asked[i].Choices.size(), expected[i].Choices);
     }
     EXPECT_TRUE(asked[1].Choices[0].startsWith(QStringLiteral("Dana Price, tested on 2026-01-10, 2026-04-10")));
-    EXPECT_EQ(asked[0].Refused, QStringLiteral("Rows 1 and 3 are both carlos mendez of the class book: the roster "
+    EXPECT_EQ(asked[0].Refused, QStringLiteral("Rows 1 and 3 are both Carlos Mendez of the class book: the roster "
                                                "holds one cadet twice, and a cadet is recorded once a date. Choose a "
                                                "new cadet for one of them, or leave one out."));
     EXPECT_EQ(asked[0].ChosenAfterRefusal, 0) << "the choice refused is kept";
