@@ -70,9 +70,6 @@ std::optional<classbook::BookError> ErrorIn(const classbook::Result<T>& result) 
     if (const auto* error = std::get_if<classbook::BookError>(&result)) return *error;
     return std::nullopt;
 }
-inline std::optional<classbook::BookError> ErrorIn(const std::optional<classbook::BookError>& error) {
-    return error;
-}
 
 // The error of an outcome that should have failed.
 template <typename T>
