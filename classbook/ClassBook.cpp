@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "classbook/CloseNames.h"
 #include "classbook/DateRowWriter.h"
 #include "classbook/Records.h"
 #include "classbook/Schema.h"
@@ -17,6 +18,7 @@
 #include "platform/FilePermissions.h"
 #include "platform/Paths.h"
 #include "platform/WriteTarget.h"
+#include "roster/Csv.h"
 #include "roster/Roster.h"
 
 namespace classbook {
@@ -32,6 +34,12 @@ using sqlite::Statement;
 using sqlite::WriteTransaction;
 
 constexpr char kDueMonthsSetting[] = "due_months";
+
+// Whether the cadet `c` has left the class by the day ?1: left on it or before, and not recorded with a result since
+// (a cadet recorded again after leaving is back in the class).
+constexpr char kLeftBy[] =
+    "(c.left_on IS NOT NULL AND c.left_on <= ?1 AND NOT EXISTS (SELECT 1 FROM date_row lr JOIN test_date ld ON "
+    "ld.id = lr.test_date_id WHERE lr.cadet_id = c.id AND lr.total IS NOT NULL AND ld.day >= c.left_on))";
 
 BookError Error(ErrorKind kind, std::string message) {
     return BookError{kind, std::move(message)};
@@ -153,7 +161,7 @@ constexpr char kResultColumns[] =
 
 DateResult ReadResult(const Statement& row) {
     DateResult result;
-    result.Cadet = {row.Integer(0), row.Text(1), GenderOf(row.Text(2))};
+    result.Cadet = {row.Integer(0), row.Text(1), GenderOf(row.Text(2)), std::nullopt};
     result.Day = ParseDate(row.Text(3)).value_or(Date{});
     for (int i = 0; i < charts::kTestKindCount; ++i) {
         result.Entered[static_cast<std::size_t>(i)] = row.Text(4 + i);
@@ -310,6 +318,15 @@ sqlite3* UpToDateInMemory(sqlite3* file, const OpenOptions& options) {
 
 }  // namespace
 
+std::string DueListCsv(const std::vector<DueEntry>& due) {
+    std::string csv = "name,gender,group,last_passed,due_since\r\n";
+    for (const DueEntry& entry : due)
+        if (entry.Due)
+            csv += roster::CsvLine({entry.Cadet.Name, GenderText(entry.Cadet.CadetGender), "",
+                                    entry.LastPassed ? DateText(*entry.LastPassed) : "", DateText(entry.DueSince)});
+    return csv;
+}
+
 BookError NoSuchDate(const std::string& bookPath, Date day) {
     return Error(ErrorKind::NoSuchDate, "The class book " + bookPath + " has no test date " + DateText(day) + ".");
 }
@@ -387,7 +404,14 @@ Result<std::vector<BookCadet>> ClassBook::FindCadets(std::string_view name) cons
 
 Result<CadetMatches> ClassBook::MatchCadets(const std::vector<roster::Cadet>& cadets) const {
     return Guarded(db_, path_, Access::Read, [&]() -> Result<CadetMatches> {
-        const std::unordered_map<std::string, std::vector<CadetId>> byKey = records::CadetsByKey(db_);
+        const std::vector<BookCadet> known = AllCadets(db_);
+        std::unordered_map<std::string, std::vector<CadetId>> byKey;
+        std::vector<std::string> knownNames;  // each cadet's roster::NameKey, worked out once
+        for (const BookCadet& cadet : known) {
+            byKey[records::MatchKey(cadet.Name, cadet.CadetGender)].push_back(cadet.Id);
+            knownNames.push_back(roster::NameKey(cadet.Name));
+        }
+        const std::vector<CadetId> none;
         std::unordered_map<std::string, int> rowsWithKey;
         for (const roster::Cadet& cadet : cadets)
             ++rowsWithKey[records::MatchKey(cadet.Name, cadet.Results.CadetGender)];
@@ -396,13 +420,29 @@ Result<CadetMatches> ClassBook::MatchCadets(const std::vector<roster::Cadet>& ca
         matches.Cadets.resize(cadets.size());
         for (std::size_t row = 0; row < cadets.size(); ++row) {
             const roster::Cadet& cadet = cadets[row];
-            const std::string key = records::MatchKey(cadet.Name, cadet.Results.CadetGender);
+            const charts::Gender gender = cadet.Results.CadetGender;
+            const std::string key = records::MatchKey(cadet.Name, gender);
             const auto found = byKey.find(key);
-            if (found == byKey.end()) continue;  // a new cadet
-            if (found->second.size() == 1 && rowsWithKey[key] == 1)
-                matches.Cadets[row] = found->second.front();
-            else
-                matches.Ambiguous.push_back({row, cadet.Name, cadet.Results.CadetGender, found->second});
+            const std::vector<CadetId>& named = found == byKey.end() ? none : found->second;
+            const auto ask = [&](std::vector<CadetId> candidates, AskedWhy why) {
+                matches.Ambiguous.push_back({row, cadet.Name, gender, std::move(candidates), why});
+            };
+            if (rowsWithKey[key] > 1) {
+                ask(named, AskedWhy::Repeated);
+            } else if (named.size() > 1) {
+                ask(named, AskedWhy::SeveralCadets);
+            } else if (named.size() == 1) {
+                matches.Cadets[row] = named.front();
+            } else {
+                // A cadet of the book whom no row names may be this row misspelt.
+                const std::string name = roster::NameKey(cadet.Name);
+                std::vector<CadetId> close;
+                for (std::size_t other = 0; other < known.size(); ++other)
+                    if (known[other].CadetGender == gender && NamesClose(name, knownNames[other]) &&
+                        !rowsWithKey.contains(records::MatchKey(known[other].Name, gender)))
+                        close.push_back(known[other].Id);
+                if (!close.empty()) ask(std::move(close), AskedWhy::CloseName);
+            }
         }
         return matches;
     });
@@ -468,22 +508,120 @@ Result<ImportSummary> ClassBook::ImportDate(Date day, const charts::ChartList& e
     });
 }
 
+namespace {
+
+// "Ann Lee (F)".
+std::string NameAndGender(const std::string& name, charts::Gender gender) {
+    return name + " (" + GenderText(gender) + ")";
+}
+
+// Why an import of the rows asked about, with the answers taken, is refused: the first kind of fault its rows have,
+// each row of that kind named.
+std::optional<BookError> RefusedRows(const std::string& path, const std::vector<AmbiguousRow>& asked,
+                                     const std::vector<roster::Cadet>& cadets,
+                                     const std::unordered_map<CadetId, std::string>& names) {
+    std::string repeated;
+    std::unordered_set<std::string> said;
+    for (const AmbiguousRow& row : asked) {
+        const std::string key = records::MatchKey(row.Name, row.CadetGender);
+        if (row.Why != AskedWhy::Repeated || !said.insert(key).second) continue;
+        std::string rows;
+        for (std::size_t other = 0; other < cadets.size(); ++other)
+            if (records::MatchKey(cadets[other].Name, cadets[other].Results.CadetGender) == key)
+                rows += (rows.empty() ? "" : ", ") + std::to_string(other + 1);
+        repeated += (repeated.empty() ? "" : "; ") + NameAndGender(row.Name, row.CadetGender) + " on rows " + rows;
+    }
+    if (!repeated.empty())
+        return Error(ErrorKind::RepeatedName,
+                     "Nothing was recorded in " + path + ": the roster holds one name more than once (" + repeated +
+                         "), and a cadet is recorded once a date. Leave out the rows that repeat a cadet, or tell "
+                         "namesakes apart by their names.");
+    std::string several;
+    std::string close;
+    for (const AmbiguousRow& row : asked) {
+        if (row.Why == AskedWhy::SeveralCadets)
+            several += (several.empty() ? "" : ", ") + NameAndGender(row.Name, row.CadetGender);
+        if (row.Why != AskedWhy::CloseName) continue;
+        std::string candidates;
+        for (const CadetId candidate : row.Candidates)
+            candidates += (candidates.empty() ? "" : " or ") + names.at(candidate);
+        close += (close.empty() ? "" : "; ") + NameAndGender(row.Name, row.CadetGender) + " may be " + candidates;
+    }
+    if (!several.empty())
+        return Error(ErrorKind::Ambiguous,
+                     "Nothing was recorded in " + path +
+                         ": these cadets of the roster match more than one cadet of the book: " + several + ".");
+    if (!close.empty())
+        return Error(ErrorKind::CloseName, "Nothing was recorded in " + path +
+                                               ": these new names of the roster are close to a cadet's of the book, "
+                                               "a misspelling perhaps: " +
+                                               close + ".");
+    return std::nullopt;
+}
+
+}  // namespace
+
 Result<ImportSummary> ClassBook::ImportRoster(Date day, const charts::ChartList& edition,
-                                              const std::vector<roster::ScoredCadet>& cadets, bool replace) {
+                                              const std::vector<roster::ScoredCadet>& cadets, bool replace,
+                                              const NameAnswers& answers) {
     std::vector<roster::Cadet> entries;
     entries.reserve(cadets.size());
     for (const roster::ScoredCadet& cadet : cadets) entries.push_back(cadet.Entry);
-    Result<CadetMatches> matches = MatchCadets(entries);
-    if (auto* error = std::get_if<BookError>(&matches)) return std::move(*error);
-    const CadetMatches& found = std::get<CadetMatches>(matches);
-    if (!found.Ambiguous.empty()) {
-        std::string names;
-        for (const AmbiguousRow& row : found.Ambiguous)
-            names += (names.empty() ? "" : ", ") + row.Name + " (" + GenderText(row.CadetGender) + ")";
-        return Error(ErrorKind::Ambiguous,
-                     "Nothing was recorded in " + path_ +
-                         ": these cadets of the roster match more than one cadet of the book: " + names + ".");
+    // The matches and the cadets answers name as one moment of the book; the import checks its decisions again.
+    Result<CadetMatches> matches = CadetMatches{};
+    std::unordered_map<CadetId, std::string> names;
+    std::unordered_map<std::string, CadetId> idByKey;
+    std::unordered_set<std::string> keysTwice;
+    {
+        const Snapshot snapshot(*this);
+        matches = MatchCadets(entries);
+        Result<std::vector<BookCadet>> all = Cadets();
+        if (auto* error = std::get_if<BookError>(&all)) return std::move(*error);
+        for (const BookCadet& cadet : std::get<std::vector<BookCadet>>(all)) {
+            names.emplace(cadet.Id, cadet.Name);
+            const std::string key = records::MatchKey(cadet.Name, cadet.CadetGender);
+            if (!idByKey.emplace(key, cadet.Id).second) keysTwice.insert(key);
+        }
     }
+    if (auto* error = std::get_if<BookError>(&matches)) return std::move(*error);
+    CadetMatches& found = std::get<CadetMatches>(matches);
+
+    // Each answer applies to the rows of its name that are new or close to a cadet's.
+    std::unordered_set<std::string> used;
+    std::vector<AmbiguousRow> unanswered;
+    const auto answer = [&](std::size_t row) -> std::optional<BookError> {
+        const auto told = answers.find(roster::NameKey(entries[row].Name));
+        if (told == answers.end()) return std::nullopt;
+        used.insert(told->first);
+        if (!told->second) return std::nullopt;
+        const charts::Gender gender = entries[row].Results.CadetGender;
+        const std::string key = records::MatchKey(*told->second, gender);
+        const auto cadet = idByKey.find(key);
+        if (cadet == idByKey.end() || keysTwice.contains(key))
+            return Error(ErrorKind::Refused, "Nothing was recorded in " + path_ + ": the book has " +
+                                                 (cadet == idByKey.end() ? "no cadet " : "several cadets ") +
+                                                 NameAndGender(*told->second, gender) + " for " + entries[row].Name +
+                                                 ".");
+        found.Cadets[row] = cadet->second;
+        return std::nullopt;
+    };
+    std::unordered_set<std::size_t> asked;
+    for (const AmbiguousRow& row : found.Ambiguous) asked.insert(row.Row);
+    for (std::size_t row = 0; row < entries.size(); ++row)
+        if (!found.Cadets[row] && !asked.contains(row))
+            if (std::optional<BookError> refused = answer(row)) return std::move(*refused);
+    for (AmbiguousRow& row : found.Ambiguous) {
+        if (row.Why == AskedWhy::CloseName && answers.contains(roster::NameKey(row.Name))) {
+            if (std::optional<BookError> refused = answer(row.Row)) return std::move(*refused);
+            continue;
+        }
+        unanswered.push_back(std::move(row));
+    }
+    if (std::optional<BookError> refused = RefusedRows(path_, unanswered, entries, names)) return std::move(*refused);
+    for (const auto& [name, cadet] : answers)
+        if (!used.contains(name))
+            return Error(ErrorKind::Refused, "Nothing was recorded in " + path_ + ": the roster has no new name \"" +
+                                                 name + "\" to record as told.");
     return ImportDate(day, edition, cadets, found.Cadets, replace);
 }
 
@@ -662,23 +800,72 @@ std::optional<BookError> ClassBook::SetDueMonths(int months) {
     });
 }
 
-Result<std::vector<DueEntry>> ClassBook::DueList(Date today) const {
+Result<std::vector<DueEntry>> ClassBook::DueList(Date asOf, std::optional<int> period) const {
+    if (period && (*period < 1 || *period > kMaxDueMonths))
+        return Error(ErrorKind::Refused, "A pass is good for 1 to " + std::to_string(kMaxDueMonths) + " months, not " +
+                                             std::to_string(*period) + ".");
     return Guarded(db_, path_, Access::Read, [&]() -> Result<std::vector<DueEntry>> {
-        Result<int> months = DueMonths();
-        if (auto* error = std::get_if<BookError>(&months)) return std::move(*error);
+        Result<int> bookMonths = period ? Result<int>(*period) : DueMonths();
+        if (auto* error = std::get_if<BookError>(&bookMonths)) return std::move(*error);
+        const int months = std::get<int>(bookMonths);
         std::vector<DueEntry> due;
-        Statement rows(db_,
-                       "SELECT c.id, c.name, c.gender, (SELECT max(d.day) FROM date_row r JOIN test_date d ON "
-                       "d.id = r.test_date_id WHERE r.cadet_id = c.id AND r.passed = 1) FROM cadet c "
-                       "ORDER BY c.name, c.id");
+        // A cadet is in the class from their first test date and until they leave.
+        Statement rows(db_, std::string("SELECT c.id, c.name, c.gender, c.left_on, (SELECT max(d.day) FROM date_row "
+                                        "r JOIN test_date d ON d.id = r.test_date_id WHERE r.cadet_id = c.id AND "
+                                        "r.passed = 1 AND d.day <= ?1), (SELECT min(d.day) FROM date_row r JOIN "
+                                        "test_date d ON d.id = r.test_date_id WHERE r.cadet_id = c.id AND d.day <= "
+                                        "?1) AS first FROM cadet c WHERE first IS NOT NULL AND NOT ") +
+                                kLeftBy + " ORDER BY c.name, c.id");
+        rows.Bind(1, DateText(asOf));
         while (rows.Step()) {
             DueEntry entry;
-            entry.Cadet = {rows.Integer(0), rows.Text(1), GenderOf(rows.Text(2))};
-            if (!rows.IsNull(3)) entry.LastPassed = ParseDate(rows.Text(3));
-            entry.Due = IsDue(entry.LastPassed, today, std::get<int>(months));
+            entry.Cadet = records::ReadCadet(rows);
+            if (!rows.IsNull(4)) entry.LastPassed = ParseDate(rows.Text(4));
+            entry.Due = IsDue(entry.LastPassed, asOf, months);
+            entry.DueSince =
+                entry.LastPassed
+                    ? Date{std::chrono::sys_days(PassGoodThrough(*entry.LastPassed, months)) + std::chrono::days(1)}
+                    : ParseDate(rows.Text(5)).value_or(asOf);
             due.push_back(std::move(entry));
         }
         return due;
+    });
+}
+
+std::optional<BookError> ClassBook::LeaveClass(CadetId cadet, Date day) {
+    if (!day.ok()) return Error(ErrorKind::Refused, "The day " + DateText(day) + " is not a calendar day.");
+    return Guarded(db_, path_, Access::Change, [&]() -> std::optional<BookError> {
+        WriteTransaction transaction(db_);
+        const std::optional<BookCadet> leaving = FindCadet(db_, cadet);
+        if (!leaving) return Error(ErrorKind::NoSuchCadet, "The class book " + path_ + " has no such cadet.");
+        // A date from the day on with anything typed for the cadet says they were still there.
+        Statement typed(db_,
+                        "SELECT d.day FROM date_row r JOIN test_date d ON d.id = r.test_date_id WHERE "
+                        "r.cadet_id = ?1 AND d.day >= ?2 AND (r.total IS NOT NULL OR r.situps <> '' OR "
+                        "r.pullups <> '' OR r.pushups <> '' OR r.run <> '' OR r.jump <> '') ORDER BY d.day");
+        typed.Bind(1, cadet).Bind(2, DateText(day));
+        std::string days;
+        while (typed.Step()) days += (days.empty() ? "" : ", ") + typed.Text(0);
+        if (!days.empty())
+            return Error(ErrorKind::Refused, leaving->Name + " was not marked as left on " + DateText(day) +
+                                                 ": they have results on " + days +
+                                                 ". Choose the day after their last test date.");
+        // Their empty rows on those dates go, and the rows after each close up.
+        Statement empty(db_,
+                        "SELECT r.test_date_id, r.position FROM date_row r JOIN test_date d ON d.id = "
+                        "r.test_date_id WHERE r.cadet_id = ?1 AND d.day >= ?2");
+        empty.Bind(1, cadet).Bind(2, DateText(day));
+        std::vector<std::pair<std::int64_t, std::int64_t>> places;
+        while (empty.Step()) places.emplace_back(empty.Integer(0), empty.Integer(1));
+        for (const auto& [dateId, position] : places) {
+            Statement remove(db_, "DELETE FROM date_row WHERE test_date_id = ?1 AND position = ?2");
+            remove.Bind(1, dateId).Bind(2, position).Run();
+            DateRowWriter::ShiftRows(db_, dateId, static_cast<int>(position) + 1, -1);
+        }
+        Statement leave(db_, "UPDATE cadet SET left_on = ?2 WHERE id = ?1");
+        leave.Bind(1, cadet).Bind(2, DateText(day)).Run();
+        transaction.Commit();
+        return std::nullopt;
     });
 }
 
@@ -835,12 +1022,14 @@ std::optional<BookError> ClassBook::StartDate(Date day, const charts::ChartList&
         const std::int64_t dateId = records::AddDate(db_, day, edition);
         if (latest) {
             // The latest date's cadets in its order, numbered afresh without its rows that are no cadet.
-            Statement copy(db_,
-                           "INSERT INTO date_row(test_date_id, position, cadet_id, name, gender, situps, pullups, "
-                           "pushups, run, jump) SELECT ?1, row_number() OVER (ORDER BY position) - 1, cadet_id, "
-                           "'', '', '', '', '', '', '' FROM date_row WHERE test_date_id = ?2 AND cadet_id IS NOT "
-                           "NULL");
-            copy.Bind(1, dateId).Bind(2, *latest).Run();
+            // A cadet who has left by the new day is not in its class.
+            Statement copy(db_, std::string("INSERT INTO date_row(test_date_id, position, cadet_id, name, gender, "
+                                            "situps, pullups, pushups, run, jump) SELECT ?2, row_number() OVER "
+                                            "(ORDER BY r.position) - 1, r.cadet_id, '', '', '', '', '', '', '' "
+                                            "FROM date_row r JOIN cadet c ON c.id = r.cadet_id WHERE "
+                                            "r.test_date_id = ?3 AND NOT ") +
+                                    kLeftBy);
+            copy.Bind(1, DateText(day)).Bind(2, dateId).Bind(3, *latest).Run();
         }
         transaction.Commit();
         return std::nullopt;

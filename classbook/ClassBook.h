@@ -34,7 +34,7 @@ class ReadTransaction;
 
 inline constexpr char kBookExtension[] = ".fitbook";
 // The book's layout as this program writes it (PRAGMA user_version); older books are brought up to it on opening.
-inline constexpr int kSchemaVersion = 3;
+inline constexpr int kSchemaVersion = 4;
 // Marks an SQLite file as a class book (PRAGMA application_id): "FTBK".
 inline constexpr std::int32_t kApplicationId = 0x4654424B;
 inline constexpr int kDefaultDueMonths = 6;
@@ -50,6 +50,8 @@ enum class ErrorKind {
     NoSuchDate,
     NoSuchCadet,
     Ambiguous,      // roster rows that match more than one cadet, for the caller to decide
+    RepeatedName,   // a name and gender on more than one row of a roster: one cadet twice, or namesakes
+    CloseName,      // a roster's new name close to a cadet's of the book: a misspelling, for the caller to decide
     MergeConflict,  // two entries with a result on the same date
     Stale,          // a change named a row as it was shown, and the book holds something else there now
     RenameAsked,    // a change would rename a cadet on other test dates, which its caller did not allow
@@ -80,6 +82,7 @@ struct BookCadet {
     CadetId Id = 0;
     std::string Name;
     charts::Gender CadetGender = charts::Gender::Male;
+    std::optional<Date> LeftOn;  // the day the cadet left the class, if they have
 };
 
 // One cadet's result on one date, as recorded.
@@ -109,21 +112,33 @@ struct DateFigures {
     double MeanTotal = 0;
 };
 
-// A roster row that matches more than one cadet of the book (or several rows that match the same cadets): the
-// caller decides which cadet it is, or that it is a new one.
+// Why a roster row is asked about.
+enum class AskedWhy {
+    SeveralCadets,  // its name and gender are several cadets' of the book
+    Repeated,       // its name and gender are on another row of the roster too: one cadet twice, or namesakes
+    CloseName,      // a new name close to a cadet's of the book (one letter off, a surname part changed)
+};
+
+// A roster row the caller decides about: which of the candidates it is, or that it is a new cadet (a repeated row
+// may also be left out). A repeated row with no cadet of that name in the book has no candidates.
 struct AmbiguousRow {
     std::size_t Row = 0;  // index into the cadets given
     std::string Name;
     charts::Gender CadetGender = charts::Gender::Male;
     std::vector<CadetId> Candidates;
+    AskedWhy Why = AskedWhy::SeveralCadets;
 };
 
-// How the cadets of a roster match the book's: per row the cadet it is, or nothing for a new cadet; the ambiguous
-// rows hold nothing until the caller decides.
+// How the cadets of a roster match the book's: per row the cadet it is, or nothing for a new cadet; the rows asked
+// about (in row order) hold nothing until the caller decides.
 struct CadetMatches {
     std::vector<std::optional<CadetId>> Cadets;
     std::vector<AmbiguousRow> Ambiguous;
 };
+
+// What the caller has said about roster names that are asked about, by roster::NameKey of the roster's name: the
+// book's cadet of the name given (of the row's gender), or a new cadet (nothing).
+using NameAnswers = std::unordered_map<std::string, std::optional<std::string>>;
 
 struct ImportSummary {
     int Recorded = 0;
@@ -131,12 +146,18 @@ struct ImportSummary {
     bool Replaced = false;
 };
 
-// A cadet's last pass and whether the cadet is due for a test.
+// A cadet's last pass and whether the cadet is due for a test: due since the day after the last pass runs out, or
+// since the cadet's first test date when never passed.
 struct DueEntry {
     BookCadet Cadet;
     std::optional<Date> LastPassed;
     bool Due = true;
+    Date DueSince;
 };
+
+// The due list as CSV ("name,gender,group,last_passed,due_since", CRLF lines): only those due, in the order given.
+// Groups are not kept yet: the group column is empty.
+std::string DueListCsv(const std::vector<DueEntry>& due);
 
 // ---- The class sheet's rows of a date ----
 
@@ -226,9 +247,11 @@ class ClassBook {
     // The cadets whose name matches (roster::NameKey).
     Result<std::vector<BookCadet>> FindCadets(std::string_view name) const;
 
-    // How the roster's cadets (name and gender) match the book's. Rows whose name and gender no cadet has are new
-    // cadets (several such rows are several new cadets); a row whose name and gender exactly one cadet has, and no
-    // other row shares, is that cadet; every other row is ambiguous.
+    // How the roster's cadets (name and gender) match the book's. A row whose name and gender another row shares is
+    // asked about (Repeated); a row whose name and gender several cadets have is asked about (SeveralCadets); a row
+    // whose name and gender exactly one cadet has is that cadet; a row whose name and gender no cadet has is a new
+    // cadet, unless its name is close to one of the book's cadets of its gender that no row is (CloseName, see
+    // NamesClose).
     Result<CadetMatches> MatchCadets(const std::vector<roster::Cadet>& cadets) const;
 
     // Records the scored roster as the date, with the chart edition that scored it, each row as the cadet the
@@ -236,9 +259,13 @@ class ClassBook {
     Result<ImportSummary> ImportDate(Date day, const charts::ChartList& edition,
                                      const std::vector<roster::ScoredCadet>& cadets,
                                      const std::vector<std::optional<CadetId>>& decided, bool replace);
-    // MatchCadets, then ImportDate; refused with ErrorKind::Ambiguous (each row named) when a row is ambiguous.
+    // MatchCadets, the answers taken for the rows they name (a new name or one asked about), then ImportDate.
+    // Refused, each row named, when a name is repeated (ErrorKind::RepeatedName), when a row is several cadets'
+    // (ErrorKind::Ambiguous), when a close name has no answer (ErrorKind::CloseName), and when an answer names no
+    // such row or no such cadet (ErrorKind::Refused).
     Result<ImportSummary> ImportRoster(Date day, const charts::ChartList& edition,
-                                       const std::vector<roster::ScoredCadet>& cadets, bool replace);
+                                       const std::vector<roster::ScoredCadet>& cadets, bool replace,
+                                       const NameAnswers& answers = {});
 
     // The test dates in date order.
     Result<std::vector<DateFigures>> Dates() const;
@@ -258,12 +285,17 @@ class ClassBook {
     // Makes `other` part of `kept`: its results become kept's and the entry goes. Refused when the genders differ
     // or both have a result on one date (each such date named); nothing changes then.
     std::optional<BookError> MergeCadets(CadetId kept, CadetId other);
+    // The cadet leaves the class on the day: kept with every date they took, never due and left out of the dates
+    // started from then on; their rows with nothing typed on dates from that day go. Refused when they have
+    // anything typed on a date from that day on.
+    std::optional<BookError> LeaveClass(CadetId cadet, Date day);
 
     // How many months a pass is good for (six unless changed).
     Result<int> DueMonths() const;
     std::optional<BookError> SetDueMonths(int months);
-    // Every cadet with the last date passed and whether due on `today`, by name.
-    Result<std::vector<DueEntry>> DueList(Date today) const;
+    // Every cadet in the class on `asOf` (on a test date by then, and not left) with the last date passed by then,
+    // whether due and since when, by name; a pass is good for `months`, or for the book's period without it.
+    Result<std::vector<DueEntry>> DueList(Date asOf, std::optional<int> months = std::nullopt) const;
 
     // A copy of the whole book at `path`, through SQLite's backup, taken while others may be using the book; the
     // copy is written beside `path` and renamed into place once complete, so `path` is whole or untouched.

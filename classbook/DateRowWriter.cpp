@@ -95,12 +95,16 @@ void DateRowWriter::Clear(int position) {
 
 // Moves the rows from a position on by `by` places. A place is the row's key, and SQLite checks a key row by row,
 // so the rows first go to places below zero (each its own) and then to where they belong.
-void DateRowWriter::Shift(int from, int by) {
-    Statement away(db_,
+void DateRowWriter::ShiftRows(sqlite3* db, std::int64_t dateId, int from, int by) {
+    Statement away(db,
                    "UPDATE date_row SET position = -1 - (position + ?3) WHERE test_date_id = ?1 AND position >= ?2");
-    away.Bind(1, dateId_).Bind(2, std::int64_t{from}).Bind(3, std::int64_t{by}).Run();
-    Statement back(db_, "UPDATE date_row SET position = -1 - position WHERE test_date_id = ?1 AND position < 0");
-    back.Bind(1, dateId_).Run();
+    away.Bind(1, dateId).Bind(2, std::int64_t{from}).Bind(3, std::int64_t{by}).Run();
+    Statement back(db, "UPDATE date_row SET position = -1 - position WHERE test_date_id = ?1 AND position < 0");
+    back.Bind(1, dateId).Run();
+}
+
+void DateRowWriter::Shift(int from, int by) {
+    ShiftRows(db_, dateId_, from, by);
 }
 
 // Whether the cadet has a row on this date (`=`) or on another (`<>`).

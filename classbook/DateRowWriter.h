@@ -22,6 +22,8 @@ class DateRowWriter {
     DateRowWriter(sqlite3* db, std::int64_t dateId, const std::string& path, Renames renames);
 
     void Apply(const RowChange& change);
+    // Moves the date's rows from a position on by `by` places (one place back closes the gap a row left).
+    static void ShiftRows(sqlite3* db, std::int64_t dateId, int from, int by);
 
     // The cadets renamed on every date by the changes so far.
     std::vector<Renaming> Renamed;

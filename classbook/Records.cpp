@@ -26,16 +26,22 @@ std::optional<std::string> CadetName(std::string_view name) {
 }
 
 std::optional<BookCadet> FindCadet(sqlite3* db, CadetId id) {
-    Statement find(db, "SELECT id, name, gender FROM cadet WHERE id = ?1");
+    Statement find(db, "SELECT id, name, gender, left_on FROM cadet WHERE id = ?1");
     find.Bind(1, id);
     if (!find.Step()) return std::nullopt;
-    return BookCadet{find.Integer(0), find.Text(1), GenderOf(find.Text(2))};
+    return ReadCadet(find);
+}
+
+BookCadet ReadCadet(const Statement& row) {
+    BookCadet cadet{row.Integer(0), row.Text(1), GenderOf(row.Text(2)), std::nullopt};
+    if (!row.IsNull(3)) cadet.LeftOn = ParseDate(row.Text(3));
+    return cadet;
 }
 
 std::vector<BookCadet> AllCadets(sqlite3* db) {
     std::vector<BookCadet> cadets;
-    Statement all(db, "SELECT id, name, gender FROM cadet ORDER BY name, id");
-    while (all.Step()) cadets.push_back({all.Integer(0), all.Text(1), GenderOf(all.Text(2))});
+    Statement all(db, "SELECT id, name, gender, left_on FROM cadet ORDER BY name, id");
+    while (all.Step()) cadets.push_back(ReadCadet(all));
     return cadets;
 }
 

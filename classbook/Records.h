@@ -28,6 +28,8 @@ std::string MatchKey(std::string_view name, charts::Gender gender);
 std::optional<std::string> CadetName(std::string_view name);
 
 std::optional<BookCadet> FindCadet(sqlite3* db, CadetId id);
+// A cadet from a row of id, name, gender and left_on.
+BookCadet ReadCadet(const sqlite::Statement& row);
 std::vector<BookCadet> AllCadets(sqlite3* db);
 // The cadets' ids by MatchKey.
 std::unordered_map<std::string, std::vector<CadetId>> CadetsByKey(sqlite3* db);

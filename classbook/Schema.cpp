@@ -135,7 +135,14 @@ DROP TABLE draft_row;
 DROP TABLE result;
 )sql";
 
-constexpr std::array<std::string_view, kSchemaVersion> kSteps = {kVersion1, kVersion2, kVersion3};
+// Version 4: the day a cadet left the class, if they have (NULL while they are in it). A cadet who left keeps every
+// row of the dates they took; the due list and the new dates leave them out.
+constexpr std::string_view kVersion4 = R"sql(
+ALTER TABLE cadet ADD COLUMN left_on TEXT
+    CHECK (left_on GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]');
+)sql";
+
+constexpr std::array<std::string_view, kSchemaVersion> kSteps = {kVersion1, kVersion2, kVersion3, kVersion4};
 
 // The objects of a book's layout as text, one line each: every table, index, trigger and view with the table it
 // belongs to, each table's columns (name, type, NOT NULL, default, key, hidden), foreign keys and indexes (unique,

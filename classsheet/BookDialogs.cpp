@@ -61,39 +61,85 @@ std::optional<QDate> AskTestDate(QWidget* parent, const QString& title, const QS
     return report::ToQDate(*taken);
 }
 
-std::optional<std::vector<std::optional<classbook::CadetId>>> AskCadets(QWidget* parent,
-                                                                        const std::vector<CadetQuestion>& questions) {
+bool AskCadets(QWidget* parent, const std::vector<CadetQuestion>& questions, const CadetCheck& check,
+               std::vector<CadetChoice>& choices) {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("dlgMatchCadets"));
     dialog.setWindowTitle(QString::fromLatin1(kTitle));
     auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(QObject::tr("These rows of the roster may be more than one cadet of the class book. "
-                                             "Choose who each is, or that it is a new cadet."),
+    layout->addWidget(new QLabel(QObject::tr("These rows of the roster may be a cadet of the class book, or one cadet "
+                                             "twice. Choose who each is, or that it is a new cadet."),
                                  &dialog));
     auto* rows = new QWidget(&dialog);
     auto* form = new QFormLayout(rows);
-    std::vector<QComboBox*> choices;
-    for (const CadetQuestion& question : questions) {
-        auto* choice = new QComboBox(rows);
-        choice->setObjectName(QStringLiteral("cboRow%1").arg(choices.size()));
-        choice->setAccessibleName(question.Row);
-        for (const auto& [label, cadet] : question.Candidates) choice->addItem(label, QVariant::fromValue(cadet));
-        choice->addItem(QObject::tr("a new cadet"));
-        form->addRow(question.Row, choice);
-        choices.push_back(choice);
+    std::vector<QComboBox*> lists;
+    for (std::size_t i = 0; i < questions.size(); ++i) {
+        const CadetQuestion& question = questions[i];
+        auto* list = new QComboBox(rows);
+        list->setObjectName(QStringLiteral("cboRow%1").arg(i));
+        list->setAccessibleName(question.Row);
+        list->setAccessibleDescription(question.Results + QLatin1Char(' ') + question.Why);
+        for (const auto& [label, cadet] : question.Candidates) list->addItem(label, QVariant::fromValue(cadet));
+        list->addItem(QObject::tr("a new cadet"));
+        if (question.MayLeaveOut) list->addItem(QObject::tr("leave this row out"), QStringLiteral("out"));
+        const CadetChoice& start = choices[i];
+        const int index = start.LeftOut ? list->count() - 1
+                          : start.Cadet ? list->findData(QVariant::fromValue(*start.Cadet))
+                                        : int(question.Candidates.size());
+        list->setCurrentIndex(std::max(index, 0));
+        auto* label = new QLabel(QStringLiteral("%1\n%2\n%3").arg(question.Row, question.Results, question.Why), rows);
+        label->setBuddy(list);
+        form->addRow(label, list);
+        lists.push_back(list);
     }
     auto* scroll = new QScrollArea(&dialog);
     scroll->setWidget(rows);
     scroll->setWidgetResizable(true);
     layout->addWidget(scroll);
-    layout->addWidget(OkCancel(dialog));
-    if (RunDialog(dialog) != QDialog::Accepted) return std::nullopt;
-    std::vector<std::optional<classbook::CadetId>> chosen;
-    for (const QComboBox* choice : choices) {
-        const QVariant cadet = choice->currentData();
-        chosen.push_back(cadet.isValid() ? std::optional(cadet.value<classbook::CadetId>()) : std::nullopt);
-    }
-    return chosen;
+    auto* refused = new QLabel(&dialog);
+    refused->setObjectName(QStringLiteral("lblRefused"));
+    refused->setWordWrap(true);
+    layout->addWidget(refused);
+    const auto chosen = [&] {
+        std::vector<CadetChoice> now;
+        for (const QComboBox* list : lists) {
+            const QVariant data = list->currentData();
+            now.push_back({data.userType() == QMetaType::fromType<classbook::CadetId>().id()
+                               ? std::optional(data.value<classbook::CadetId>())
+                               : std::nullopt,
+                           data.toString() == QLatin1String("out")});
+        }
+        return now;
+    };
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    // Refused choices stay in the lists, with the reason beneath them.
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+        const QString why = check ? check(chosen()) : QString();
+        refused->setText(why);
+        if (why.isEmpty()) dialog.accept();
+    });
+    layout->addWidget(buttons);
+    if (RunDialog(dialog) != QDialog::Accepted) return false;
+    choices = chosen();
+    return true;
+}
+
+std::optional<classbook::CadetId> AskCadet(QWidget* parent, const QString& title, const QString& text,
+                                           const std::vector<std::pair<QString, classbook::CadetId>>& cadets) {
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("dlgChooseCadet"));
+    dialog.setWindowTitle(title);
+    auto* layout = new QFormLayout(&dialog);
+    layout->addRow(new QLabel(text, &dialog));
+    auto* list = new QComboBox(&dialog);
+    list->setObjectName(QStringLiteral("cboCadet"));
+    list->setAccessibleName(QObject::tr("Cadet"));
+    for (const auto& [label, cadet] : cadets) list->addItem(label, QVariant::fromValue(cadet));
+    layout->addRow(QObject::tr("&Cadet:"), list);
+    layout->addRow(OkCancel(dialog));
+    if (RunDialog(dialog) != QDialog::Accepted || list->currentIndex() < 0) return std::nullopt;
+    return list->currentData().value<classbook::CadetId>();
 }
 
 }  // namespace classsheet

@@ -169,6 +169,14 @@ std::optional<BookError> BookDocument::DeleteDate(classbook::Date day) {
     return book_->DeleteDate(day);
 }
 
+std::optional<BookError> BookDocument::MergeCadets(classbook::CadetId kept, classbook::CadetId other) {
+    return book_->MergeCadets(kept, other);
+}
+
+std::optional<BookError> BookDocument::LeaveClass(classbook::CadetId cadet, classbook::Date day) {
+    return book_->LeaveClass(cadet, day);
+}
+
 void BookDocument::RecordStep(int index) {
     const std::vector<classbook::RowChange> changes = recorder_->Take();
     if (!book_ || takingBack_ || changes.empty()) {

@@ -75,6 +75,8 @@ class BookDocument : public QObject {
     std::optional<classbook::BookError> SetDueMonths(int months);
     std::optional<classbook::BookError> MoveDate(classbook::Date day, classbook::Date to);
     std::optional<classbook::BookError> DeleteDate(classbook::Date day);
+    std::optional<classbook::BookError> MergeCadets(classbook::CadetId kept, classbook::CadetId other);
+    std::optional<classbook::BookError> LeaveClass(classbook::CadetId cadet, classbook::Date day);
 
     // Asks whether a step may rename a cadet on every test date (the question given); without it, no step does.
     using RenameQuestion = std::function<bool(const QString& question)>;

@@ -3,8 +3,11 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -45,6 +48,17 @@ DuePanel::DuePanel(QWidget* parent, Today today) : QWidget(parent), today_(today
     // The book is changed once the number is complete, not at each digit typed.
     spnDueMonths_->setKeyboardTracking(false);
     period->addRow(tr("A pass is &good for:"), spnDueMonths_);
+    txtAsOf_ = new QLineEdit(this);
+    txtAsOf_->setObjectName(QStringLiteral("txtDueAsOf"));
+    txtAsOf_->setAccessibleName(tr("Due as of the day"));
+    txtAsOf_->setPlaceholderText(tr("today (YYYY-MM-DD)"));
+    txtAsOf_->setClearButtonEnabled(true);
+    period->addRow(tr("Due as &of:"), txtAsOf_);
+    // Judged again once the day is typed whole (Enter or leaving the field), or cleared back to today.
+    connect(txtAsOf_, &QLineEdit::editingFinished, this, [this] { ShowBook(document_, mayChange_); });
+    connect(txtAsOf_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.isEmpty()) ShowBook(document_, mayChange_);
+    });
     layout->addLayout(period);
     connect(spnDueMonths_, &QSpinBox::valueChanged, this, &DuePanel::ChangeDueMonths);
 
@@ -52,6 +66,17 @@ DuePanel::DuePanel(QWidget* parent, Today today) : QWidget(parent), today_(today
     chkDueOnly_->setObjectName(QStringLiteral("chkDueOnly"));
     layout->addWidget(chkDueOnly_);
     connect(chkDueOnly_, &QCheckBox::toggled, this, &DuePanel::ApplyFilter);
+    auto* buttons = new QHBoxLayout;
+    auto* print = new QPushButton(tr("&Print Due List…"), this);
+    print->setObjectName(QStringLiteral("cmdPrintDue"));
+    auto* exportCsv = new QPushButton(tr("E&xport as CSV…"), this);
+    exportCsv->setObjectName(QStringLiteral("cmdExportDue"));
+    buttons->addWidget(print);
+    buttons->addWidget(exportCsv);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    connect(print, &QPushButton::clicked, this, &DuePanel::PrintAsked);
+    connect(exportCsv, &QPushButton::clicked, this, &DuePanel::ExportAsked);
 
     lblDue_ = new QLabel(this);
     lblDue_->setObjectName(QStringLiteral("lblDue"));
@@ -63,7 +88,7 @@ DuePanel::DuePanel(QWidget* parent, Today today) : QWidget(parent), today_(today
     tblDue_->setAccessibleName(tr("Who is due"));
     tblDue_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblDue_->verticalHeader()->hide();
-    tblDue_->setHorizontalHeaderLabels({tr("Name"), tr("Gender"), tr("Last passed"), tr("Due")});
+    tblDue_->setHorizontalHeaderLabels({tr("Name"), tr("Gender"), tr("Last passed"), tr("Due"), tr("Due since")});
     tblDue_->horizontalHeader()->setSectionResizeMode(kName, QHeaderView::Stretch);
     layout->addWidget(tblDue_, 1);
     ShowBook(nullptr);
@@ -85,11 +110,19 @@ void DuePanel::ShowBook(BookDocument* document, bool mayChange) {
     };
     const classbook::Result<int> months = book->DueMonths();
     if (const auto* error = std::get_if<classbook::BookError>(&months)) return unread(*error);
-    const classbook::Result<std::vector<classbook::DueEntry>> due = book->DueList(today_());
+    const std::optional<classbook::Date> asOf = AsOf();
+    if (!asOf) return ShowProblem(tr("Type the day as YYYY-MM-DD, as 2026-11-30, or nothing for today."));
+    const classbook::Result<std::vector<classbook::DueEntry>> due = book->DueList(*asOf);
     if (const auto* error = std::get_if<classbook::BookError>(&due)) return unread(*error);
     const QSignalBlocker quiet(spnDueMonths_);
     spnDueMonths_->setValue(std::get<int>(months));
     ShowList(std::get<std::vector<classbook::DueEntry>>(due), std::get<int>(months));
+}
+
+std::optional<classbook::Date> DuePanel::AsOf() const {
+    const QString text = txtAsOf_->text().trimmed();
+    if (text.isEmpty()) return today_();
+    return classbook::ParseDate(text.toStdString());
 }
 
 void DuePanel::ChangeDueMonths(int months) {
@@ -114,11 +147,12 @@ void DuePanel::ShowList(const std::vector<classbook::DueEntry>& due, int months)
         QTableWidgetItem* dueItem = Item(entry.Due ? tr("due") : QString());
         dueItem->setForeground(report::page::kFailedColour);
         tblDue_->setItem(row, kDue, dueItem);
+        tblDue_->setItem(row, kDueSince, Item(entry.Due ? report::DayText(entry.DueSince) : QString()));
         dueCount += entry.Due ? 1 : 0;
     }
     lblDue_->setText(tr("A pass is good for %1 months: on %2, %3 of %4 cadets are due.")
                          .arg(months)
-                         .arg(report::DayText(today_()))
+                         .arg(report::DayText(AsOf().value_or(today_())))
                          .arg(dueCount)
                          .arg(due.size()));
     ApplyFilter();

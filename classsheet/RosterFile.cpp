@@ -111,6 +111,11 @@ std::optional<QString> SaveRosterFile(const QString& path, const RosterTexts& ro
     return WriteWhole(path, RosterFileText(roster, columns), inputs);
 }
 
+std::optional<QString> SaveTextFile(const QString& path, const std::string& text,
+                                    const std::vector<std::string>& inputs) {
+    return WriteWhole(path, text, inputs);
+}
+
 std::optional<QString> SaveRecoveryFile(const QString& path, const RosterTexts& roster, const ExtraColumns& columns) {
     if (auto failure = WriteWhole(path, RosterFileText(roster, columns), {}, true)) return failure;
     // The save file hands its bytes to the disk before it renames them into place; the folder's new entry follows,

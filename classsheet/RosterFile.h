@@ -42,6 +42,10 @@ RowTexts CellsOf(const roster::RosterRow& row);
 // the progress callback broke the reading off.
 std::optional<std::variant<OpenedRoster, QString>> ReadRosterFile(const QString& path, const ReadProgress& progress);
 
+// Writes the text as the file, whole or not at all (the old file stays until the new one is); the failure's text.
+std::optional<QString> SaveTextFile(const QString& path, const std::string& text,
+                                    const std::vector<std::string>& inputs = {});
+
 // Writes the cadets as a roster, the columns after jump with each row's fields under them, replacing the file only once
 // all is written; the reason when it fails, and when the path is one of the inputs (files the sheet reads, such as the
 // open book).

@@ -14,6 +14,7 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -333,6 +334,8 @@ void frmClassSheet::BuildActions() {
     connect(failedOnly, &QAction::toggled, chkFailed, &QCheckBox::setChecked);
     connect(chkFailed, &QCheckBox::toggled, failedOnly, &QAction::setChecked);
 
+    BuildPanelActions(view);
+
     // One Escape closes a menu and leaves the menu bar too, back to the table.
     for (QMenu* menu : {&file, &edit, &view}) menu->installEventFilter(this);
     BuildBookActions();
@@ -345,6 +348,12 @@ ShownSelection frmClassSheet::Selection() const {
 
 bool frmClassSheet::eventFilter(QObject* watched, QEvent* event) {
     const bool escape = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    if (tabSide_ && watched == tabSide_->tabBar() && event->type() == QEvent::Shortcut) {
+        // Once the bar has shown the tab.
+        QMetaObject::invokeMethod(
+            this, [this] { ShowPanel(tabSide_->currentWidget()); }, Qt::QueuedConnection);
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (escape && watched == txtFind_) {
         table_->setFocus();
         return true;

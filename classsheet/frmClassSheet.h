@@ -21,6 +21,7 @@
 #include "classsheet/SheetDialogs.h"
 #include "classsheet/SheetEdits.h"
 #include "report/ClassReport.h"
+#include "report/DueListReport.h"
 #include "report/ProgressReport.h"
 #include "roster/ScoringCharts.h"
 
@@ -174,13 +175,22 @@ class frmClassSheet : public QMainWindow {
     void SaveBookCopy();
     void MoveTestDate();
     void DeleteTestDate();
+    // The current row's cadet merged into another cadet of the book, or leaving the class.
+    void MergeCadet();
+    void LeaveClass();
+    // The book's cadet of the current row; nothing, after saying so in the status bar, when the row is none.
+    std::optional<classbook::BookCadet> CurrentBookCadet();
     // The book's dates and the date shown read again, the cursor kept where it stood.
     void RefreshBook();
     // Whether a day after today is meant (asked); true for any other day.
     bool ConfirmDay(classbook::Date day);
-    // The cadet chosen for each row of the roster (a new cadet: nothing); nothing after a cancel.
-    std::optional<std::vector<std::optional<classbook::CadetId>>> DecideCadets(
-        const std::vector<roster::ScoredCadet>& cadets);
+    // The rows of the roster to record (those the grader left out gone) and the cadet chosen for each (a new
+    // cadet: nothing); nothing after a cancel.
+    struct DecidedCadets {
+        std::vector<roster::ScoredCadet> Cadets;
+        std::vector<std::optional<classbook::CadetId>> Chosen;
+    };
+    std::optional<DecidedCadets> DecideCadets(const std::vector<roster::ScoredCadet>& cadets);
     void CurrentRowChanged(int row);
     bool FailOnBook(const QString& title, const std::optional<classbook::BookError>& error);
 
@@ -188,6 +198,11 @@ class frmClassSheet : public QMainWindow {
     // The summary and, with a book open, the history and who is due, as tabs beside the table.
     QWidget* BuildSidePanels();
     void BuildProgressActions();
+    // View's entries for the tabs beside the table, and the key between the table and them.
+    void BuildPanelActions(QMenu& view);
+    // The panel's tab shown and the focus in it (its first control).
+    void ShowPanel(QWidget* panel);
+    void GoToOtherPane();
     // The history of the current cadet at once; the class trend and who is due once a burst of changes is over.
     void ShowBookPanels();
     void RefreshBookFigures();
@@ -197,6 +212,10 @@ class frmClassSheet : public QMainWindow {
     // The panel as wide as it was with the summary shown (kept between runs as such).
     void SideBackToSummaryWidth();
     void PrintProgress();
+    // The due list alone, as of the day the panel shows, printed or written as CSV.
+    std::optional<report::DueListReport> DueListOfBook();
+    void PrintDueList();
+    void ExportDueList();
     void ExportProgressPdf();
     // The progress report of the two dates the user picks; nothing after a cancel or a message.
     std::optional<report::ProgressReport> ProgressReportOfBook();

@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <map>
+
 #include "classsheet/BookDialogs.h"
 #include "classsheet/BookDocument.h"
 #include "classsheet/ClassSheetModel.h"
@@ -47,6 +49,9 @@ void frmClassSheet::BuildBookActions() {
     AddCommand(*bookMenu_, "actExportDate", tr("&Export Test Date as Roster…"), {}, [this] { ExportTestDate(); });
     AddCommand(*bookMenu_, "actMoveDate", tr("&Move Test Date…"), {}, [this] { MoveTestDate(); });
     AddCommand(*bookMenu_, "actDeleteDate", tr("&Delete Test Date…"), {}, [this] { DeleteTestDate(); });
+    bookMenu_->addSeparator();
+    AddCommand(*bookMenu_, "actMergeCadet", tr("Me&rge Cadet Into…"), {}, [this] { MergeCadet(); });
+    AddCommand(*bookMenu_, "actLeaveClass", tr("Cadet &Leaves the Class…"), {}, [this] { LeaveClass(); });
     bookMenu_->addSeparator();
     AddCommand(*bookMenu_, "actSaveCopy", tr("Save a &Copy…"), {}, [this] { SaveBookCopy(); });
     bookMenu_->installEventFilter(this);
@@ -154,6 +159,8 @@ void frmClassSheet::ApplyBookState() {
     enable("actMoveDate", writable && book_->Date().has_value());
     enable("actDeleteDate", writable && book_->Date().has_value());
     enable("actSaveCopy", open);
+    enable("actMergeCadet", writable && book_->Date().has_value());
+    enable("actLeaveClass", writable && book_->Date().has_value());
     // A book keeps every edit at once; a roster's Save and Save As do not apply to it.
     enable("actSave", !open);
     enable("actSaveAs", !open);
@@ -223,7 +230,42 @@ void frmClassSheet::NewTestDate() {
         tr("Added the test date %1 with %n cadet(s).", nullptr, model_->CadetCount()).arg(DayText(day)));
 }
 
-std::optional<std::vector<std::optional<classbook::CadetId>>> frmClassSheet::DecideCadets(
+namespace {
+
+// A row's results as typed and its total, so that two rows of one name can be told apart.
+QString ResultsText(const roster::ScoredCadet& cadet) {
+    QStringList results;
+    for (const std::string& result : cadet.Entry.Entered)
+        results << (result.empty() ? QObject::tr("(none)") : platform::FromContentText(result));
+    return QObject::tr("Results %1; total %2, %3")
+        .arg(results.join(QStringLiteral(", ")))
+        .arg(cadet.Score.Total)
+        .arg(cadet.Score.Passed ? QObject::tr("passed") : QObject::tr("failed"));
+}
+
+QString WhyAsked(const classbook::AmbiguousRow& row, const std::vector<roster::ScoredCadet>& cadets) {
+    switch (row.Why) {
+        case classbook::AskedWhy::Repeated: {
+            QStringList others;
+            const std::string key = roster::NameKey(row.Name);
+            for (std::size_t other = 0; other < cadets.size(); ++other)
+                if (other != row.Row && roster::NameKey(cadets[other].Entry.Name) == key &&
+                    cadets[other].Entry.Results.CadetGender == row.CadetGender)
+                    others << QString::number(other + 1);
+            return QObject::tr("The roster has this name on row %1 too: one cadet twice, or namesakes.")
+                .arg(others.join(QStringLiteral(", ")));
+        }
+        case classbook::AskedWhy::CloseName:
+            return QObject::tr("A new name close to a cadet's of the book: a misspelling?");
+        case classbook::AskedWhy::SeveralCadets:
+            break;
+    }
+    return QObject::tr("Several cadets of the book have this name.");
+}
+
+}  // namespace
+
+std::optional<frmClassSheet::DecidedCadets> frmClassSheet::DecideCadets(
     const std::vector<roster::ScoredCadet>& cadets) {
     const classbook::ClassBook& book = *book_->Book();
     std::vector<roster::Cadet> entries;
@@ -231,15 +273,20 @@ std::optional<std::vector<std::optional<classbook::CadetId>>> frmClassSheet::Dec
     classbook::Result<classbook::CadetMatches> matched = book.MatchCadets(entries);
     if (FailOnBook(tr("Cannot Import"), ErrorIn(matched))) return std::nullopt;
     classbook::CadetMatches& matches = std::get<classbook::CadetMatches>(matched);
-    if (matches.Ambiguous.empty()) return matches.Cadets;
+    if (matches.Ambiguous.empty()) return DecidedCadets{cadets, matches.Cadets};
 
     std::vector<CadetQuestion> questions;
+    std::vector<CadetChoice> choices;
+    std::map<classbook::CadetId, QString> bookNames;
     for (const classbook::AmbiguousRow& row : matches.Ambiguous) {
         CadetQuestion& question = questions.emplace_back();
         question.Row =
             tr("Row %1: %2 (%3)")
                 .arg(row.Row + 1)
                 .arg(platform::FromContentText(row.Name), row.CadetGender == charts::Gender::Male ? tr("M") : tr("F"));
+        question.Results = ResultsText(cadets[row.Row]);
+        question.Why = WhyAsked(row, cadets);
+        question.MayLeaveOut = row.Why == classbook::AskedWhy::Repeated;
         for (const classbook::CadetId cadet : row.Candidates) {
             // A cadet is told apart from a namesake by the dates they were tested on and their latest total.
             QStringList days;
@@ -247,18 +294,50 @@ std::optional<std::vector<std::optional<classbook::CadetId>>> frmClassSheet::Dec
             const auto* entries = std::get_if<std::vector<classbook::HistoryEntry>>(&history);
             if (entries)
                 for (const classbook::HistoryEntry& entry : *entries) days << DayText(entry.Result.Day);
-            question.Candidates.emplace_back(
-                days.isEmpty() ? tr("%1, not tested yet").arg(platform::FromContentText(row.Name))
-                               : tr("%1, tested on %2 (latest total %3)")
-                                     .arg(platform::FromContentText(row.Name), days.join(QStringLiteral(", ")))
-                                     .arg(entries->back().Result.Total),
-                cadet);
+            // The book's name of the cadet: a close name's candidate is named otherwise than the row.
+            const QString name =
+                platform::FromContentText(entries && !entries->empty() ? entries->front().Result.Cadet.Name : row.Name);
+            bookNames.emplace(cadet, name);
+            question.Candidates.emplace_back(days.isEmpty() ? tr("%1, not tested yet").arg(name)
+                                                            : tr("%1, tested on %2 (latest total %3)")
+                                                                  .arg(name, days.join(QStringLiteral(", ")))
+                                                                  .arg(entries->back().Result.Total),
+                                             cadet);
         }
+        // The book's cadet to start with, where there is one.
+        choices.push_back({row.Candidates.empty() ? std::nullopt : std::optional(row.Candidates.front()), false});
     }
-    const auto chosen = AskCadets(this, questions);
-    if (!chosen) return std::nullopt;
-    for (std::size_t i = 0; i < questions.size(); ++i) matches.Cadets[matches.Ambiguous[i].Row] = (*chosen)[i];
-    return matches.Cadets;
+    // One cadet of the book chosen for two rows is the roster holding that cadet twice: said, the choices kept.
+    const auto check = [&](const std::vector<CadetChoice>& chosen) -> QString {
+        std::map<classbook::CadetId, std::size_t> rowOf;
+        for (std::size_t row = 0; row < matches.Cadets.size(); ++row)
+            if (matches.Cadets[row]) rowOf.emplace(*matches.Cadets[row], row);
+        for (std::size_t i = 0; i < chosen.size(); ++i) {
+            if (chosen[i].LeftOut || !chosen[i].Cadet) continue;
+            const std::size_t row = matches.Ambiguous[i].Row;
+            const auto [first, added] = rowOf.emplace(*chosen[i].Cadet, row);
+            if (added) continue;
+            return tr("Rows %1 and %2 are both %3 of the class book: the roster holds one cadet twice, and a cadet is "
+                      "recorded once a date. Choose a new cadet for one of them, or leave one out.")
+                .arg(std::min(first->second, row) + 1)
+                .arg(std::max(first->second, row) + 1)
+                .arg(bookNames[*chosen[i].Cadet]);
+        }
+        return {};
+    };
+    if (!AskCadets(this, questions, check, choices)) return std::nullopt;
+    std::vector<bool> leftOut(cadets.size(), false);
+    for (std::size_t i = 0; i < questions.size(); ++i) {
+        matches.Cadets[matches.Ambiguous[i].Row] = choices[i].Cadet;
+        leftOut[matches.Ambiguous[i].Row] = choices[i].LeftOut;
+    }
+    DecidedCadets decided;
+    for (std::size_t row = 0; row < cadets.size(); ++row)
+        if (!leftOut[row]) {
+            decided.Cadets.push_back(cadets[row]);
+            decided.Chosen.push_back(matches.Cadets[row]);
+        }
+    return decided;
 }
 
 void frmClassSheet::ImportTestDate() {
@@ -296,7 +375,8 @@ void frmClassSheet::ImportTestDate() {
         statusBar()->showMessage(tr("The import was cancelled; the class book is unchanged."));
         return;
     }
-    const classbook::Result<classbook::ImportSummary> imported = book_->ImportDate(day, cadets, *decided, exists);
+    const classbook::Result<classbook::ImportSummary> imported =
+        book_->ImportDate(day, decided->Cadets, decided->Chosen, exists);
     if (FailOnBook(tr("Cannot Import"), ErrorIn(imported))) return;
     FillDates(day);
     const classbook::ImportSummary& summary = std::get<classbook::ImportSummary>(imported);
@@ -356,6 +436,60 @@ void frmClassSheet::DeleteTestDate() {
     if (FailOnBook(tr("Cannot Delete Test Date"), book_->DeleteDate(day))) return;
     FillDates(std::nullopt);
     statusBar()->showMessage(tr("Deleted the test date %1.").arg(DayText(day)));
+}
+
+std::optional<classbook::BookCadet> frmClassSheet::CurrentBookCadet() {
+    const std::optional<classbook::CadetId> id = CurrentCadet();
+    const classbook::Result<std::vector<classbook::BookCadet>> all = book_->Book()->Cadets();
+    if (const auto* cadets = std::get_if<std::vector<classbook::BookCadet>>(&all))
+        for (const classbook::BookCadet& cadet : *cadets)
+            if (id && cadet.Id == *id) return cadet;
+    statusBar()->showMessage(tr("The current row is no cadet of the class book yet: give it a name and a gender."));
+    return std::nullopt;
+}
+
+void frmClassSheet::MergeCadet() {
+    if (!book_->IsOpen() || book_->IsReadOnly()) return;
+    const std::optional<classbook::BookCadet> merged = CurrentBookCadet();
+    if (!merged) return;
+    const classbook::Result<std::vector<classbook::BookCadet>> all = book_->Book()->Cadets();
+    if (FailOnBook(tr("Cannot Merge"), ErrorIn(all))) return;
+    std::vector<std::pair<QString, classbook::CadetId>> others;
+    for (const classbook::BookCadet& cadet : std::get<std::vector<classbook::BookCadet>>(all))
+        if (cadet.Id != merged->Id && cadet.CadetGender == merged->CadetGender)
+            others.emplace_back(platform::FromContentText(cadet.Name), cadet.Id);
+    const QString name = platform::FromContentText(merged->Name);
+    if (others.empty()) {
+        statusBar()->showMessage(tr("The class book has no other cadet of %1's gender to merge into.").arg(name));
+        return;
+    }
+    const std::optional<classbook::CadetId> kept =
+        AskCadet(this, tr("Merge Cadet Into"),
+                 tr("%1 and the cadet chosen are one person: the results of %1 become theirs, and %1 goes from the "
+                    "book. They must never share a test date.")
+                     .arg(name),
+                 others);
+    if (!kept) return;
+    if (FailOnBook(tr("Cannot Merge"), book_->MergeCadets(*kept, merged->Id))) return;
+    RefreshBook();
+    const auto keptName = std::ranges::find(others, *kept, &std::pair<QString, classbook::CadetId>::second)->first;
+    statusBar()->showMessage(tr("Merged %1 into %2.").arg(name, keptName));
+}
+
+void frmClassSheet::LeaveClass() {
+    if (!book_->IsOpen() || book_->IsReadOnly()) return;
+    const std::optional<classbook::BookCadet> leaving = CurrentBookCadet();
+    if (!leaving) return;
+    const QString name = platform::FromContentText(leaving->Name);
+    const std::optional<QDate> date = AskTestDate(
+        this, tr("Cadet Leaves the Class"),
+        tr("The day %1 leaves the class: kept with the dates taken, never due, and not on later dates.").arg(name),
+        QDate::currentDate());
+    if (!date) return;
+    const classbook::Date day = report::FromQDate(*date);
+    if (FailOnBook(tr("Cannot Mark as Left"), book_->LeaveClass(leaving->Id, day))) return;
+    RefreshBook();
+    statusBar()->showMessage(tr("%1 left the class on %2.").arg(name, DayText(day)));
 }
 
 void frmClassSheet::SaveBookCopy() {

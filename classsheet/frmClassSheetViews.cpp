@@ -1,6 +1,7 @@
 // The class sheet's window with a class book open, beside the table: the current cadet's history, the class's
 // trend in the summary and who is due; and the book's progress report, printed or written as a PDF file.
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -17,10 +18,12 @@
 #include "classsheet/ClassSheetModel.h"
 #include "classsheet/DuePanel.h"
 #include "classsheet/HistoryPanel.h"
+#include "classsheet/SheetTableView.h"
 #include "classsheet/SummaryPanel.h"
 #include "classsheet/frmClassSheet.h"
 #include "platform/gui/ProgramText.h"
 #include "report/BookPlots.h"
+#include "report/DueListReport.h"
 
 namespace classsheet {
 namespace {
@@ -36,11 +39,14 @@ QWidget* frmClassSheet::BuildSidePanels() {
     tabSide_->setObjectName(QStringLiteral("tabSide"));
     tabSide_->setAccessibleName(tr("Beside the table"));
     tabSide_->tabBar()->setAccessibleName(tr("Summary, history and who is due"));
-    tabSide_->addTab(summary_, tr("Summary"));
+    // Alt+S, Alt+H and Alt+W reach the tabs from anywhere in the window.
+    tabSide_->addTab(summary_, tr("&Summary"));
     history_ = new HistoryPanel(tabSide_);
-    tabSide_->addTab(history_, tr("History"));
+    tabSide_->addTab(history_, tr("&History"));
     due_ = new DuePanel(tabSide_);
-    tabSide_->addTab(due_, tr("Who is due"));
+    tabSide_->addTab(due_, tr("&Who is due"));
+    // A tab's access key shows it and takes the focus into it, as F6 does (eventFilter).
+    tabSide_->tabBar()->installEventFilter(this);
 
     bookFiguresTimer_ = new QTimer(this);
     bookFiguresTimer_->setSingleShot(true);
@@ -54,11 +60,53 @@ QWidget* frmClassSheet::BuildSidePanels() {
     return tabSide_;
 }
 
+void frmClassSheet::BuildPanelActions(QMenu& view) {
+    view.addSeparator();
+    const struct {
+        const char* Name;
+        QString Text;
+        QWidget* Panel;
+    } panels[] = {{"actShowSummary", tr("Show S&ummary"), summary_},
+                  {"actShowHistory", tr("Show &History"), history_},
+                  {"actShowDue", tr("Show &Who Is Due"), due_}};
+    for (const auto& panel : panels)
+        AddCommand(view, panel.Name, panel.Text, {}, [this, widget = panel.Panel] { ShowPanel(widget); });
+    // F6 and Ctrl+Tab go between the table and the tab beside it, as panes go in other programs; each table keeps Tab
+    // for its own cells.
+    QAction* other = AddCommand(view, "actOtherPane", tr("Go to the &Other Pane"), QKeySequence(Qt::Key_F6),
+                                [this] { GoToOtherPane(); });
+    other->setShortcuts({QKeySequence(Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::Key_Tab),
+                         QKeySequence(Qt::SHIFT | Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)});
+    other->setShortcutContext(Qt::WindowShortcut);
+    table_->SetCommandKeys(commandKeys_ << other->shortcuts());
+}
+
+void frmClassSheet::ShowPanel(QWidget* panel) {
+    if (!tabSide_->isTabVisible(tabSide_->indexOf(panel))) {
+        statusBar()->showMessage(tr("The history and who is due are shown with a class book open."));
+        return;
+    }
+    tabSide_->setCurrentWidget(panel);
+    panel->setFocus();
+    if (QWidget* next = panel->nextInFocusChain(); next && panel->isAncestorOf(next)) next->setFocus();
+}
+
+void frmClassSheet::GoToOtherPane() {
+    if (tabSide_->isAncestorOf(QApplication::focusWidget()))
+        table_->setFocus();
+    else
+        ShowPanel(tabSide_->currentWidget());
+}
+
 void frmClassSheet::BuildProgressActions() {
     bookMenu_->addSeparator();
     AddCommand(*bookMenu_, "actPrintProgress", tr("&Print Progress Report…"), {}, [this] { PrintProgress(); });
     AddCommand(*bookMenu_, "actExportProgress", tr("Export Progress Report as P&DF…"), {},
                [this] { ExportProgressPdf(); });
+    AddCommand(*bookMenu_, "actPrintDue", tr("Print &Due List…"), {}, [this] { PrintDueList(); });
+    AddCommand(*bookMenu_, "actExportDue", tr("Export Due List as CS&V…"), {}, [this] { ExportDueList(); });
+    connect(due_, &DuePanel::PrintAsked, this, [this] { PrintDueList(); });
+    connect(due_, &DuePanel::ExportAsked, this, [this] { ExportDueList(); });
 }
 
 void frmClassSheet::ShowBookPanels() {
@@ -67,6 +115,8 @@ void frmClassSheet::ShowBookPanels() {
     tabSide_->setTabVisible(tabSide_->indexOf(due_), open);
     findChild<QAction*>(QStringLiteral("actPrintProgress"))->setEnabled(open);
     findChild<QAction*>(QStringLiteral("actExportProgress"))->setEnabled(open);
+    findChild<QAction*>(QStringLiteral("actPrintDue"))->setEnabled(open);
+    findChild<QAction*>(QStringLiteral("actExportDue"))->setEnabled(open);
     history_->ShowCadet(Book(), CurrentCadet());
     FitSideToTab();
     if (!open) {
@@ -142,6 +192,51 @@ std::optional<report::ProgressReport> frmClassSheet::ProgressReportOfBook() {
     }
     return report::ProgressReport{std::move(std::get<classbook::BookProgress>(progress)),
                                   QFileInfo(book_->Path()).fileName(), choices->ClassName};
+}
+
+std::optional<report::DueListReport> frmClassSheet::DueListOfBook() {
+    if (!book_->IsOpen()) return std::nullopt;
+    const std::optional<classbook::Date> asOf = due_->AsOf();
+    if (!asOf) {
+        ShowFailure(tr("No Due List"), tr("The day of Due as of is not a day: type it as YYYY-MM-DD, as 2026-11-30."));
+        return std::nullopt;
+    }
+    const classbook::ClassBook& book = *book_->Book();
+    const classbook::ClassBook::Snapshot snapshot(book);
+    const classbook::Result<int> months = book.DueMonths();
+    const classbook::Result<std::vector<classbook::DueEntry>> due = book.DueList(*asOf);
+    const std::optional<classbook::BookError> error = ErrorIn(months) ? ErrorIn(months) : ErrorIn(due);
+    if (error) {
+        ShowFailure(tr("No Due List"), MessageOf(*error));
+        return std::nullopt;
+    }
+    return report::DueListOf(QFileInfo(book_->Path()).fileName(), *asOf, std::get<int>(months),
+                             std::get<std::vector<classbook::DueEntry>>(due));
+}
+
+void frmClassSheet::PrintDueList() {
+    const std::optional<report::DueListReport> dueList = DueListOfBook();
+    if (!dueList) return;
+    PrintReport(tr("due list"), [&](QPagedPaintDevice& device, const report::ReportProgress& progress) {
+        return report::RenderDueList(device, *dueList, progress);
+    });
+}
+
+void frmClassSheet::ExportDueList() {
+    const std::optional<report::DueListReport> dueList = DueListOfBook();
+    if (!dueList) return;
+    const QString suggested = QFileInfo(book_->Path()).completeBaseName() + tr("-due-") +
+                              report::DayText(dueList->AsOf) + QStringLiteral(".csv");
+    const auto path = AskSaveFile(this, tr("Export Due List as CSV"), suggested, QString::fromLatin1(kRosterFilter),
+                                  QStringLiteral("csv"));
+    if (!path) return;
+    if (const auto failure = SaveTextFile(*path, classbook::DueListCsv(dueList->Due), OpenFiles())) {
+        ShowFailure(tr("Cannot Export"),
+                    tr("The due list cannot be written to %1.\n%2").arg(QDir::toNativeSeparators(*path), *failure));
+        return;
+    }
+    statusBar()->showMessage(tr("Exported the %n cadet(s) due on %1 to %2.", nullptr, int(dueList->Due.size()))
+                                 .arg(report::DayText(dueList->AsOf), QDir::toNativeSeparators(*path)));
 }
 
 void frmClassSheet::PrintProgress() {

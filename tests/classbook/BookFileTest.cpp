@@ -30,6 +30,7 @@ using classbook_test::ErrorOf;
 using classbook_test::kEdition;
 using classbook_test::kVersion1Book;
 using classbook_test::kVersion2Rows;
+using classbook_test::kVersion3Book;
 using classbook_test::Man;
 using classbook_test::Value;
 using classbook_test::Woman;
@@ -101,6 +102,51 @@ TEST_F(BookFileTest, OpensASecondVersionBookWithItsRowsInOrder) {
     const BookError twice = ErrorOf(book.ChangeDateRows(
         Day("2025-10-01"), {{RowChange::Kind::Write, 0, {"Bob", "M", {}}, std::nullopt, std::nullopt}}));
     EXPECT_NE(twice.Message.find("is on this date already"), std::string::npos) << twice.Message;
+}
+
+// A book of every earlier layout is brought up to the fourth, which keeps the day a cadet left: read as it is, the
+// layout after the steps passes the check of a book's objects when opened again, and a cadet can leave.
+TEST_F(BookFileTest, EveryEarlierLayoutComesUpToTheOneThatKeepsWhoLeft) {
+    const std::string version1 = kVersion1Book;
+    const struct {
+        const char* What;
+        std::string Sql;
+        const char* Dates;
+    } cases[] = {
+        {"version 1", version1, "2025-09-01:1/1 "},
+        {"version 2", version1 + kVersion2Rows, "2025-09-01:2/1 2025-10-01:0/0 "},
+        {"version 3", kVersion3Book, "2025-09-01:2/1 2026-02-01:0/0 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        fs::remove(BookPath());
+        RunSql(BookPath(), c.Sql.c_str());
+        {
+            ClassBook book = classbook_test::OpenBook(BookPath(), {});
+            EXPECT_EQ(DatesText(book), c.Dates);
+            ASSERT_EQ(book.LeaveClass(1, Day("2026-03-01")), std::nullopt);
+        }
+        const ClassBook again = classbook_test::OpenBook(BookPath(), {.ReadOnly = true});
+        EXPECT_EQ(DatesText(again), c.Dates);
+        const std::vector<BookCadet> cadets = Value(again.Cadets());
+        ASSERT_FALSE(cadets.empty());
+        EXPECT_EQ(cadets.front().LeftOn, Day("2026-03-01"));
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(BookPath().c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* version = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &version, nullptr);
+        ASSERT_EQ(sqlite3_step(version), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(version, 0), 4);
+        sqlite3_finalize(version);
+        sqlite3_close(db);
+    }
+    // A third-version book read only is brought up in memory, its file left as it was.
+    fs::remove(BookPath());
+    RunSql(BookPath(), kVersion3Book);
+    const std::string file = charts_test::ReadFile(BookPath());
+    const ClassBook reader = classbook_test::OpenBook(BookPath(), {.ReadOnly = true});
+    EXPECT_EQ(Value(reader.DueList(Day("2026-02-01"))).size(), 2u);
+    EXPECT_EQ(charts_test::ReadFile(BookPath()), file);
 }
 
 TEST_F(BookFileTest, ANewBookCarriesItsVersionAndNoJournalAfterAChange) {
@@ -181,10 +227,10 @@ TEST_F(BookFileTest, RefusesWhatItCannotTrust) {
         {"a newer book",
          [&] {
              charts_test::WriteFile(copy, original);
-             RunSql(copy, "PRAGMA user_version = 4");
+             RunSql(copy, "PRAGMA user_version = 5");
          },
          ErrorKind::Newer,
-         "was written by a newer version of the program (book version 4; this one reads up to version 3)"},
+         "was written by a newer version of the program (book version 5; this one reads up to version 4)"},
         {"a negative version",
          [&] {
              charts_test::WriteFile(copy, original);

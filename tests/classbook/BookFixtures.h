@@ -64,6 +64,13 @@ inline classbook::ClassBook OpenBook(const std::string& path, classbook::OpenOpt
     return std::move(std::get<classbook::ClassBook>(book));
 }
 
+// The error of an outcome, if it failed.
+template <typename T>
+std::optional<classbook::BookError> ErrorIn(const classbook::Result<T>& result) {
+    if (const auto* error = std::get_if<classbook::BookError>(&result)) return *error;
+    return std::nullopt;
+}
+
 // The error of an outcome that should have failed.
 template <typename T>
 classbook::BookError ErrorOf(const classbook::Result<T>& result) {

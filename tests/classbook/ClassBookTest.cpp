@@ -4,6 +4,7 @@
 #include <map>
 
 #include "classbook/ClassBook.h"
+#include "classbook/CloseNames.h"
 #include "tests/classbook/BookFixtures.h"
 
 namespace classbook {
@@ -12,6 +13,7 @@ namespace {
 using charts::Gender;
 using charts_test::ScratchFolder;
 using classbook_test::Day;
+using classbook_test::ErrorIn;
 using classbook_test::ErrorOf;
 using classbook_test::kEdition;
 using classbook_test::Man;
@@ -49,23 +51,32 @@ class ClassBookTest : public ::testing::Test {
     std::optional<ClassBook> book_;
 };
 
-// A book with Ann (F), Bob (M) and two cadets called Sam (M); each roster row below is matched against it.
-TEST_F(ClassBookTest, MatchesRowsByNameAndGenderAndReportsAmbiguousOnes) {
-    Import("2026-01-10", {Woman("Ann Lee", 100), Man("Bob", 100), Man("Sam", 100), Man("Sam", 90)});
+// A book with Ann Lee (F), Bob (M), Kevin O'Neill (M) and two cadets called Sam (M); each roster row below is
+// matched against it.
+TEST_F(ClassBookTest, MatchesRowsByNameAndGenderAndAsksAboutTheRest) {
+    std::vector<roster::ScoredCadet> first = {Woman("Ann Lee", 100), Man("Bob", 100), Man("Kevin O'Neill", 100),
+                                              Man("Sam", 100), Man("Sam", 90)};
+    // Two rows of one name are refused unless decided: here, namesakes.
+    EXPECT_EQ(ErrorOf(Book().ImportRoster(Day("2026-01-10"), kEdition, first, false)).Kind, ErrorKind::RepeatedName);
+    ASSERT_FALSE(
+        ErrorIn(Book().ImportDate(Day("2026-01-10"), kEdition, first, std::vector<std::optional<CadetId>>(5), false)));
     const CadetId ann = IdOf("Ann Lee");
+    const CadetId kevin = IdOf("Kevin O'Neill");
     struct Case {
         roster::ScoredCadet Row;
-        const char* Expected;  // "Ann", "new", "ambiguous"
+        const char* Expected;  // "Ann", "new", or why it is asked: "several", "repeated", "close"
     };
     const std::vector<Case> cases = {
         {Woman("  ann   LEE ", 1), "Ann"},  // blanks and case do not matter
         {Man("Ann Lee", 1), "new"},         // the gender does
-        {Woman("Ann Leigh", 1), "new"},
-        {Man("Sam", 1), "ambiguous"},  // two cadets of that name
-        {Man("Bob", 1), "ambiguous"},  // two rows for one cadet
-        {Man("bob", 1), "ambiguous"},
-        {Woman("Zoe", 1), "new"},  // two rows that no cadet matches are two new cadets
-        {Woman("Zoe", 1), "new"},
+        {Woman("Ann Leigh", 1), "new"},     // two letters off
+        {Man("Sam", 1), "several"},         // two cadets of that name
+        {Man("Bob", 1), "repeated"},        // two rows for one cadet
+        {Man("bob", 1), "repeated"},
+        {Woman("Zoe", 1), "repeated"},  // two rows that no cadet matches: one cadet twice, or namesakes
+        {Woman("Zoe", 1), "repeated"},
+        {Man("Kevin O'Neil", 1), "close"},  // one letter off a cadet no row names
+        {Man("Kevin ONeill", 1), "close"},
     };
     std::vector<roster::Cadet> rows;
     for (const Case& c : cases) rows.push_back(c.Row.Entry);
@@ -73,34 +84,132 @@ TEST_F(ClassBookTest, MatchesRowsByNameAndGenderAndReportsAmbiguousOnes) {
     ASSERT_EQ(matches.Cadets.size(), cases.size());
     for (std::size_t row = 0; row < cases.size(); ++row) {
         SCOPED_TRACE(row);
-        const bool ambiguous =
-            std::ranges::any_of(matches.Ambiguous, [&](const AmbiguousRow& a) { return a.Row == row; });
+        const auto asked = std::ranges::find(matches.Ambiguous, row, &AmbiguousRow::Row);
         const std::string expected = cases[row].Expected;
-        EXPECT_EQ(ambiguous, expected == "ambiguous");
+        const char* why = asked == matches.Ambiguous.end()        ? "-"
+                          : asked->Why == AskedWhy::SeveralCadets ? "several"
+                          : asked->Why == AskedWhy::Repeated      ? "repeated"
+                                                                  : "close";
+        EXPECT_EQ(why, expected == "Ann" || expected == "new" ? "-" : expected);
         EXPECT_EQ(matches.Cadets[row], expected == "Ann" ? std::optional(ann) : std::nullopt);
+        if (expected == "close") {
+            EXPECT_EQ(asked->Candidates, std::vector<CadetId>{kevin});
+        }
     }
-    ASSERT_EQ(matches.Ambiguous.size(), 3u);
+    EXPECT_EQ(matches.Ambiguous.size(), 7u);
     EXPECT_EQ(matches.Ambiguous.front().Candidates.size(), 2u);
 
-    // The whole roster is refused while rows are ambiguous; decided, it is recorded as decided.
+    // The whole roster is refused while rows are asked about, the repeated name first, the real fault; decided, it
+    // is recorded as decided.
     std::vector<roster::ScoredCadet> scored;
     for (const Case& c : cases) scored.push_back(c.Row);
     const BookError refused = ErrorOf(Book().ImportRoster(Day("2026-04-10"), kEdition, scored, false));
-    EXPECT_EQ(refused.Kind, ErrorKind::Ambiguous);
-    EXPECT_NE(refused.Message.find("Sam (M), Bob (M), bob (M)"), std::string::npos) << refused.Message;
-    EXPECT_EQ(classbook_test::DatesText(Book()), "2026-01-10:4/3 ");
+    EXPECT_EQ(refused.Kind, ErrorKind::RepeatedName);
+    EXPECT_NE(refused.Message.find("more than once (Bob (M) on rows 5, 6; Zoe (F) on rows 7, 8)"), std::string::npos)
+        << refused.Message;
+    EXPECT_EQ(refused.Message.find("more than one cadet of the book"), std::string::npos) << refused.Message;
+    EXPECT_EQ(classbook_test::DatesText(Book()), "2026-01-10:5/4 ");
 
     std::vector<std::optional<CadetId>> decided = matches.Cadets;
     decided[3] = matches.Ambiguous[0].Candidates[1];
     decided[4] = IdOf("Bob");  // the other Bob row stays a new cadet
+    decided[8] = kevin;
     const ImportSummary summary = Value(Book().ImportDate(Day("2026-04-10"), kEdition, scored, decided, false));
-    EXPECT_EQ(summary.Recorded, 8);
-    EXPECT_EQ(summary.NewCadets, 5);
+    EXPECT_EQ(summary.Recorded, 10);
+    EXPECT_EQ(summary.NewCadets, 6);
     EXPECT_EQ(HistoryDays(matches.Ambiguous[0].Candidates[1]).size(), 2u);
+    EXPECT_EQ(HistoryDays(kevin).size(), 2u);
 
     decided[5] = decided[4];
     EXPECT_EQ(ErrorOf(Book().ImportDate(Day("2026-05-10"), kEdition, scored, decided, false)).Kind, ErrorKind::Refused)
         << "one cadet twice on a date";
+}
+
+// Which names are close enough to be one cadet's misspelt, compared as roster::NameKey gives them.
+TEST(CloseNamesTest, OneLetterOffPunctuationOrOneSurnamePart) {
+    const struct {
+        const char* Left;
+        const char* Right;
+        bool Close;
+    } cases[] = {
+        {"isla mackenzie", "isla mckenzie", true},  // a letter left out
+        {"kevin o'neil", "kevin o'neill", true},    // a letter added at the end
+        {"kira tanaka", "kira tanska", true},       // a letter changed
+        {"kira tanaka", "kria tanaka", true},       // two side by side swapped
+        {"kira tanaka", "kira tnaaka", true},
+        {"mary-jane ruiz", "maryjane ruiz", true},  // punctuation and spaces
+        {"kevin o'neill", "kevin oneill", true},
+        {"ana ruiz", "ana ruiz soto", true},  // one surname part more
+        {"ana ruiz soto", "ana soto", true},  // one fewer, in the middle
+        {"ana ruiz", "ana-ruiz soto", true},
+        {"ana ruiz", "ana ruiz", false},             // the same name is no misspelling
+        {"ann lee", "ann leigh", false},             // two letters off
+        {"kira tanaka", "akir tanaka", false},       // letters moved further
+        {"ana ruiz", "eva ruiz soto", false},        // another first name
+        {"ana", "ana soto", false},                  // a name of one part gains no surname part
+        {"ana ruiz", "ana ruiz soto lopez", false},  // two parts more
+        {"ab", "ba", true},
+        {"a", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Left) + " / " + c.Right);
+        EXPECT_EQ(NamesClose(c.Left, c.Right), c.Close);
+        EXPECT_EQ(NamesClose(c.Right, c.Left), c.Close);
+    }
+}
+
+// A roster's new names close to a cadet's are refused, each pair named, until the caller says who each is.
+TEST_F(ClassBookTest, ACloseNameIsRecordedOnlyAsTold) {
+    Import("2026-01-10", {Woman("Isla McKenzie", 100), Man("Kevin O'Neill", 100), Woman("Ana Ruiz", 100)});
+    const std::vector<roster::ScoredCadet> roster = {Woman("Isla MacKenzie", 110), Man("Kevin O'Neil", 90),
+                                                     Woman("Ana Ruiz Soto", 120), Woman("Cleo", 100)};
+    struct Case {
+        const char* What;
+        NameAnswers Answers;
+        std::optional<ErrorKind> Error;
+        const char* Says;
+    };
+    const Case cases[] = {
+        {"no answers",
+         {},
+         ErrorKind::CloseName,
+         "close to a cadet's of the book, a misspelling perhaps: Isla MacKenzie (F) may be Isla McKenzie; Kevin "
+         "O'Neil (M) may be Kevin O'Neill; Ana Ruiz Soto (F) may be Ana Ruiz."},
+        {"one left unanswered",
+         {{"isla mackenzie", "Isla McKenzie"}, {"kevin o'neil", std::nullopt}},
+         ErrorKind::CloseName,
+         ": Ana Ruiz Soto (F) may be Ana Ruiz."},
+        {"an answer naming no cadet",
+         {{"isla mackenzie", "Isla Mac"}, {"kevin o'neil", std::nullopt}, {"ana ruiz soto", std::nullopt}},
+         ErrorKind::Refused,
+         "the book has no cadet Isla Mac (F) for Isla MacKenzie."},
+        {"an answer naming no row",
+         {{"isla mackenzie", std::nullopt},
+          {"kevin o'neil", std::nullopt},
+          {"ana ruiz soto", std::nullopt},
+          {"nobody", std::nullopt}},
+         ErrorKind::Refused,
+         "the roster has no new name \"nobody\""},
+        {"all answered",
+         {{"isla mackenzie", "isla mckenzie"}, {"kevin o'neil", std::nullopt}, {"ana ruiz soto", "Ana Ruiz"}},
+         std::nullopt,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const Result<ImportSummary> imported =
+            Book().ImportRoster(Day("2026-04-10"), kEdition, roster, false, c.Answers);
+        const std::optional<BookError> error = ErrorIn(imported);
+        EXPECT_EQ(error ? std::optional(error->Kind) : std::nullopt, c.Error);
+        if (error) {
+            EXPECT_NE(error->Message.find(c.Says), std::string::npos) << error->Message;
+            EXPECT_EQ(classbook_test::DatesText(Book()), "2026-01-10:3/3 ");
+        }
+    }
+    EXPECT_EQ(HistoryDays(IdOf("Isla McKenzie")), (std::vector<std::string>{"2026-01-10=500", "2026-04-10=550"}));
+    EXPECT_EQ(HistoryDays(IdOf("Kevin O'Neil")), (std::vector<std::string>{"2026-04-10=450"}));
+    EXPECT_EQ(HistoryDays(IdOf("Ana Ruiz")).size(), 2u);
+    EXPECT_EQ(Value(Book().Cadets()).size(), 5u);
 }
 
 TEST_F(ClassBookTest, KeepsEachDatesScoresEditionAndHistory) {
@@ -168,7 +277,9 @@ TEST_F(ClassBookTest, RenamingACadetRenamesEveryDate) {
 TEST_F(ClassBookTest, MergesTwoEntriesOfOneCadetUnlessTheyShareADate) {
     // "Ann" became "Anne" in the second roster, so the book holds two entries of one cadet.
     Import("2026-01-10", {Woman("Ann", 90), Man("Bob", 100), Woman("Cleo", 100)});
-    Import("2026-04-10", {Woman("Anne", 100), Man("Bob", 100), Woman("Cleo", 100), Woman("Cleo B", 100)});
+    ASSERT_FALSE(ErrorIn(Book().ImportRoster(
+        Day("2026-04-10"), kEdition, {Woman("Anne", 100), Man("Bob", 100), Woman("Cleo", 100), Woman("Cleo B", 100)},
+        false, {{"anne", std::nullopt}})));
     struct Case {
         const char* Kept;
         const char* Other;
@@ -241,6 +352,56 @@ TEST_F(ClassBookTest, GendersBeforeADayAreThoseOfEachNamesLastDate) {
     EXPECT_EQ(genders("2026-01-10"), "");
     EXPECT_EQ(genders("2026-03-10"), "ann lee:M@2026-01-10 kit:M@2026-01-10 ");
     EXPECT_EQ(genders("2026-06-01"), "ann lee:F@2026-03-10 kit:F@2026-05-10 ");
+}
+
+// A cadet who leaves keeps the dates they took, is never due from that day, and is not on the dates started later;
+// a leave over a date they have results on is refused. The due list is judged as of the day asked, each cadet due
+// since the day after their pass ran out, or since their first date when never passed.
+TEST_F(ClassBookTest, ACadetWhoLeftKeepsTheirDatesAndIsNeverDue) {
+    Import("2025-08-31", {Woman("Ann", 100), Man("Bob", 90), Man("Cal", 100)});
+    Import("2026-01-15", {Woman("Ann", 100), Man("Bob", 90), Man("Cal", 100), Woman("Dee", 90)});
+    ASSERT_EQ(Book().StartDate(Day("2026-04-01"), kEdition), std::nullopt);  // Cal is on it with nothing typed
+
+    const BookError over = *Book().LeaveClass(IdOf("Cal"), Day("2026-01-15"));
+    EXPECT_EQ(over.Kind, ErrorKind::Refused);
+    EXPECT_NE(over.Message.find("they have results on 2026-01-15"), std::string::npos) << over.Message;
+    ASSERT_EQ(Book().LeaveClass(IdOf("Cal"), Day("2026-02-01")), std::nullopt);
+    EXPECT_EQ(classbook_test::RowsText(Book()).find("2026-04-01 3 Cal"), std::string::npos) << "the empty row went";
+    EXPECT_EQ(Value(Book().DateRows(Day("2026-04-01"))).size(), 3u);
+    EXPECT_EQ(HistoryDays(IdOf("Cal")).size(), 2u);
+    EXPECT_EQ(classbook_test::DatesText(Book()), "2025-08-31:3/2 2026-01-15:4/2 2026-04-01:0/0 ");
+    ASSERT_EQ(Book().StartDate(Day("2026-05-01"), kEdition), std::nullopt);
+    EXPECT_EQ(Value(Book().DateRows(Day("2026-05-01"))).size(), 3u) << "a new date starts without Cal";
+
+    const auto due = [&](const char* asOf, std::optional<int> months = std::nullopt) {
+        std::string text;
+        for (const DueEntry& entry : Value(Book().DueList(Day(asOf), months)))
+            text += entry.Cadet.Name + (entry.Due ? ":due since " + DateText(entry.DueSince) : ":passed") + " ";
+        return text;
+    };
+    struct Case {
+        const char* AsOf;
+        std::optional<int> Months;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        // Before Dee's first date she is not in the class; Cal is, until the day he left.
+        {"2025-12-01", std::nullopt, "Ann:passed Bob:due since 2025-08-31 Cal:passed "},
+        {"2026-02-01", std::nullopt, "Ann:passed Bob:due since 2025-08-31 Dee:due since 2026-01-15 "},
+        // Ann's pass of 2026-01-15 is good through 2026-07-15.
+        {"2026-07-15", std::nullopt, "Ann:passed Bob:due since 2025-08-31 Dee:due since 2026-01-15 "},
+        {"2026-07-16", std::nullopt, "Ann:due since 2026-07-16 Bob:due since 2025-08-31 Dee:due since 2026-01-15 "},
+        {"2026-03-01", 1, "Ann:due since 2026-02-16 Bob:due since 2025-08-31 Dee:due since 2026-01-15 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.AsOf);
+        EXPECT_EQ(due(c.AsOf, c.Months), c.Expected);
+    }
+    EXPECT_EQ(ErrorOf(Book().DueList(Day("2026-03-01"), 0)).Kind, ErrorKind::Refused);
+
+    // Recorded again after leaving, a cadet is back in the class.
+    Import("2026-06-01", {Woman("Ann", 100), Man("Bob", 90), Man("Cal", 80), Woman("Dee", 90)}, true);
+    EXPECT_EQ(due("2026-06-02"), "Ann:passed Bob:due since 2025-08-31 Cal:passed Dee:due since 2026-01-15 ");
 }
 
 }  // namespace

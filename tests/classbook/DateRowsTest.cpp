@@ -42,8 +42,9 @@ class DateRowsTest : public ::testing::Test {
   protected:
     // Ann Lee (F), Bob (M) and two cadets named Sam (M) tested on the first date; the second date started from it.
     DateRowsTest() : book_(classbook_test::OpenBook(folder_.Folder() + "class.fitbook")) {
-        EXPECT_TRUE(std::holds_alternative<ImportSummary>(book_.ImportRoster(
-            Day(kFirst), kEdition, {Woman("Ann Lee", 100), Man("Bob", 100), Man("Sam", 100), Man("Sam", 90)}, false)));
+        EXPECT_TRUE(std::holds_alternative<ImportSummary>(book_.ImportDate(
+            Day(kFirst), kEdition, {Woman("Ann Lee", 100), Man("Bob", 100), Man("Sam", 100), Man("Sam", 90)},
+            std::vector<std::optional<CadetId>>(4), false)));
         EXPECT_EQ(book_.StartDate(Day(kSecond), kEdition), std::nullopt);
     }
 

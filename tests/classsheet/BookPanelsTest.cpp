@@ -168,12 +168,13 @@ TEST_F(BookPanelsTest, DueListsEveryCadetsLastPassFiltersAndChangesThePeriod) {
                                {.Create = false, .BusyWait = {}}));
     panel.ShowBook(&document);
     EXPECT_EQ(months->value(), 6);
-    EXPECT_EQ(Headers(*table), QStringList({"Name", "Gender", "Last passed", "Due"}));
+    EXPECT_EQ(Headers(*table), QStringList({"Name", "Gender", "Last passed", "Due", "Due since"}));
     EXPECT_EQ(caption->text(), "A pass is good for 6 months: on 2026-08-01, 2 of 4 cadets are due.");
-    EXPECT_EQ(RowsShown(*table), QStringList({"Ann Ames|Female|2026-04-13|", "Bob Burr|Male|2026-01-12|due",
-                                              "Cy Cole|Male|2026-04-13|", "Dee Dunn|Female|never|due"}));
+    EXPECT_EQ(RowsShown(*table), QStringList({"Ann Ames|Female|2026-04-13||", "Bob Burr|Male|2026-01-12|due|2026-07-13",
+                                              "Cy Cole|Male|2026-04-13||", "Dee Dunn|Female|never|due|2026-01-12"}));
     QTest::mouseClick(dueOnly, Qt::LeftButton, {}, QPoint(4, dueOnly->height() / 2));
-    EXPECT_EQ(RowsShown(*table), QStringList({"Bob Burr|Male|2026-01-12|due", "Dee Dunn|Female|never|due"}));
+    EXPECT_EQ(RowsShown(*table),
+              QStringList({"Bob Burr|Male|2026-01-12|due|2026-07-13", "Dee Dunn|Female|never|due|2026-01-12"}));
 
     // Twelve months typed in: the book keeps them, and Bob's January pass holds again.
     QSignalSpy changed(&panel, &DuePanel::DueMonthsChanged);
@@ -186,7 +187,7 @@ TEST_F(BookPanelsTest, DueListsEveryCadetsLastPassFiltersAndChangesThePeriod) {
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.at(0).at(0).toInt(), 12);
     EXPECT_EQ(caption->text(), "A pass is good for 12 months: on 2026-08-01, 1 of 4 cadets are due.");
-    EXPECT_EQ(RowsShown(*table), QStringList({"Dee Dunn|Female|never|due"}));
+    EXPECT_EQ(RowsShown(*table), QStringList({"Dee Dunn|Female|never|due|2026-01-12"}));
 
     // Another program is changing the book: the period stays as the book has it, and the panel says why.
     sqlite3* other = nullptr;
@@ -205,6 +206,26 @@ TEST_F(BookPanelsTest, DueListsEveryCadetsLastPassFiltersAndChangesThePeriod) {
     panel.ShowBook(&document, false);
     EXPECT_FALSE(months->isEnabled());
     EXPECT_EQ(caption->text(), "A pass is good for 12 months: on 2026-08-01, 1 of 4 cadets are due.");
+
+    // As of another day typed: the class as it was then, Cy not in it yet; cleared, today again.
+    auto* asOf = Child<QLineEdit>(panel, "txtDueAsOf");
+    const struct {
+        const char* Typed;
+        const char* Caption;
+    } days[] = {
+        {"2026-03-01", "A pass is good for 12 months: on 2026-03-01, 2 of 3 cadets are due."},
+        {"2026-3-1", "Type the day as YYYY-MM-DD, as 2026-11-30, or nothing for today."},
+        {"", "A pass is good for 12 months: on 2026-08-01, 1 of 4 cadets are due."},
+    };
+    for (const auto& day : days) {
+        SCOPED_TRACE(day.Typed);
+        asOf->setFocus();
+        asOf->selectAll();
+        QTest::keyClick(asOf, Qt::Key_Delete);
+        QTest::keyClicks(asOf, QLatin1String(day.Typed));
+        QTest::keyClick(asOf, Qt::Key_Return);
+        EXPECT_EQ(caption->text(), day.Caption);
+    }
 }
 
 TEST_F(BookPanelsTest, TheSummaryShowsTheClassTrendOnlyForABook) {

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 
 #include <sqlite3.h>
 
@@ -645,6 +646,192 @@ TEST_F(SheetBookTest, ADateAfterTodayIsAskedAndADateIsMovedAndDeleted) {
     EXPECT_EQ(Dates()->count(), 2);
     const classbook::ClassBook book = OpenOnDisk(path);
     EXPECT_EQ(std::get<std::vector<classbook::Date>>(book.Days()).size(), 2u);
+}
+
+// A roster with one cadet twice and a name one letter off: each row asked about shows its results, a choice of one
+// cadet for two rows is refused in the dialog with the real fault named and the choices kept, a repeated row is
+// left out, and the close name is the book's cadet unless the grader says otherwise.
+TEST_F(SheetBookTest, AnImportAsksAboutACadetTwiceAndACloseNameAndKeepsTheChoicesWhenRefused) {
+    const QString path = MakeBook();
+    ASSERT_TRUE(window_->OpenRoster(path));
+    const QString roster = WriteFile(QStringLiteral("july.csv"),
+                                     "name,gender,situps,pullups,pushups,run,jump\r\n"
+                                     "Carlos Mendez,M,41,8,30,1:55,80\r\n"
+                                     "Dana Pryce,F,12,5,5,3:00,40\r\n"
+                                     "carlos mendez,M,45,9,31,1:50,81\r\n");
+    struct Asked {
+        QString Row, Description, Refused;
+        QStringList Choices;
+        int ChosenAfterRefusal = -1;
+    };
+    std::vector<Asked> asked;
+    dialogHooks_[QStringLiteral("dlgMatchCadets")] = [&](QDialog& dialog) {
+        for (int i = 0; auto* list = dialog.findChild<QComboBox*>(QStringLiteral("cboRow%1").arg(i)); ++i) {
+            Asked& row = asked.emplace_back();
+            row.Row = list->accessibleName();
+            row.Description = list->accessibleDescription();
+            for (int item = 0; item < list->count(); ++item) row.Choices << list->itemText(item);
+        }
+        // As the dialog starts: both Carlos rows are the book's Carlos.
+        auto* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        ok->click();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected) << "still open";
+        asked[0].Refused = dialog.findChild<QLabel*>(QStringLiteral("lblRefused"))->text();
+        asked[0].ChosenAfterRefusal = dialog.findChild<QComboBox*>(QStringLiteral("cboRow2"))->currentIndex();
+        dialog.findChild<QComboBox*>(QStringLiteral("cboRow2"))->setCurrentText(QStringLiteral("leave this row out"));
+        ok->click();
+        return dialog.result();
+    };
+    testDate_ = QDate(2026, 7, 1);
+    dialogAnswers_ = {roster};
+    Trigger("actImportDate");
+    ASSERT_EQ(asked.size(), 3u);
+    const struct {
+        const char* Row;
+        const char* Says;
+        int Choices;  // the book's cadet, a new cadet, and for a repeated row, leave it out
+    } expected[] = {
+        {"Row 1: Carlos Mendez (M)", "Results 41, 8, 30, 1:55, 80; total", 3},
+        {"Row 2: Dana Pryce (F)", "A new name close to a cadet's of the book", 2},
+        {"Row 3: carlos mendez (M)", "The roster has this name on row 1 too", 3},
+    };
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(asked[i].Row, QLatin1String(expected[i].Row));
+        EXPECT_TRUE(asked[i].Description.contains(QLatin1String(expected[i].Says)))
+            << asked[i].Description.toStdString();
+        EXPECT_EQ(asked[i].Choices.size(), expected[i].Choices);
+    }
+    EXPECT_TRUE(asked[1].Choices[0].startsWith(QStringLiteral("Dana Price, tested on 2026-01-10, 2026-04-10")));
+    EXPECT_EQ(asked[0].Refused, QStringLiteral("Rows 1 and 3 are both Carlos Mendez of the class book: the roster "
+                                               "holds one cadet twice, and a cadet is recorded once a date. Choose a "
+                                               "new cadet for one of them, or leave one out."));
+    EXPECT_EQ(asked[0].ChosenAfterRefusal, 0) << "the choice refused is kept";
+    EXPECT_EQ(Dates()->currentText(), QStringLiteral("2026-07-01"));
+    EXPECT_EQ(OnDisk(path, "2026-07-01"), (QStringList{"Carlos Mendez:41", "Dana Price:12"}));
+    EXPECT_EQ(std::get<std::vector<classbook::BookCadet>>(OpenOnDisk(path).Cadets()).size(), 4u) << "no new cadet";
+}
+
+// A cadet entered twice is merged into one from the sheet, and a cadet leaves the class: kept with their dates,
+// not due, not on a date started later.
+TEST_F(SheetBookTest, ACadetIsMergedIntoAnotherAndLeavesTheClass) {
+    const QString path = MakeBook();
+    {
+        classbook::ClassBook book = OpenOnDisk(path);
+        Record(book, "2026-06-01",
+               "name,gender,situps,pullups,pushups,run,jump\r\nBenjamin Okafor,M,60,12,45,1:40,88\r\n");
+    }
+    ASSERT_TRUE(window_->OpenRoster(path));
+    ASSERT_EQ(Shown(), QStringList{"Benjamin Okafor:60"});
+    QStringList offered;
+    dialogHooks_[QStringLiteral("dlgChooseCadet")] = [&](QDialog& dialog) {
+        auto* list = dialog.findChild<QComboBox*>(QStringLiteral("cboCadet"));
+        for (int i = 0; i < list->count(); ++i) offered << list->itemText(i);
+        list->setCurrentText(QStringLiteral("Ben Okafor"));
+        return int{QDialog::Accepted};
+    };
+    GoTo(0, kSitUps);
+    Trigger("actMergeCadet");
+    EXPECT_EQ(offered, (QStringList{"Ben Okafor", "Carlos Mendez"})) << "the cadets of his gender";
+    EXPECT_EQ(Status(), QStringLiteral("Merged Benjamin Okafor into Ben Okafor."));
+    EXPECT_EQ(Shown(), QStringList{"Ben Okafor:60"});
+    const auto bens = std::get<std::vector<classbook::BookCadet>>(OpenOnDisk(path).FindCadets("Ben Okafor"));
+    ASSERT_EQ(bens.size(), 1u);
+    EXPECT_EQ(std::get<std::vector<classbook::HistoryEntry>>(OpenOnDisk(path).History(bens[0].Id)).size(), 3u);
+
+    // Carlos leaves on the day after his last date.
+    Dates()->setCurrentIndex(1);
+    GoTo(0, kSitUps);
+    ASSERT_EQ(Cell(0, kName).toString(), QStringLiteral("Carlos Mendez"));
+    testDate_ = QDate(2026, 4, 1);
+    Trigger("actLeaveClass");
+    ASSERT_EQ(seams_.Messages.size(), 1u) << "results on a later date";
+    EXPECT_TRUE(seams_.Messages[0].text.contains(QStringLiteral("they have results on 2026-04-10")));
+    testDate_ = QDate(2026, 4, 11);
+    Trigger("actLeaveClass");
+    EXPECT_EQ(Status(), QStringLiteral("Carlos Mendez left the class on 2026-04-11."));
+    const classbook::ClassBook book = OpenOnDisk(path);
+    const auto due = std::get<std::vector<classbook::DueEntry>>(book.DueList(*classbook::ParseDate("2026-12-01")));
+    for (const classbook::DueEntry& entry : due) EXPECT_NE(entry.Cadet.Name, "Carlos Mendez");
+    testDate_ = QDate(2026, 7, 1);
+    Trigger("actNewDate");
+    EXPECT_EQ(Shown(), QStringList{"Ben Okafor:"}) << "the latest date's cadets, Carlos not among them";
+}
+
+// The tabs beside the table are reached from the keyboard: F6 and Ctrl+Tab between the table and the tab shown,
+// Alt and the tab's letter, and the View menu's entries.
+TEST_F(SheetBookTest, TheTabsBesideTheTableAreReachedFromTheKeyboard) {
+    const auto tabs = window_->findChild<QTabWidget*>(QStringLiteral("tabSide"));
+    const auto inTabs = [&] { return tabs->isAncestorOf(QApplication::focusWidget()); };
+    Trigger("actShowDue");
+    EXPECT_EQ(Status(), QStringLiteral("The history and who is due are shown with a class book open."));
+    ASSERT_TRUE(window_->OpenRoster(MakeBook()));
+    GoTo(0, kSitUps);
+    struct Case {
+        const char* What;
+        std::function<void()> Press;
+        const char* Tab;  // the tab current after it, and the focus in it; nothing: the focus back in the table
+    };
+    const auto key = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        return [key, modifiers] { QTest::keyClick(QApplication::focusWidget(), key, modifiers); };
+    };
+    const Case cases[] = {
+        {"F6 from the table", key(Qt::Key_F6), "Summary"},
+        {"F6 back", key(Qt::Key_F6), nullptr},
+        {"Ctrl+Tab", key(Qt::Key_Tab, Qt::ControlModifier), "Summary"},
+        {"Alt+H", key(Qt::Key_H, Qt::AltModifier), "History"},
+        {"Ctrl+Tab back", key(Qt::Key_Tab, Qt::ControlModifier), nullptr},
+        {"Alt+W", key(Qt::Key_W, Qt::AltModifier), "Who is due"},
+        {"Shift+F6 back", key(Qt::Key_F6, Qt::ShiftModifier), nullptr},
+        {"View > Show History", [&] { Trigger("actShowHistory"); }, "History"},
+        {"View > Show Summary", [&] { Trigger("actShowSummary"); }, "Summary"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        c.Press();
+        QApplication::processEvents();
+        if (!c.Tab) {
+            EXPECT_EQ(QApplication::focusWidget(), table_);
+            continue;
+        }
+        EXPECT_EQ(tabs->tabText(tabs->currentIndex()).remove(QLatin1Char('&')), QLatin1String(c.Tab));
+        EXPECT_TRUE(inTabs()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                                              : "no focus");
+    }
+}
+
+// The due list alone, as of a day typed in the panel: written as CSV and printed.
+TEST_F(SheetBookTest, TheDueListAloneIsExportedAsCsvAndPrinted) {
+    ASSERT_TRUE(window_->OpenRoster(MakeBook()));
+    Trigger("actShowDue");
+    auto* asOf = window_->findChild<QLineEdit*>(QStringLiteral("txtDueAsOf"));
+    asOf->setText(QStringLiteral("2026-11-01"));
+    const QString csv = folder_.filePath(QStringLiteral("due.csv"));
+    dialogAnswers_ = {csv};
+    Trigger("actExportDue");
+    // Ada left no result after January, Dana never passed; Ben and Carlos passed on 2026-04-10, good through
+    // 2026-10-10.
+    EXPECT_EQ(ReadFile(csv),
+              "name,gender,group,last_passed,due_since\r\n"
+              "Ada Lin,F,,,2026-01-10\r\n"
+              "Ben Okafor,M,,2026-04-10,2026-10-11\r\n"
+              "Carlos Mendez,M,,2026-04-10,2026-10-11\r\n"
+              "Dana Price,F,,,2026-01-10\r\n");
+    EXPECT_TRUE(Status().startsWith(QStringLiteral("Exported the 4 cadet(s) due on 2026-11-01")))
+        << Status().toStdString();
+
+    const QString pdf = folder_.filePath(QStringLiteral("due.pdf"));
+    dialogAnswers_ = {pdf};
+    Trigger("actPrintDue");
+    const std::string printed = report_test::PdfText(pdf.toStdString());
+    EXPECT_NE(printed.find("On 2026-11-01 a pass is good for 6 months: 4 of 4 cadets are due."), std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("2026-10-11"), std::string::npos) << printed;
+
+    asOf->setText(QStringLiteral("2026-13-01"));
+    Trigger("actExportDue");
+    ASSERT_EQ(seams_.Messages.size(), 1u);
+    EXPECT_TRUE(seams_.Messages[0].text.contains(QStringLiteral("is not a day")));
 }
 
 }  // namespace

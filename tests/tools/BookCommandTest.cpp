@@ -112,6 +112,93 @@ TEST_F(BookCommandTest, ImportsDatesAndWritesThemBack) {
     EXPECT_TRUE(out_.str().ends_with("2026-04-13,3,3,560.00\r\n2026-04-14,3,3,560.00\r\n")) << out_.str();
 }
 
+// One cadet twice in a roster is named as that, not as a name several cadets of the book share.
+TEST_F(BookCommandTest, ARosterWithACadetTwiceNamesTheRowsAndRecordsNothing) {
+    ImportBoth();
+    WriteFile(Roster("twice"),
+              "name,gender,situps,pullups,pushups,run,jump\r\n"
+              "John,M,50,7,40,1:55.5,6'8\r\n"
+              "\"Doe, Jane\",F,45,30,40,2:15,70\r\n"
+              "john,M,50,7,40,1:55.5,6'8\r\n");
+    EXPECT_EQ(Run({"book", "import", Book(), Roster("twice"), "--date", "2026-06-01", Archive()}), kExitProblems);
+    EXPECT_EQ(err_.str(), "fitmark-batch: Nothing was recorded in " + Book() +
+                              ": the roster holds one name more than once (John (M) on rows 1, 3), and a cadet is "
+                              "recorded once a date. Leave out the rows that repeat a cadet, or tell namesakes apart "
+                              "by their names.\n");
+    ASSERT_EQ(Run({"book", "dates", Book()}), kExitSuccess);
+    EXPECT_EQ(out_.str().find("2026-06-01"), std::string::npos);
+}
+
+// A new name close to a cadet's is refused, the pairs named, until told who it is; two entries of one cadet are
+// merged; a cadet leaves; the due list names only those due, as of the day asked.
+TEST_F(BookCommandTest, CloseNamesAreToldMergedAndLeftAndTheDueListFollows) {
+    ImportBoth();
+    WriteFile(Roster("close"),
+              "name,gender,situps,pullups,pushups,run,jump\r\n"
+              "Jon,M,20,0,10,180,50\r\n"
+              "Doe Jane,F,10,0,0,4:00,20\r\n");
+    const std::vector<std::string> import = {"book",   "import",     Book(),   Roster("close"),
+                                             "--date", "2026-06-01", Archive()};
+    EXPECT_EQ(Run(import), kExitProblems);
+    EXPECT_EQ(err_.str(), "fitmark-batch: Nothing was recorded in " + Book() +
+                              ": these new names of the roster are close to a cadet's of the book, a misspelling "
+                              "perhaps: Jon (M) may be John; Doe Jane (F) may be Doe, Jane. (--same \"NAME=BOOK "
+                              "NAME\" records a name as the book's cadet, --new NAME as a new cadet)\n");
+    std::vector<std::string> told = import;
+    told.insert(told.end(), {"--same", "jon=JOHN", "--new", "Doe Jane"});
+    ASSERT_EQ(Run(told), kExitSuccess) << err_.str();
+    EXPECT_EQ(out_.str(), Book() + ": 2026-06-01 recorded, 2 cadets (1 new)\n");
+
+    struct Case {
+        std::vector<std::string> Arguments;
+        int Exit;
+        std::string Out;  // or the error's start
+    };
+    const std::vector<Case> cases = {
+        {{"book", "merge", Book(), "Doe Jane", "Nobody"},
+         kExitProblems,
+         "fitmark-batch: the class book " + Book() + " has no cadet \"Nobody\"; nothing was changed\n"},
+        {{"book", "merge", Book(), "Doe Jane", "John"},
+         kExitProblems,
+         "fitmark-batch: John and Doe Jane were not merged"},
+        {{"book", "merge", Book(), "Doe Jane", "doe, jane"},
+         kExitSuccess,
+         Book() + ": Doe Jane merged into Doe, Jane\n"},
+        {{"book", "leave", Book(), "John", "--date", "2026-06-01"},
+         kExitProblems,
+         "fitmark-batch: John was not marked as left on 2026-06-01: they have results on 2026-06-01."},
+        {{"book", "leave", Book(), "=Eve", "--date", "2026-05-01"},
+         kExitSuccess,
+         Book() + ": =Eve left the class on 2026-05-01\n"},
+        {{"book", "due", Book(), "--as-of", "2026-01-13"},
+         kExitSuccess,
+         "name,gender,group,last_passed,due_since\r\nJohn,M,,,2026-01-12\r\n"},
+        {{"book", "due", Book(), "--as-of", "2026-11-01"},
+         kExitSuccess,
+         "name,gender,group,last_passed,due_since\r\n\"Doe, Jane\",F,,2026-04-13,2026-10-14\r\n"
+         "John,M,,2026-04-13,2026-10-14\r\n"},
+        {{"book", "due", Book(), "--as-of", "2026-11-01", "--months", "12"},
+         kExitSuccess,
+         "name,gender,group,last_passed,due_since\r\n"},
+        {{"book", "due", Book(), "--months", "x"}, kExitUsage, "usage:"},
+        {{"book", "due", Book(), "--as-of", "2026-11-01", "--months", "0"},
+         kExitProblems,
+         "fitmark-batch: A pass is good for 1 to 120 months, not 0."},
+        {{"book", "import", Book(), Roster("close"), "--date", "2026-07-01", "--same", "Jon", Archive()},
+         kExitUsage,
+         "usage:"},
+        {{"book", "dates", Book(), "--new", "Jon"}, kExitUsage, "usage:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Arguments[1] + " " + c.Arguments.back());
+        EXPECT_EQ(Run(c.Arguments), c.Exit);
+        const std::string& said = c.Exit == kExitSuccess ? out_.str() : err_.str();
+        EXPECT_TRUE(said.starts_with(c.Out)) << said;
+    }
+    ASSERT_EQ(Run({"book", "history", Book(), "--cadet", "Doe, Jane"}), kExitSuccess);
+    EXPECT_NE(out_.str().find("2026-06-01"), std::string::npos) << "the merged entry's date is Jane's" << out_.str();
+}
+
 TEST_F(BookCommandTest, ADateThatExistsIsReplacedOnlyWhenAsked) {
     ImportBoth();
     EXPECT_EQ(Run({"book", "import", Book(), Roster("first"), "--date", "2026-04-13", Archive()}), kExitProblems);
@@ -397,7 +484,7 @@ TEST_F(BookCommandTest, CraftedBooksAreRefusedAndLeftAsTheyWere) {
         {"a column more", withSql("ALTER TABLE cadet ADD COLUMN note TEXT"), "is not a class book this program wrote"},
         {"a write-ahead log header", withSql("PRAGMA journal_mode = WAL"), "(it is kept with a write-ahead log)"},
         {"a write-ahead log beside it", beside("-wal"), "a write-ahead log"},
-        {"a newer version", withSql("PRAGMA user_version = 4"), "was written by a newer version of the program"},
+        {"a newer version", withSql("PRAGMA user_version = 5"), "was written by a newer version of the program"},
         {"a negative version", withSql("PRAGMA user_version = -1"), "(its layout version is -1)"},
         {"another program's database with its log",
          [](const std::string& book) {

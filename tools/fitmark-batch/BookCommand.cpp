@@ -34,12 +34,19 @@ constexpr char kProgramName[] = "fitmark-batch";
 constexpr char kDatesHeader[] = "date,class_size,passed,mean_total";
 constexpr char kHistoryHeader[] = "name,gender,date,situps,pullups,pushups,run,jump,total,passed,distance";
 constexpr char kBookUsage[] =
-    "usage: fitmark-batch book import BOOK ROSTER.csv --date YYYY-MM-DD [--replace] [--allow-future] [CHARTS.sbx]\n"
-    "                                   record a scored roster as a test date (the book is made when missing)\n"
+    "usage: fitmark-batch book import BOOK ROSTER.csv --date YYYY-MM-DD [--replace] [--allow-future]\n"
+    "                                 [--same \"NAME=BOOK NAME\"]... [--new NAME]... [CHARTS.sbx]\n"
+    "                                   record a scored roster as a test date (the book is made when missing);\n"
+    "                                   --same and --new say who a new name close to a cadet's of the book is\n"
     "       fitmark-batch book move-date BOOK --date YYYY-MM-DD --to YYYY-MM-DD [--allow-future]\n"
     "                                   move a test date, with its results, to another day\n"
     "       fitmark-batch book delete-date BOOK --date YYYY-MM-DD\n"
     "                                   delete a test date and its results\n"
+    "       fitmark-batch book merge BOOK NAME INTO-NAME      make two entries of one cadet one\n"
+    "       fitmark-batch book leave BOOK NAME --date YYYY-MM-DD\n"
+    "                                   the cadet leaves the class on that day\n"
+    "       fitmark-batch book due BOOK [--as-of YYYY-MM-DD] [--months N]\n"
+    "                                   the cadets due for a test, CSV out\n"
     "       fitmark-batch book dates BOOK                     the test dates, CSV out\n"
     "       fitmark-batch book history BOOK [--cadet NAME]    each cadet's results over the dates, CSV out\n"
     "       fitmark-batch book export BOOK --date YYYY-MM-DD  a test date as a roster\n"
@@ -56,9 +63,24 @@ struct BookArguments {
     std::optional<std::string> Cadet;
     std::optional<std::string> From;
     std::optional<std::string> To;
+    std::optional<std::string> AsOf;
+    std::optional<std::string> Months;
+    classbook::NameAnswers Answers;  // --same and --new
     bool Replace = false;
     bool AllowFuture = false;
 };
+
+// "--same NAME=BOOK NAME" or "--new NAME" taken into the answers; false when the text is not one.
+bool ReadAnswer(const std::string& option, const std::string& text, classbook::NameAnswers& answers) {
+    if (option == "--new")
+        return !roster::NameKey(text).empty() && answers.emplace(roster::NameKey(text), std::nullopt).second;
+    const std::size_t equals = text.find('=');
+    if (equals == std::string::npos) return false;
+    const std::string name = roster::NameKey(text.substr(0, equals));
+    const std::string bookName = text.substr(equals + 1);
+    if (name.empty() || roster::NameKey(bookName).empty()) return false;
+    return answers.emplace(name, bookName).second;
+}
 
 // Nothing when an option is unknown or lacks its value.
 std::optional<BookArguments> ReadArguments(const std::vector<std::string>& arguments) {
@@ -66,11 +88,15 @@ std::optional<BookArguments> ReadArguments(const std::vector<std::string>& argum
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         const std::pair<const char*, std::optional<std::string>*> valued[] = {
-            {"--date", &read.Date}, {"--cadet", &read.Cadet}, {"--from", &read.From}, {"--to", &read.To}};
+            {"--date", &read.Date}, {"--cadet", &read.Cadet}, {"--from", &read.From},
+            {"--to", &read.To},     {"--as-of", &read.AsOf},  {"--months", &read.Months}};
         const auto option = std::ranges::find(valued, argument, [](const auto& entry) { return entry.first; });
         if (option != std::end(valued)) {
             if (i + 1 >= arguments.size()) return std::nullopt;
             *option->second = arguments[++i];
+        } else if (argument == "--same" || argument == "--new") {
+            if (i + 1 >= arguments.size() || !ReadAnswer(argument, arguments[i + 1], read.Answers)) return std::nullopt;
+            ++i;
         } else if (argument == "--replace") {
             read.Replace = true;
         } else if (argument == "--allow-future") {
@@ -159,10 +185,16 @@ int Import(const BookArguments& read, std::ostream& out, std::ostream& err) {
             if (const auto look = classbook::GenderLook(*genders, cadet.Entry.Name, cadet.Entry.Results.CadetGender))
                 err << platform::PrintableText(read.Operands[1]) << ": " << platform::PrintableText(*look) << '\n';
     const classbook::Result<classbook::ImportSummary> imported =
-        book->ImportRoster(*day, scored->Charts.List(), scored->Cadets, read.Replace);
-    if (const auto* error = std::get_if<classbook::BookError>(&imported))
-        return Failure(
-            err, error->Message + (error->Kind == classbook::ErrorKind::DateExists ? " (--replace replaces it)" : ""));
+        book->ImportRoster(*day, scored->Charts.List(), scored->Cadets, read.Replace, read.Answers);
+    if (const auto* error = std::get_if<classbook::BookError>(&imported)) {
+        const auto hint = [&]() -> std::string {
+            if (error->Kind == classbook::ErrorKind::DateExists) return " (--replace replaces it)";
+            if (error->Kind == classbook::ErrorKind::CloseName)
+                return " (--same \"NAME=BOOK NAME\" records a name as the book's cadet, --new NAME as a new cadet)";
+            return {};
+        };
+        return Failure(err, error->Message + hint());
+    }
     const classbook::ImportSummary& summary = std::get<classbook::ImportSummary>(imported);
     out << platform::PrintableText(bookPath) << ": " << classbook::DateText(*day)
         << (summary.Replaced ? " replaced, " : " recorded, ") << summary.Recorded << " cadets (" << summary.NewCadets
@@ -296,6 +328,68 @@ int DeleteDate(const BookArguments& read, std::ostream& out, std::ostream& err) 
     return kExitSuccess;
 }
 
+// The one cadet of the book of the name; nothing, after saying why on err, when there is none or several.
+std::optional<classbook::BookCadet> OneCadet(const classbook::ClassBook& book, const std::string& name,
+                                             std::ostream& err) {
+    const classbook::Result<std::vector<classbook::BookCadet>> found = book.FindCadets(name);
+    if (const auto* error = std::get_if<classbook::BookError>(&found)) {
+        Failure(err, error->Message);
+        return std::nullopt;
+    }
+    const auto& cadets = std::get<std::vector<classbook::BookCadet>>(found);
+    if (cadets.size() == 1) return cadets.front();
+    Failure(err, "the class book " + book.Path() + (cadets.empty() ? " has no cadet \"" : " has several cadets \"") +
+                     name + "\"; nothing was changed");
+    return std::nullopt;
+}
+
+int Merge(const BookArguments& read, std::ostream& out, std::ostream& err) {
+    if (read.Operands.size() != 3 || read.Date || read.Cadet || read.Replace) return Usage(err);
+    std::optional<classbook::ClassBook> book = OpenBook(read.Operands[0], BookUse::Change, err);
+    if (!book) return kExitProblems;
+    const std::optional<classbook::BookCadet> other = OneCadet(*book, read.Operands[1], err);
+    const std::optional<classbook::BookCadet> kept = other ? OneCadet(*book, read.Operands[2], err) : std::nullopt;
+    if (!kept) return kExitProblems;
+    if (const auto error = book->MergeCadets(kept->Id, other->Id)) return Failure(err, error->Message);
+    out << platform::PrintableText(read.Operands[0]) << ": " << platform::PrintableText(other->Name) << " merged into "
+        << platform::PrintableText(kept->Name) << "\n";
+    return kExitSuccess;
+}
+
+int Leave(const BookArguments& read, std::ostream& out, std::ostream& err) {
+    if (read.Operands.size() != 2 || !read.Date || read.Cadet || read.Replace) return Usage(err);
+    const std::optional<classbook::Date> day = DateOption(*read.Date, err);
+    if (!day) return kExitUsage;
+    std::optional<classbook::ClassBook> book = OpenBook(read.Operands[0], BookUse::Change, err);
+    if (!book) return kExitProblems;
+    const std::optional<classbook::BookCadet> cadet = OneCadet(*book, read.Operands[1], err);
+    if (!cadet) return kExitProblems;
+    if (const auto error = book->LeaveClass(cadet->Id, *day)) return Failure(err, error->Message);
+    out << platform::PrintableText(read.Operands[0]) << ": " << platform::PrintableText(cadet->Name)
+        << " left the class on " << classbook::DateText(*day) << "\n";
+    return kExitSuccess;
+}
+
+int Due(const BookArguments& read, std::ostream& out, std::ostream& err) {
+    if (read.Operands.size() != 1 || read.Date || read.Cadet || read.Replace) return Usage(err);
+    const std::optional<classbook::Date> asOf = read.AsOf ? DateOption(*read.AsOf, err) : platform::LocalToday();
+    if (!asOf) return kExitUsage;
+    std::optional<int> months;
+    if (read.Months) {
+        const std::string& text = *read.Months;
+        if (text.empty() || text.size() > 3 || !std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; }))
+            return Usage(err);
+        months = std::stoi(text);
+    }
+    if (!StandardOutputSpared({read.Operands[0]}, err)) return kExitProblems;
+    const std::optional<classbook::ClassBook> book = OpenBook(read.Operands[0], BookUse::Read, err);
+    if (!book) return kExitProblems;
+    const classbook::Result<std::vector<classbook::DueEntry>> due = book->DueList(*asOf, months);
+    if (const auto* error = std::get_if<classbook::BookError>(&due)) return Failure(err, error->Message);
+    out << classbook::DueListCsv(std::get<std::vector<classbook::DueEntry>>(due));
+    return kExitSuccess;
+}
+
 }  // namespace
 
 int RunBookCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
@@ -311,12 +405,18 @@ int RunBookCommand(const std::vector<std::string>& arguments, std::ostream& out,
         return Usage(err);
     // Only what records a date may take one after today.
     if (read->AllowFuture && command != "import" && command != "move-date") return Usage(err);
+    // Only an import is told about names, and only the due list is judged on another day or period.
+    if ((!read->Answers.empty() && command != "import") || ((read->AsOf || read->Months) && command != "due"))
+        return Usage(err);
     if (command == "import") return Import(*read, out, err);
     if (command == "dates") return Dates(*read, out, err);
     if (command == "history") return History(*read, out, err);
     if (command == "export") return Export(*read, out, err);
     if (command == "move-date") return MoveDate(*read, out, err);
     if (command == "delete-date") return DeleteDate(*read, out, err);
+    if (command == "merge") return Merge(*read, out, err);
+    if (command == "leave") return Leave(*read, out, err);
+    if (command == "due") return Due(*read, out, err);
 #ifdef FITMARK_BATCH_REPORT
     if (command == "report") return Report(*read, err);
 #endif
