@@ -36,6 +36,7 @@ class QToolBar;
 
 namespace classsheet {
 
+class BookCheck;
 class BookDocument;
 class ClassSheetModel;
 class RosterDocument;
@@ -149,8 +150,12 @@ class frmClassSheet : public QMainWindow {
     // The class book (frmClassSheetBook.cpp).
     void BuildBookActions();
     void CloseBook();
+    // The full check found the open book damaged: it is made read-only, and the user told why.
+    void BookDamaged(const classbook::BookError& error);
     // The book's dates in the chooser, with `day` chosen (the latest when none), and that date shown.
     void FillDates(std::optional<classbook::Date> day);
+    // The status bar's note on a book opened: its test dates, and how many of them the chooser lists.
+    QString OpenedNote(const QString& fileName) const;
     void ShowDate(int chooserIndex);
     // The book's commands enabled as the book allows, and the model read-only unless the date shown may change.
     void ApplyBookState();
@@ -160,6 +165,8 @@ class frmClassSheet : public QMainWindow {
     void ExportTestDate();
     void SaveBookCopy();
     void MoveTestDate();
+    // Shows a test date typed, one of those the chooser does not list among the latest included.
+    void ShowTestDate();
     void DeleteTestDate();
     // The book's dates and the date shown read again, the cursor kept where it stood.
     void RefreshBook();
@@ -203,6 +210,7 @@ class frmClassSheet : public QMainWindow {
     QToolBar* dateBar_ = nullptr;
     QComboBox* cboDate_ = nullptr;
     QTimer* bookWatch_ = nullptr;
+    BookCheck* bookCheck_ = nullptr;
     int currentRow_ = -1;
 
     QTabWidget* tabSide_ = nullptr;

@@ -17,6 +17,7 @@
 #include "classsheet/frmClassSheet.h"
 #include "platform/gui/ProgramText.h"
 #include "report/BookPlots.h"
+#include "roster/Limits.h"
 
 namespace classsheet {
 namespace {
@@ -76,7 +77,9 @@ void frmClassSheet::RefreshBookFigures() {
     dueStale_ = book_->IsOpen() && tabSide_->currentWidget() != due_;
     if (!dueStale_) due_->ShowBook(book_->IsOpen() ? book_ : nullptr, !book_->IsReadOnly());
     if (!book_->IsOpen()) return summary_->HideTrend();
-    const classbook::Result<std::vector<classbook::DateFigures>> dates = book_->Book()->Dates();
+    // The trend of the latest dates: the sheet reads the date shown, never the whole book.
+    const classbook::Result<std::vector<classbook::DateFigures>> dates =
+        book_->Book()->Dates(static_cast<std::int64_t>(roster::kMaxDatesListed));
     if (const auto* error = std::get_if<classbook::BookError>(&dates)) {
         summary_->HideTrend();
         statusBar()->showMessage(tr("The class trend cannot be read: %1").arg(MessageOf(*error)));
@@ -88,14 +91,13 @@ void frmClassSheet::RefreshBookFigures() {
 std::optional<report::ProgressReport> frmClassSheet::ProgressReportOfBook() {
     if (!book_->IsOpen()) return std::nullopt;
     const classbook::ClassBook& book = *book_->Book();
-    const classbook::Result<std::vector<classbook::DateFigures>> figures = book.Dates();
-    if (const auto* error = std::get_if<classbook::BookError>(&figures)) {
+    const classbook::Result<std::vector<classbook::Date>> days = book_->Days();
+    if (const auto error = ErrorIn(days)) {
         ShowFailure(tr("No Report"), MessageOf(*error));
         return std::nullopt;
     }
     std::vector<QDate> dates;
-    for (const classbook::DateFigures& date : std::get<std::vector<classbook::DateFigures>>(figures))
-        dates.push_back(report::ToQDate(date.Day));
+    for (const classbook::Date& day : std::get<std::vector<classbook::Date>>(days)) dates.push_back(report::ToQDate(day));
     if (dates.empty()) {
         ShowFailure(tr("No Report"), tr("The class book has no test dates yet, so there is no progress to report."));
         return std::nullopt;
