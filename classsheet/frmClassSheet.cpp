@@ -293,6 +293,7 @@ ShownSelection frmClassSheet::Selection() const {
 }
 
 bool frmClassSheet::eventFilter(QObject* watched, QEvent* event) {
+    CheckBookAfterPaint(watched, event);
     const bool escape = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
     if (escape && watched == txtFind_) {
         table_->setFocus();

@@ -150,6 +150,8 @@ class frmClassSheet : public QMainWindow {
     // The class book (frmClassSheetBook.cpp).
     void BuildBookActions();
     void CloseBook();
+    // Starts the full check of the book opened last at the table's first paint after its opening.
+    void CheckBookAfterPaint(QObject* watched, QEvent* event);
     // The full check found the open book damaged: it is made read-only, and the user told why.
     void BookDamaged(const classbook::BookError& error);
     // The book's dates in the chooser, with `day` chosen (the latest when none), and that date shown.
@@ -211,6 +213,7 @@ class frmClassSheet : public QMainWindow {
     QComboBox* cboDate_ = nullptr;
     QTimer* bookWatch_ = nullptr;
     BookCheck* bookCheck_ = nullptr;
+    QString checkAfterPaint_;  // the book whose full check waits for the table's next paint
     int currentRow_ = -1;
 
     QTabWidget* tabSide_ = nullptr;

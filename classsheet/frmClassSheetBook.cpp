@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <utility>
+
 #include "classsheet/BookCheck.h"
 #include "classsheet/BookDialogs.h"
 #include "classsheet/BookDocument.h"
@@ -74,6 +76,13 @@ void frmClassSheet::BuildBookActions() {
     connect(bookWatch_, &QTimer::timeout, this, &frmClassSheet::WatchBook);
     bookCheck_ = new BookCheck(this);
     connect(bookCheck_, &BookCheck::Damaged, this, &frmClassSheet::BookDamaged);
+    table_->viewport()->installEventFilter(this);
+}
+
+void frmClassSheet::CheckBookAfterPaint(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Paint || watched != table_->viewport() || checkAfterPaint_.isEmpty()) return;
+    // Started once the paint is done, so that the check never holds the book's first paint up.
+    QTimer::singleShot(0, bookCheck_, [this, path = std::exchange(checkAfterPaint_, {})] { bookCheck_->Start(path); });
 }
 
 bool frmClassSheet::OpenBook(const QString& path) {
@@ -90,8 +99,8 @@ bool frmClassSheet::OpenBook(const QString& path) {
     txtFind_->clear();
     FillDates(std::nullopt);
     bookWatch_->start();
-    // Opening reads the header and the layout only; every page and index is checked once the book is shown.
-    QTimer::singleShot(0, bookCheck_, [this, path] { bookCheck_->Start(path); });
+    // Opening reads the header and the layout only; every page and index is checked once the date is painted.
+    checkAfterPaint_ = path;
     if (unwritable && unwritable->Kind == classbook::ErrorKind::ReadOnly)
         statusBar()->showMessage(MessageOf(*unwritable));
     else if (unwritable)
@@ -104,6 +113,7 @@ bool frmClassSheet::OpenBook(const QString& path) {
 void frmClassSheet::CloseBook() {
     if (!book_->IsOpen()) return;
     bookWatch_->stop();
+    checkAfterPaint_.clear();
     bookCheck_->Forget();
     book_->Close();
     roster_->SetKeepsRecovery(true);
