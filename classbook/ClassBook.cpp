@@ -396,6 +396,10 @@ std::optional<BookError> ClassBook::CheckWhole() const {
     });
 }
 
+void ClassBook::Interrupt() const {
+    sqlite3_interrupt(db_);
+}
+
 template <typename Body>
 auto ClassBook::Changing(Body&& body) -> decltype(body()) {
     if (checkFirst_) {

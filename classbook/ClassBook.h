@@ -227,6 +227,9 @@ class ClassBook {
     // Opening does not run it (it reads the whole file); a change runs it first when the change before it failed in
     // the file, or when a stopped program's unfinished change was rolled back on opening.
     std::optional<BookError> CheckWhole() const;
+    // Breaks off what the book is reading or changing on another thread (a CheckWhole), which then fails; safe from
+    // any thread while the book lives.
+    void Interrupt() const;
 
     // Every cadet, by name.
     Result<std::vector<BookCadet>> Cadets() const;

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "classbook/ClassBook.h"
@@ -19,7 +21,7 @@ class BookCheck : public QObject {
     Q_OBJECT
   public:
     explicit BookCheck(QObject* parent = nullptr);
-    // Waits for the checks still running.
+    // Breaks off the checks still running and waits for them.
     ~BookCheck() override;
 
     // Checks the book at the path; a check started before is let finish, unheard.
@@ -34,8 +36,14 @@ class BookCheck : public QObject {
   private:
     void Finished(int generation, const classbook::BookError& error);
 
+    // The book a check is reading, so that the window's end breaks the check off rather than waiting for it.
+    struct Reading {
+        std::mutex Guard;
+        const classbook::ClassBook* Book = nullptr;
+    };
+
     int generation_ = 0;
-    std::vector<QThread*> running_;
+    std::vector<std::pair<QThread*, std::shared_ptr<Reading>>> running_;
 };
 
 }  // namespace classsheet
