@@ -789,8 +789,9 @@ Result<std::vector<Date>> ClassBook::Days(std::int64_t latest) const {
 }
 
 Result<std::int64_t> ClassBook::DayCount() const {
-    return Guarded(db_, path_, Access::Read,
-                   [&]() -> Result<std::int64_t> { return sqlite::QueryInteger(db_, "SELECT count(*) FROM test_date"); });
+    return Guarded(db_, path_, Access::Read, [&]() -> Result<std::int64_t> {
+        return sqlite::QueryInteger(db_, "SELECT count(*) FROM test_date");
+    });
 }
 
 Result<charts::ChartList> ClassBook::DateEdition(Date day) const {

@@ -5,9 +5,10 @@
 // edition that scored them, so a later chart edition never rewrites history. A cadet is one person across dates.
 //
 // Every change is one transaction: it happens whole or not at all, a kill included. A book is opened with its
-// header, side files and layout checked; every page and index is checked where that protects (CheckWhole); a book being changed by another program can still be read, and a change waits a moment for
-// the other writer, then is refused. A book comes from anywhere (a stick, a shared folder, another PC), so nothing in
-// it or beside it is trusted before it is known to be a class book of this program's layout.
+// header, side files and layout checked; every page and index is checked where that protects (CheckWhole); a book being
+// changed by another program can still be read, and a change waits a moment for the other writer, then is refused. A
+// book comes from anywhere (a stick, a shared folder, another PC), so nothing in it or beside it is trusted before it
+// is known to be a class book of this program's layout.
 
 #include <array>
 #include <chrono>

@@ -8,8 +8,8 @@
 #include "classsheet/DateRecorder.h"
 #include "classsheet/RosterFile.h"
 #include "platform/gui/ProgramText.h"
-#include "roster/Limits.h"
 #include "report/BookPlots.h"
+#include "roster/Limits.h"
 
 namespace classsheet {
 namespace {

@@ -1,10 +1,10 @@
 #include "classsheet/RosterGuard.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCoreApplication>
 #include <QFileSystemWatcher>
 #include <QTimer>
 

@@ -18,7 +18,6 @@
 namespace classsheet {
 namespace {
 
-
 bool IsWholeRow(const std::vector<std::string>& cells) {
     return cells.size() >= std::size_t{kEnteredColumnCount};
 }

@@ -97,7 +97,8 @@ std::optional<report::ProgressReport> frmClassSheet::ProgressReportOfBook() {
         return std::nullopt;
     }
     std::vector<QDate> dates;
-    for (const classbook::Date& day : std::get<std::vector<classbook::Date>>(days)) dates.push_back(report::ToQDate(day));
+    for (const classbook::Date& day : std::get<std::vector<classbook::Date>>(days))
+        dates.push_back(report::ToQDate(day));
     if (dates.empty()) {
         ShowFailure(tr("No Report"), tr("The class book has no test dates yet, so there is no progress to report."));
         return std::nullopt;

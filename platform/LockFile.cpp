@@ -31,8 +31,7 @@ LockFile::Outcome LockFile::TryLock(const std::string& path, std::string_view ho
         if (locked != LockOutcome::Granted) return Outcome::CannotLock;
         if (file->Identity() != IdentityOf(path)) continue;
         SetPermissions(path, kPrivateFilePermissions);
-        if (!file->Truncate(0) ||
-            file->WriteAt(0, holder.data(), holder.size()) != static_cast<long>(holder.size()))
+        if (!file->Truncate(0) || file->WriteAt(0, holder.data(), holder.size()) != static_cast<long>(holder.size()))
             return Outcome::CannotLock;
         handle_ = std::move(file);
         path_ = path;

@@ -140,8 +140,8 @@ class ProgressPainter {
         Line(y, QStringLiteral("Class book: %1").arg(report_.BookName), kSmallSize);
         y += LineHeight(kBodySize) / 2;
         if (!report_.ClassName.isEmpty()) Line(y, QStringLiteral("Class: %1").arg(report_.ClassName), kBodySize, true);
-        const QString span = QStringLiteral("from %1 to %2").arg(DayText(book_.Dates.front().Day),
-                                                                    DayText(book_.Dates.back().Day));
+        const QString span =
+            QStringLiteral("from %1 to %2").arg(DayText(book_.Dates.front().Day), DayText(book_.Dates.back().Day));
         Line(y,
              static_cast<std::size_t>(book_.DateCount) > book_.Dates.size()
                  ? QStringLiteral("Test dates: %1, the latest %2 shown, %3")

@@ -222,10 +222,10 @@ RowCheck CheckRow(const FieldTexts& fields, bool acceptImplausible) {
     if (IsBlankText(fields[kNameField]))
         check.Cells[kNameField] = {CellState::Missing, std::string(kFieldCaptions[kNameField]) + " is not entered yet"};
     else if (const std::size_t length = CharacterCount(Trimmed(fields[kNameField])); length > kMaxNameCharacters)
-        check.Cells[kNameField] = {CellState::Unreadable,
-                                   std::string(kFieldCaptions[kNameField]) + " is " + std::to_string(length) +
-                                       " characters long; a cadet's name has at most " +
-                                       std::to_string(kMaxNameCharacters)};
+        check.Cells[kNameField] = {CellState::Unreadable, std::string(kFieldCaptions[kNameField]) + " is " +
+                                                              std::to_string(length) +
+                                                              " characters long; a cadet's name has at most " +
+                                                              std::to_string(kMaxNameCharacters)};
     const std::optional<charts::Gender> gender = ParseGender(fields[kGenderField]);
     if (IsBlankText(fields[kGenderField]))
         check.Cells[kGenderField] = {CellState::Missing, "Gender is not entered yet"};

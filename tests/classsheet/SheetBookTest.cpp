@@ -350,7 +350,8 @@ TEST_F(SheetBookTest, TheChooserListsTheLatestDatesAndShowsAnOlderOneAsked) {
     ASSERT_TRUE(window_->OpenRoster(path));
     EXPECT_EQ(Dates()->count(), static_cast<int>(roster::kMaxDatesListed));
     EXPECT_EQ(Dates()->itemText(0), QStringLiteral("2026-04-11"));
-    EXPECT_TRUE(Status().contains(QStringLiteral(": 1002 test dates, the latest 1000 listed"))) << Status().toStdString();
+    EXPECT_TRUE(Status().contains(QStringLiteral(": 1002 test dates, the latest 1000 listed")))
+        << Status().toStdString();
     testDate_ = QDate(2026, 1, 10);
     Trigger("actShowDate");
     EXPECT_EQ(Dates()->currentText(), QLatin1String(kFirst));

@@ -16,8 +16,8 @@
 #include "tests/ScopedEnvironment.h"
 #include "tests/charts/ChartFixtures.h"
 #include "tests/charts/PackArchive.h"
-#include "tests/classbook/OldBooks.h"
 #include "tests/classbook/BookFixtures.h"
+#include "tests/classbook/OldBooks.h"
 #ifdef FITMARK_BATCH_REPORT
 #include "tests/report/PdfText.h"
 #endif
@@ -183,7 +183,8 @@ TEST_F(BookCommandTest, ARosterBeyondItsBoundsIsRefusedByEveryCommand) {
     };
     const Case cases[] = {
         {"line", header + "A,F,40,25,25,135,64\r\n" + std::string(5000, ','),
-         ": the roster " + Roster("line") + " was not read: line 3 is longer than 4096 bytes, far beyond a roster's line\n"},
+         ": the roster " + Roster("line") +
+             " was not read: line 3 is longer than 4096 bytes, far beyond a roster's line\n"},
         {"field", header + std::string(2000, 'a') + ",F,40,25,25,135,64\r\n",
          ": the roster " + Roster("field") +
              " was not read: line 2 has a field longer than 1024 bytes, far beyond a roster's cell\n"},
@@ -218,7 +219,8 @@ TEST_F(BookCommandTest, BookCheckReadsTheWholeBook) {
     classbook_test::SpoilCadetIndex(Book());
     EXPECT_EQ(Run({"book", "check", Book()}), kExitProblems);
     EXPECT_EQ(out_.str(), "");
-    EXPECT_EQ(err_.str().rfind("fitmark-batch: The class book " + Book() + " is damaged: an index does not match its table", 0),
+    EXPECT_EQ(err_.str().rfind(
+                  "fitmark-batch: The class book " + Book() + " is damaged: an index does not match its table", 0),
               0u)
         << err_.str();
 }
