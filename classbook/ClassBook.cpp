@@ -15,6 +15,7 @@
 #include "classbook/Records.h"
 #include "classbook/Schema.h"
 #include "classbook/Sqlite.h"
+#include "platform/FileHandle.h"
 #include "platform/FilePermissions.h"
 #include "platform/Paths.h"
 #include "platform/WriteTarget.h"
@@ -280,13 +281,23 @@ std::optional<BookError> CheckOpenedBook(sqlite3* db, const std::string& path) {
     if (std::optional<BookError> refused = RefusedVersion(path, version)) return refused;
     if (!schema::HoldsLayout(db, version))
         return NotOurs(path, "it holds tables, indexes or other things a class book of its version does not");
-    // Every page of the file, its cells, its links and the free list, before anything is read or added; the full
-    // integrity_check would also look every row up in each index, which costs more than recording a date
-    // (docs/class-book.md).
-    Statement check(db, "PRAGMA quick_check(1)");
-    const std::string verdict = check.Step() ? check.Text(0) : "no verdict";
-    if (verdict != "ok") return Damaged(path, verdict);
+    // The whole file is not read here: see ClassBook::CheckWhole for where it is (docs/class-book.md).
     return std::nullopt;
+}
+
+// The failure of an operation, if it failed.
+const BookError* FailureOf(const std::optional<BookError>& outcome) {
+    return outcome ? &*outcome : nullptr;
+}
+template <typename T>
+const BookError* FailureOf(const Result<T>& outcome) {
+    return std::get_if<BookError>(&outcome);
+}
+
+// Whether a change failed in the file itself (a full disk, an I/O error, damage found on the way), which may have
+// left more damage than the change reports, rather than being refused.
+bool FileFailed(const BookError* failure) {
+    return failure && (failure->Kind == ErrorKind::Failed || failure->Kind == ErrorKind::Damaged);
 }
 
 // A copy of the book in memory brought up to this program's layout, for reading a book of an older layout without
@@ -337,6 +348,9 @@ Result<ClassBook> ClassBook::Open(const std::string& path, const OpenOptions& op
     if (!exists && (!options.Create || options.ReadOnly))
         return Error(ErrorKind::CannotOpen, "There is no class book " + path + ".");
     if (std::optional<BookError> refused = RefusedFile(path, exists)) return std::move(*refused);
+    // A journal beside the book is a change that a stopped program left unfinished: SQLite rolls it back, and the
+    // whole book is checked before it is changed again.
+    const bool unfinished = exists && platform::PathExists(path + "-journal");
     // A new book is its user's alone (its journal takes the book's permissions).
     if (!exists) platform::CreateFileWithPermissions(path, platform::kPrivateFilePermissions);
 
@@ -344,6 +358,7 @@ Result<ClassBook> ClassBook::Open(const std::string& path, const OpenOptions& op
     const int flags = SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE);
     const int opened = sqlite3_open_v2(sqlite::FileName(path).c_str(), &db, flags, nullptr);
     ClassBook book(db, path);
+    book.checkFirst_ = unfinished;
     if (opened != SQLITE_OK)
         return ErrorOf(path, opened, db ? sqlite3_errmsg(db) : sqlite3_errstr(opened), Access::Read);
     const Access access = options.ReadOnly ? Access::Read : Access::Change;
@@ -373,19 +388,44 @@ ClassBook::Snapshot::Snapshot(const ClassBook& book) : reading_(std::make_unique
 ClassBook::Snapshot::~Snapshot() = default;
 
 ClassBook::ClassBook(ClassBook&& other) noexcept
-    : db_(std::exchange(other.db_, nullptr)), path_(std::move(other.path_)) {}
+    : db_(std::exchange(other.db_, nullptr)), path_(std::move(other.path_)), checkFirst_(other.checkFirst_) {}
 
 ClassBook& ClassBook::operator=(ClassBook&& other) noexcept {
     if (this != &other) {
         sqlite3_close_v2(db_);
         db_ = std::exchange(other.db_, nullptr);
         path_ = std::move(other.path_);
+        checkFirst_ = other.checkFirst_;
     }
     return *this;
 }
 
 ClassBook::~ClassBook() {
     sqlite3_close_v2(db_);
+}
+
+std::optional<BookError> ClassBook::CheckWhole() const {
+    return Guarded(db_, path_, Access::Read, [&]() -> std::optional<BookError> {
+        Statement check(db_, "PRAGMA integrity_check(1)");
+        const std::string verdict = check.Step() ? check.Text(0) : "no verdict";
+        if (verdict != "ok") return Damaged(path_, verdict);
+        return std::nullopt;
+    });
+}
+
+void ClassBook::Interrupt() const {
+    sqlite3_interrupt(db_);
+}
+
+template <typename Body>
+auto ClassBook::Changing(Body&& body) -> decltype(body()) {
+    if (checkFirst_) {
+        if (std::optional<BookError> damaged = CheckWhole()) return std::move(*damaged);
+        checkFirst_ = false;
+    }
+    auto outcome = Guarded(db_, path_, Access::Change, std::forward<Body>(body));
+    if (FileFailed(FailureOf(outcome))) checkFirst_ = true;
+    return outcome;
 }
 
 Result<std::vector<BookCadet>> ClassBook::Cadets() const {
@@ -457,7 +497,7 @@ Result<ImportSummary> ClassBook::ImportDate(Date day, const charts::ChartList& e
         return Error(ErrorKind::Refused, "Nothing was recorded in " + path_ + ": the roster holds no cadets.");
     if (decided.size() != cadets.size())
         return Error(ErrorKind::Refused, "Nothing was recorded in " + path_ + ": every cadet needs a decision.");
-    return Guarded(db_, path_, Access::Change, [&]() -> Result<ImportSummary> {
+    return Changing([&]() -> Result<ImportSummary> {
         WriteTransaction transaction(db_);
         ImportSummary summary;
         if (const std::optional<std::int64_t> existing = DateId(db_, day)) {
@@ -625,15 +665,17 @@ Result<ImportSummary> ClassBook::ImportRoster(Date day, const charts::ChartList&
     return ImportDate(day, edition, cadets, found.Cadets, replace);
 }
 
-Result<std::vector<DateFigures>> ClassBook::Dates() const {
+Result<std::vector<DateFigures>> ClassBook::Dates(std::int64_t latest) const {
     return Guarded(db_, path_, Access::Read, [&]() -> Result<std::vector<DateFigures>> {
         std::vector<DateFigures> dates;
         // A date's figures count its results, not the rows kept as typed.
         Statement all(db_,
                       "SELECT d.day, d.created_by, d.designed_for, d.revision, d.pass_mark, count(r.total), "
-                      "coalesce(sum(r.passed), 0), coalesce(avg(r.total), 0) FROM test_date d "
+                      "coalesce(sum(r.passed), 0), coalesce(avg(r.total), 0) "
+                      "FROM (SELECT * FROM test_date ORDER BY day DESC LIMIT ?1) d "
                       "LEFT JOIN date_row r ON r.test_date_id = d.id AND r.total IS NOT NULL GROUP BY d.id "
                       "ORDER BY d.day");
+        all.Bind(1, latest);
         while (all.Step()) {
             DateFigures figures;
             figures.Day = ParseDate(all.Text(0)).value_or(Date{});
@@ -649,7 +691,7 @@ Result<std::vector<DateFigures>> ClassBook::Dates() const {
 
 std::optional<BookError> ClassBook::MoveDate(Date day, Date to) {
     if (!to.ok()) return Error(ErrorKind::Refused, "The test date " + DateText(to) + " is not a calendar day.");
-    return Guarded(db_, path_, Access::Change, [&]() -> std::optional<BookError> {
+    return Changing([&]() -> std::optional<BookError> {
         WriteTransaction transaction(db_);
         const std::optional<std::int64_t> dateId = DateId(db_, day);
         if (!dateId) return NoSuchDate(path_, day);
@@ -664,7 +706,7 @@ std::optional<BookError> ClassBook::MoveDate(Date day, Date to) {
 }
 
 std::optional<BookError> ClassBook::DeleteDate(Date day) {
-    return Guarded(db_, path_, Access::Change, [&]() -> std::optional<BookError> {
+    return Changing([&]() -> std::optional<BookError> {
         WriteTransaction transaction(db_);
         const std::optional<std::int64_t> dateId = DateId(db_, day);
         if (!dateId) return NoSuchDate(path_, day);
@@ -701,18 +743,22 @@ Result<std::vector<roster::RosterRow>> ClassBook::ExportDate(Date day) const {
     return rows;
 }
 
-Result<std::vector<HistoryEntry>> ClassBook::History(CadetId cadet) const {
+Result<std::vector<HistoryEntry>> ClassBook::History(CadetId cadet, std::int64_t latest) const {
     return Guarded(db_, path_, Access::Read, [&]() -> Result<std::vector<HistoryEntry>> {
         if (!FindCadet(db_, cadet))
             return Error(ErrorKind::NoSuchCadet, "The class book " + path_ + " has no such cadet.");
-        std::vector<HistoryEntry> history;
+        // One date more than asked, latest first, so that the first date given has its change too.
+        std::vector<DateResult> results;
         Statement rows(db_, std::string("SELECT ") + kResultColumns +
                                 " FROM date_row r JOIN cadet c ON c.id = r.cadet_id JOIN test_date d ON "
                                 "d.id = r.test_date_id WHERE r.cadet_id = ?1 AND r.total IS NOT NULL "
-                                "ORDER BY d.day");
-        rows.Bind(1, cadet);
-        while (rows.Step()) {
-            HistoryEntry entry{ReadResult(rows), std::nullopt, std::nullopt};
+                                "ORDER BY d.day DESC LIMIT ?2");
+        rows.Bind(1, cadet).Bind(2, latest < 0 ? latest : latest + 1);
+        while (rows.Step()) results.push_back(ReadResult(rows));
+        std::ranges::reverse(results);
+        std::vector<HistoryEntry> history;
+        for (DateResult& result : results) {
+            HistoryEntry entry{std::move(result), std::nullopt, std::nullopt};
             if (!history.empty()) {
                 const DateResult& previous = history.back().Result;
                 std::array<std::int32_t, charts::kTestKindCount> change{};
@@ -722,6 +768,7 @@ Result<std::vector<HistoryEntry>> ClassBook::History(CadetId cadet) const {
             }
             history.push_back(std::move(entry));
         }
+        if (latest >= 0 && history.size() > static_cast<std::size_t>(latest)) history.erase(history.begin());
         return history;
     });
 }
@@ -729,7 +776,7 @@ Result<std::vector<HistoryEntry>> ClassBook::History(CadetId cadet) const {
 std::optional<BookError> ClassBook::RenameCadet(CadetId cadet, std::string_view name) {
     const std::optional<std::string> newName = records::CadetName(name);
     if (!newName) return Error(ErrorKind::Refused, "A cadet needs a name.");
-    return Guarded(db_, path_, Access::Change, [&]() -> std::optional<BookError> {
+    return Changing([&]() -> std::optional<BookError> {
         WriteTransaction transaction(db_);
         Statement rename(db_, "UPDATE cadet SET name = ?2 WHERE id = ?1");
         rename.Bind(1, cadet).Bind(2, *newName).Run();
@@ -742,7 +789,7 @@ std::optional<BookError> ClassBook::RenameCadet(CadetId cadet, std::string_view 
 
 std::optional<BookError> ClassBook::MergeCadets(CadetId kept, CadetId other) {
     if (kept == other) return Error(ErrorKind::Refused, "A cadet cannot be merged with itself.");
-    return Guarded(db_, path_, Access::Change, [&]() -> std::optional<BookError> {
+    return Changing([&]() -> std::optional<BookError> {
         WriteTransaction transaction(db_);
         const std::optional<BookCadet> keptCadet = FindCadet(db_, kept);
         const std::optional<BookCadet> otherCadet = FindCadet(db_, other);
@@ -791,7 +838,7 @@ std::optional<BookError> ClassBook::SetDueMonths(int months) {
     if (months < 1 || months > kMaxDueMonths)
         return Error(ErrorKind::Refused, "A pass is good for 1 to " + std::to_string(kMaxDueMonths) + " months, not " +
                                              std::to_string(months) + ".");
-    return Guarded(db_, path_, Access::Change, [&]() -> std::optional<BookError> {
+    return Changing([&]() -> std::optional<BookError> {
         WriteTransaction transaction(db_);
         Statement set(db_, "INSERT OR REPLACE INTO book_setting(name, value) VALUES (?1, ?2)");
         set.Bind(1, kDueMonthsSetting).Bind(2, std::to_string(months)).Run();
@@ -918,12 +965,19 @@ std::optional<BookError> ClassBook::SaveCopy(const std::string& asked) const {
 
 // ---- The class sheet's rows of a date ----
 
-Result<std::vector<Date>> ClassBook::Days() const {
+Result<std::vector<Date>> ClassBook::Days(std::int64_t latest) const {
     return Guarded(db_, path_, Access::Read, [&]() -> Result<std::vector<Date>> {
         std::vector<Date> days;
-        Statement all(db_, "SELECT day FROM test_date ORDER BY day");
+        Statement all(db_, "SELECT day FROM (SELECT day FROM test_date ORDER BY day DESC LIMIT ?1) ORDER BY day");
+        all.Bind(1, latest);
         while (all.Step()) days.push_back(ParseDate(all.Text(0)).value_or(Date{}));
         return days;
+    });
+}
+
+Result<std::int64_t> ClassBook::DayCount() const {
+    return Guarded(db_, path_, Access::Read, [&]() -> Result<std::int64_t> {
+        return sqlite::QueryInteger(db_, "SELECT count(*) FROM test_date");
     });
 }
 
@@ -1009,7 +1063,7 @@ Result<std::optional<CadetId>> ClassBook::CadetAt(Date day, int position) const 
 std::optional<BookError> ClassBook::StartDate(Date day, const charts::ChartList& edition) {
     const std::string dayText = DateText(day);
     if (!day.ok()) return Error(ErrorKind::Refused, "The test date " + dayText + " is not a calendar day.");
-    return Guarded(db_, path_, Access::Change, [&]() -> std::optional<BookError> {
+    return Changing([&]() -> std::optional<BookError> {
         WriteTransaction transaction(db_);
         if (DateId(db_, day))
             return Error(ErrorKind::DateExists,
@@ -1038,7 +1092,7 @@ std::optional<BookError> ClassBook::StartDate(Date day, const charts::ChartList&
 
 Result<std::vector<Renaming>> ClassBook::ChangeDateRows(Date day, const std::vector<RowChange>& changes,
                                                         Renames renames) {
-    return Guarded(db_, path_, Access::Change, [&]() -> Result<std::vector<Renaming>> {
+    return Changing([&]() -> Result<std::vector<Renaming>> {
         WriteTransaction transaction(db_);
         const std::optional<std::int64_t> dateId = DateId(db_, day);
         if (!dateId) return NoSuchDate(path_, day);
@@ -1057,7 +1111,7 @@ Result<std::int64_t> ClassBook::ChangeCount() const {
 std::optional<BookError> ClassBook::CheckWritable() {
     // SQLite opens a file it may not write (a read-only medium) for reading only, and says so.
     if (sqlite3_db_readonly(db_, "main") == 1) return Error(ErrorKind::ReadOnly, ReadOnlyMessage(path_));
-    return Guarded(db_, path_, Access::Change, [&]() -> std::optional<BookError> {
+    return Changing([&]() -> std::optional<BookError> {
         const WriteTransaction probe(db_);
         return std::nullopt;
     });

@@ -5,9 +5,10 @@
 // edition that scored them, so a later chart edition never rewrites history. A cadet is one person across dates.
 //
 // Every change is one transaction: it happens whole or not at all, a kill included. A book is opened with its
-// integrity checked; a book being changed by another program can still be read, and a change waits a moment for
-// the other writer, then is refused. A book comes from anywhere (a stick, a shared folder, another PC), so nothing in
-// it or beside it is trusted before it is known to be a class book of this program's layout.
+// header, side files and layout checked; every page and index is checked where that protects (CheckWhole); a book being
+// changed by another program can still be read, and a change waits a moment for the other writer, then is refused. A
+// book comes from anywhere (a stick, a shared folder, another PC), so nothing in it or beside it is trusted before it
+// is known to be a class book of this program's layout.
 
 #include <array>
 #include <chrono>
@@ -39,6 +40,8 @@ inline constexpr int kSchemaVersion = 4;
 inline constexpr std::int32_t kApplicationId = 0x4654424B;
 inline constexpr int kDefaultDueMonths = 6;
 inline constexpr int kMaxDueMonths = 120;
+// Every date, where an operation reads the latest so many (SQLite's LIMIT without a limit).
+inline constexpr std::int64_t kAllDates = -1;
 
 enum class ErrorKind {
     CannotOpen,     // missing, unreadable, or not written
@@ -242,6 +245,14 @@ class ClassBook {
 
     const std::string& Path() const { return path_; }
 
+    // SQLite's full check of the book: every page, every row and every index entry; Damaged when anything is wrong.
+    // Opening does not run it (it reads the whole file); a change runs it first when the change before it failed in
+    // the file, or when a stopped program's unfinished change was rolled back on opening.
+    std::optional<BookError> CheckWhole() const;
+    // Breaks off what the book is reading or changing on another thread (a CheckWhole), which then fails; safe from
+    // any thread while the book lives.
+    void Interrupt() const;
+
     // Every cadet, by name.
     Result<std::vector<BookCadet>> Cadets() const;
     // The cadets whose name matches (roster::NameKey).
@@ -267,8 +278,8 @@ class ClassBook {
                                        const std::vector<roster::ScoredCadet>& cadets, bool replace,
                                        const NameAnswers& answers = {});
 
-    // The test dates in date order.
-    Result<std::vector<DateFigures>> Dates() const;
+    // The test dates in date order: the latest `latest` of them, or all.
+    Result<std::vector<DateFigures>> Dates(std::int64_t latest = kAllDates) const;
     // Moves the test date, its rows and its chart edition, to another day; refused when that day is a test date.
     std::optional<BookError> MoveDate(Date day, Date to);
     // Deletes the test date and its rows; a cadet left with no row on any date goes.
@@ -277,8 +288,8 @@ class ClassBook {
     Result<std::vector<DateResult>> DateResults(Date day) const;
     // The date as roster rows (the cadets' names as they are now, the results as typed).
     Result<std::vector<roster::RosterRow>> ExportDate(Date day) const;
-    // The cadet's dates in date order.
-    Result<std::vector<HistoryEntry>> History(CadetId cadet) const;
+    // The cadet's dates in date order: the latest `latest` of them, or all.
+    Result<std::vector<HistoryEntry>> History(CadetId cadet, std::int64_t latest = kAllDates) const;
 
     // Renames the cadet everywhere.
     std::optional<BookError> RenameCadet(CadetId cadet, std::string_view name);
@@ -303,8 +314,11 @@ class ClassBook {
 
     // ---- The class sheet's rows of a date ----
 
-    // The test days in date order, without their figures (a chooser of dates reads only these).
-    Result<std::vector<Date>> Days() const;
+    // The test days in date order, without their figures (a chooser of dates reads only these): the latest
+    // `latest` of them, or all.
+    Result<std::vector<Date>> Days(std::int64_t latest = kAllDates) const;
+    // How many test dates the book holds.
+    Result<std::int64_t> DayCount() const;
     // The chart edition that scored the date.
     Result<charts::ChartList> DateEdition(Date day) const;
     // Every row of the date in the sheet's order: the results, and the rows that do not score yet.
@@ -338,9 +352,13 @@ class ClassBook {
 
   private:
     ClassBook(::sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+    // Runs a change of the book, with CheckWhole first when it is due.
+    template <typename Body>
+    auto Changing(Body&& body) -> decltype(body());
 
     ::sqlite3* db_ = nullptr;
     std::string path_;
+    bool checkFirst_ = false;  // a change failed in the file, or an unfinished one was rolled back
 };
 
 }  // namespace classbook

@@ -4,6 +4,8 @@
 #include <map>
 #include <utility>
 
+#include "roster/Limits.h"
+
 namespace classbook {
 namespace {
 
@@ -22,11 +24,10 @@ std::optional<T> Take(Result<T>&& result, std::optional<BookError>& error) {
 }
 
 // The date asked for, or the book's date at `fallback`; refused when the book does not hold it.
-Result<Date> ChosenDate(const ClassBook& book, const std::vector<DateFigures>& dates, std::optional<Date> asked,
-                        const DateFigures& fallback) {
+Result<Date> ChosenDate(const ClassBook& book, std::optional<Date> asked, const DateFigures& fallback) {
     if (!asked) return fallback.Day;
-    if (std::ranges::none_of(dates, [&](const DateFigures& date) { return date.Day == *asked; }))
-        return NoSuchDate(book.Path(), *asked);
+    const Result<charts::ChartList> held = book.DateEdition(*asked);
+    if (const auto* missing = std::get_if<BookError>(&held)) return *missing;
     return *asked;
 }
 
@@ -43,14 +44,19 @@ Result<BookProgress> ReadProgress(const ClassBook& book, std::optional<Date> fro
     std::optional<BookError> error;
     BookProgress progress;
     progress.Today = today;
-    std::optional<std::vector<DateFigures>> dates = Take(book.Dates(), error);
+    // The trend of the latest dates: the report's memory grows with what it shows, not with the book.
+    std::optional<std::vector<DateFigures>> dates =
+        Take(book.Dates(static_cast<std::int64_t>(roster::kMaxDatesListed)), error);
     if (!dates) return std::move(*error);
     if (dates->empty()) return Refused(ErrorKind::NoSuchDate, "The class book " + book.Path() + " has no test dates.");
     progress.Dates = std::move(*dates);
+    std::optional<std::int64_t> count = Take(book.DayCount(), error);
+    if (!count) return std::move(*error);
+    progress.DateCount = *count;
 
-    const Result<Date> first = ChosenDate(book, progress.Dates, from, progress.Dates.front());
+    const Result<Date> first = ChosenDate(book, from, progress.Dates.front());
     if (const auto* failed = std::get_if<BookError>(&first)) return *failed;
-    const Result<Date> second = ChosenDate(book, progress.Dates, to, progress.Dates.back());
+    const Result<Date> second = ChosenDate(book, to, progress.Dates.back());
     if (const auto* failed = std::get_if<BookError>(&second)) return *failed;
     progress.From = std::get<Date>(first);
     progress.To = std::get<Date>(second);

@@ -22,7 +22,8 @@ struct CadetProgress {
 };
 
 struct BookProgress {
-    std::vector<DateFigures> Dates;  // every date of the book, in date order
+    std::vector<DateFigures> Dates;  // the book's latest dates (roster::kMaxDatesListed), in date order
+    std::int64_t DateCount = 0;      // every date of the book
     Date From;
     Date To;
     std::vector<CadetProgress> Cadets;  // each cadet with a result on either date, by name
@@ -31,8 +32,8 @@ struct BookProgress {
     std::vector<DueEntry> Due;  // every cadet of the book, by name
 };
 
-// The book's progress from one date to another; without them, from the first date to the latest. Refused when the
-// book has no dates, a date is not in the book, or the first comes after the second.
+// The book's progress from one date to another; without them, from the first date of Dates to the latest. Refused when
+// the book has no dates, a date is not in the book, or the first comes after the second.
 Result<BookProgress> ReadProgress(const ClassBook& book, std::optional<Date> from, std::optional<Date> to, Date today);
 
 // The cadets whose total rose the most from the first date to the second, at most `count`, the largest rise first

@@ -9,6 +9,7 @@
 #include "classsheet/RosterFile.h"
 #include "platform/gui/ProgramText.h"
 #include "report/BookPlots.h"
+#include "roster/Limits.h"
 
 namespace classsheet {
 namespace {
@@ -71,6 +72,11 @@ std::optional<BookError> BookDocument::Open(const QString& path, std::optional<B
     return std::nullopt;
 }
 
+void BookDocument::MakeReadOnly(const QString& why) {
+    readOnly_ = true;
+    readOnlyWhy_ = why;
+}
+
 void BookDocument::Close() {
     if (!book_) return;
     book_.reset();
@@ -85,7 +91,7 @@ QString BookDocument::Path() const {
 }
 
 classbook::Result<std::vector<classbook::Date>> BookDocument::Days() const {
-    return book_->Days();
+    return book_->Days(static_cast<std::int64_t>(roster::kMaxDatesListed));
 }
 
 // A date keeps the points its own chart edition gave. Changing a row of a date scored by another edition would

@@ -51,12 +51,15 @@ class BookDocument : public QObject {
     const classbook::ClassBook* Book() const { return book_ ? &*book_ : nullptr; }
     QString Path() const;
     bool IsReadOnly() const { return readOnly_; }
+    // No more changes to the book open: why, for the user.
+    void MakeReadOnly(const QString& why);
     std::optional<classbook::Date> Date() const { return date_; }
     // Why the date shown is only shown: it was scored by another chart edition (empty otherwise).
     const QString& OtherEdition() const { return otherEdition_; }
     // A date of the book is shown and its rows may be changed.
     bool IsDateWritable() const { return book_ && !readOnly_ && date_ && otherEdition_.isEmpty(); }
 
+    // The latest test days, as many as a chooser lists (roster::kMaxDatesListed).
     classbook::Result<std::vector<classbook::Date>> Days() const;
     // The date's rows in the model (none when day is empty); the error when they cannot be read.
     std::optional<classbook::BookError> ShowDate(std::optional<classbook::Date> day);

@@ -11,6 +11,7 @@
 #include "platform/gui/ProgramText.h"
 #include "report/BookPlots.h"
 #include "report/ProgressReport.h"
+#include "roster/Limits.h"
 
 namespace classsheet {
 namespace {
@@ -65,7 +66,8 @@ HistoryPanel::HistoryPanel(QWidget* parent) : QWidget(parent) {
 void HistoryPanel::ShowCadet(const classbook::ClassBook* book, std::optional<classbook::CadetId> cadet) {
     if (book == nullptr) return ShowNothing(tr("History: the sheet shows a roster, not a class book."));
     if (!cadet) return ShowNothing(tr("History: choose a cadet in the table."));
-    const classbook::Result<std::vector<classbook::HistoryEntry>> history = book->History(*cadet);
+    const classbook::Result<std::vector<classbook::HistoryEntry>> history =
+        book->History(*cadet, static_cast<std::int64_t>(roster::kMaxDatesListed));
     if (const auto* error = std::get_if<classbook::BookError>(&history))
         return ShowNothing(tr("History cannot be read: %1").arg(MessageOf(*error)));
     ShowEntries(std::get<std::vector<classbook::HistoryEntry>>(history));

@@ -75,6 +75,7 @@ std::optional<std::variant<OpenedRoster, QString>> ReadRosterFile(const QString&
     std::optional<roster::LenientRoster> read = roster::ReadRosterLenient(
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), progress);
     if (!read) return std::nullopt;
+    if (!read->Refusal.empty()) return QObject::tr("It was not read: %1.").arg(Text(read->Refusal));
     if (!read->HeaderFound)
         return QObject::tr("It does not begin with the roster header %1 (separated by commas, semicolons or tabs)")
             .arg(QString::fromLatin1(roster::kRosterHeader));

@@ -1,14 +1,17 @@
 #include "classsheet/RosterGuard.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QLockFile>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "platform/FilePermissions.h"
+#include "platform/LockFile.h"
 #include "platform/gui/ProgramText.h"
 #include "platform/gui/SettingsPlace.h"
 
@@ -59,22 +62,24 @@ QString RosterGuard::RecoveryPath(const QString& rosterPath) {
 
 RosterGuard::LockOutcome RosterGuard::Lock(const QString& rosterPath, QString& holder) {
     pendingLock_.reset();
-    auto lock = std::make_unique<QLockFile>(LockPath(rosterPath));
-    // Held as long as the roster is open, however long: only a dead holder makes a lock stale.
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
-        platform::SetPermissions(platform::ToProgramText(LockPath(rosterPath)), platform::kPrivateFilePermissions);
-        pendingLock_ = std::move(lock);
-        return LockOutcome::Locked;
+    const std::string path = platform::ToProgramText(LockPath(rosterPath));
+    auto lock = std::make_unique<platform::LockFile>();
+    // Held as long as the roster is open, however long: only a dead holder's lock is taken over.
+    switch (lock->TryLock(path, std::to_string(QCoreApplication::applicationPid()))) {
+        case platform::LockFile::Outcome::Taken:
+            pendingLock_ = std::move(lock);
+            return LockOutcome::Locked;
+        case platform::LockFile::Outcome::CannotLock:
+            return LockOutcome::Unlockable;
+        case platform::LockFile::Outcome::HeldByAnother:
+            break;
     }
-    if (lock->error() != QLockFile::LockFailedError) return LockOutcome::Unlockable;
-    qint64 pid = 0;
-    QString host;
-    QString program;
-    if (lock->getLockInfo(&pid, &host, &program))
-        holder = tr("%1, process %2 on %3").arg(program.isEmpty() ? tr("a program") : program).arg(pid).arg(host);
-    else
-        holder = tr("another window or program");
+    // A process number as this program writes it; anything else in the file is not shown.
+    std::optional<std::string> process = platform::LockFile::HolderOf(path);
+    if (process && (process->empty() || !std::ranges::all_of(*process, [](char c) { return c >= '0' && c <= '9'; })))
+        process.reset();
+    holder = process ? tr("another window or program, process %1").arg(platform::FromProgramText(*process))
+                     : tr("another window or program");
     return LockOutcome::HeldElsewhere;
 }
 

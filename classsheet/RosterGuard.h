@@ -1,9 +1,9 @@
 #pragma once
 
 // The open roster's file on disk, kept in view for the window: a lock file beside it while it is open
-// ("class.csv.lock" beside "class.csv", a QLockFile: it names the process and host that hold it, and
-// a lock left by a program that has died is taken over), a watch that tells when the file is changed
-// by someone else, and the path of the recovery copy of unsaved changes in the user's data folder.
+// ("class.csv.lock" beside "class.csv", a platform::LockFile: it holds the holding process's number, and a lock
+// left by a program that has died is taken over), a watch that tells when the file is changed by someone else,
+// and the path of the recovery copy of unsaved changes in the user's data folder.
 
 #include <QByteArray>
 #include <QObject>
@@ -12,8 +12,11 @@
 #include <memory>
 
 class QFileSystemWatcher;
-class QLockFile;
 class QTimer;
+
+namespace platform {
+class LockFile;
+}
 
 namespace classsheet {
 
@@ -55,8 +58,8 @@ class RosterGuard : public QObject {
 
     QFileSystemWatcher* watcher_;
     QTimer* settle_;
-    std::unique_ptr<QLockFile> lock_;
-    std::unique_ptr<QLockFile> pendingLock_;
+    std::unique_ptr<platform::LockFile> lock_;
+    std::unique_ptr<platform::LockFile> pendingLock_;
     QString path_;
     QByteArray fingerprint_;  // of the file as the sheet last read or wrote it
 };

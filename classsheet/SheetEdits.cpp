@@ -18,11 +18,6 @@
 namespace classsheet {
 namespace {
 
-// Rows of tab-separated cells as a spreadsheet copies them; a roster header line is left out.
-std::vector<std::vector<std::string>> PastedRows(const QString& text) {
-    return roster::ParsePastedText(platform::ToContentText(text)).Rows;
-}
-
 bool IsWholeRow(const std::vector<std::string>& cells) {
     return cells.size() >= std::size_t{kEnteredColumnCount};
 }
@@ -49,6 +44,8 @@ QString RowsText(const std::vector<int>& rows) {
 }  // namespace
 
 QString PasteStatus(const PasteOutcome& outcome) {
+    if (!outcome.Refusal.empty())
+        return QObject::tr("Nothing was pasted: %1.").arg(platform::FromContentText(outcome.Refusal));
     QStringList parts;
     const int written = static_cast<int>(outcome.Written.size());
     if (written > 0 && outcome.WholeRows)
@@ -148,8 +145,11 @@ std::vector<int> SheetEdits::RowsByName(const std::vector<std::vector<std::strin
 }
 
 PasteOutcome SheetEdits::Paste(const QString& text, const ShownSelection& selection) {
-    const std::vector<std::vector<std::string>> block = PastedRows(text);
+    // Rows of tab-separated cells as a spreadsheet copies them; a roster header line is left out.
+    const roster::PastedText pasted = roster::ParsePastedText(platform::ToContentText(text));
+    const std::vector<std::vector<std::string>>& block = pasted.Rows;
     PasteOutcome outcome;
+    outcome.Refusal = pasted.Refusal;
     if (block.empty()) return outcome;
     std::vector<CellWrite> writes;
     int rowsAdded = 0;

@@ -37,6 +37,7 @@ struct PasteOutcome {
     std::vector<int> Written;
     std::vector<int> Added;
     int FieldsLeftOut = 0;
+    std::string Refusal;  // why nothing was pasted: a line or a cell too long for a roster (roster/Limits.h)
 };
 
 // The outcome as the status bar says it ("Pasted into 30 row(s); added 1 cadet(s) at the end (row 31).").

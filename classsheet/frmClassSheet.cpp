@@ -347,6 +347,7 @@ ShownSelection frmClassSheet::Selection() const {
 }
 
 bool frmClassSheet::eventFilter(QObject* watched, QEvent* event) {
+    CheckBookAfterPaint(watched, event);
     const bool escape = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
     if (tabSide_ && watched == tabSide_->tabBar() && event->type() == QEvent::Shortcut) {
         // Once the bar has shown the tab.

@@ -38,6 +38,7 @@ class QToolBar;
 
 namespace classsheet {
 
+class BookCheck;
 class BookDocument;
 class ClassSheetModel;
 class RosterDocument;
@@ -163,8 +164,14 @@ class frmClassSheet : public QMainWindow {
     // The class book (frmClassSheetBook.cpp).
     void BuildBookActions();
     void CloseBook();
+    // Starts the full check of the book opened last at the table's first paint after its opening.
+    void CheckBookAfterPaint(QObject* watched, QEvent* event);
+    // The full check found the open book damaged: it is made read-only, and the user told why.
+    void BookDamaged(const classbook::BookError& error);
     // The book's dates in the chooser, with `day` chosen (the latest when none), and that date shown.
     void FillDates(std::optional<classbook::Date> day);
+    // The status bar's note on a book opened: its test dates, and how many of them the chooser lists.
+    QString OpenedNote(const QString& fileName) const;
     void ShowDate(int chooserIndex);
     // The book's commands enabled as the book allows, and the model read-only unless the date shown may change.
     void ApplyBookState();
@@ -174,6 +181,8 @@ class frmClassSheet : public QMainWindow {
     void ExportTestDate();
     void SaveBookCopy();
     void MoveTestDate();
+    // Shows a test date typed, one of those the chooser does not list among the latest included.
+    void ShowTestDate();
     void DeleteTestDate();
     // The current row's cadet merged into another cadet of the book, or leaving the class.
     void MergeCadet();
@@ -240,6 +249,8 @@ class frmClassSheet : public QMainWindow {
     QToolBar* dateBar_ = nullptr;
     QComboBox* cboDate_ = nullptr;
     QTimer* bookWatch_ = nullptr;
+    BookCheck* bookCheck_ = nullptr;
+    QString checkAfterPaint_;  // the book whose full check waits for the table's next paint
     int currentRow_ = -1;
 
     QSplitter* splitter_ = nullptr;

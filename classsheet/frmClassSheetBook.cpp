@@ -16,7 +16,9 @@
 #include <QToolBar>
 
 #include <map>
+#include <utility>
 
+#include "classsheet/BookCheck.h"
 #include "classsheet/BookDialogs.h"
 #include "classsheet/BookDocument.h"
 #include "classsheet/ClassSheetModel.h"
@@ -49,6 +51,7 @@ void frmClassSheet::BuildBookActions() {
     AddCommand(*bookMenu_, "actExportDate", tr("&Export Test Date as Roster…"), {}, [this] { ExportTestDate(); });
     AddCommand(*bookMenu_, "actMoveDate", tr("&Move Test Date…"), {}, [this] { MoveTestDate(); });
     AddCommand(*bookMenu_, "actDeleteDate", tr("&Delete Test Date…"), {}, [this] { DeleteTestDate(); });
+    AddCommand(*bookMenu_, "actShowDate", tr("&Show Test Date…"), {}, [this] { ShowTestDate(); });
     bookMenu_->addSeparator();
     AddCommand(*bookMenu_, "actMergeCadet", tr("Me&rge Cadet Into…"), {}, [this] { MergeCadet(); });
     AddCommand(*bookMenu_, "actLeaveClass", tr("Cadet &Leaves the Class…"), {}, [this] { LeaveClass(); });
@@ -75,6 +78,15 @@ void frmClassSheet::BuildBookActions() {
     bookWatch_ = new QTimer(this);
     bookWatch_->setInterval(kBookWatchMs);
     connect(bookWatch_, &QTimer::timeout, this, &frmClassSheet::WatchBook);
+    bookCheck_ = new BookCheck(this);
+    connect(bookCheck_, &BookCheck::Damaged, this, &frmClassSheet::BookDamaged);
+    table_->viewport()->installEventFilter(this);
+}
+
+void frmClassSheet::CheckBookAfterPaint(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Paint || watched != table_->viewport() || checkAfterPaint_.isEmpty()) return;
+    // Started once the paint is done, so that the check never holds the book's first paint up.
+    QTimer::singleShot(0, bookCheck_, [this, path = std::exchange(checkAfterPaint_, {})] { bookCheck_->Start(path); });
 }
 
 bool frmClassSheet::OpenBook(const QString& path) {
@@ -91,19 +103,22 @@ bool frmClassSheet::OpenBook(const QString& path) {
     txtFind_->clear();
     FillDates(std::nullopt);
     bookWatch_->start();
+    // Opening reads the header and the layout only; every page and index is checked once the date is painted.
+    checkAfterPaint_ = path;
     if (unwritable && unwritable->Kind == classbook::ErrorKind::ReadOnly)
         statusBar()->showMessage(MessageOf(*unwritable));
     else if (unwritable)
         statusBar()->showMessage(tr("%1 It is open read-only.").arg(MessageOf(*unwritable)));
     else if (book_->OtherEdition().isEmpty())
-        statusBar()->showMessage(tr("Opened the class book %1: %n test date(s).", nullptr, cboDate_->count())
-                                     .arg(QFileInfo(path).fileName()));
+        statusBar()->showMessage(OpenedNote(QFileInfo(path).fileName()));
     return true;
 }
 
 void frmClassSheet::CloseBook() {
     if (!book_->IsOpen()) return;
     bookWatch_->stop();
+    checkAfterPaint_.clear();
+    bookCheck_->Forget();
     book_->Close();
     roster_->SetKeepsRecovery(true);
     {
@@ -115,14 +130,39 @@ void frmClassSheet::CloseBook() {
     emit BookChanged();
 }
 
+void frmClassSheet::BookDamaged(const BookError& error) {
+    // A value being typed is refused when it is entered, as every change to the book is from now on.
+    if (!book_->IsOpen()) return;
+    const QString why = tr("%1 It is open read-only.").arg(MessageOf(error));
+    book_->MakeReadOnly(why);
+    ApplyBookState();
+    ShowFailure(tr("Class Book Damaged"), why);
+}
+
+QString frmClassSheet::OpenedNote(const QString& fileName) const {
+    const classbook::Result<std::int64_t> count = book_->Book()->DayCount();
+    const auto* dates = std::get_if<std::int64_t>(&count);
+    const int listed = cboDate_->count();
+    if (!dates || *dates <= listed)
+        return tr("Opened the class book %1: %n test date(s).", nullptr, listed).arg(fileName);
+    return tr("Opened the class book %1: %2 test dates, the latest %3 listed; Book > Show Test Date shows any other.")
+        .arg(fileName)
+        .arg(*dates)
+        .arg(listed);
+}
+
 void frmClassSheet::FillDates(std::optional<classbook::Date> day) {
-    const classbook::Result<std::vector<classbook::Date>> days = book_->Days();
+    classbook::Result<std::vector<classbook::Date>> days = book_->Days();
     if (const auto error = ErrorIn(days)) ShowFailure(tr("Cannot Read Class Book"), MessageOf(*error));
     int chosen = -1;
     {
         const QSignalBlocker quiet(cboDate_);
         cboDate_->clear();
-        if (const auto* all = std::get_if<std::vector<classbook::Date>>(&days))
+        auto* all = std::get_if<std::vector<classbook::Date>>(&days);
+        // A date asked for that is older than the dates listed is listed too, in its place.
+        if (all && day && !std::ranges::binary_search(*all, *day) && !ErrorIn(book_->Book()->DateEdition(*day)))
+            all->insert(std::ranges::lower_bound(*all, *day), *day);
+        if (all)
             for (const classbook::Date& date : *all) {
                 if (date == day) chosen = cboDate_->count();
                 cboDate_->addItem(DayText(date), QVariant::fromValue(report::ToQDate(date)));
@@ -146,6 +186,20 @@ void frmClassSheet::ShowDate(int chooserIndex) {
     emit BookChanged();
 }
 
+void frmClassSheet::ShowTestDate() {
+    if (!book_->IsOpen()) return;
+    const QDate shown = book_->Date() ? report::ToQDate(*book_->Date()) : QDate::currentDate();
+    const std::optional<QDate> asked = AskTestDate(this, tr("Show Test Date"), tr("The test date to show:"), shown);
+    if (!asked) return;
+    CommitEdit();
+    const classbook::Date day = report::FromQDate(*asked);
+    if (const auto error = ErrorIn(book_->Book()->DateEdition(day))) {
+        ShowFailure(tr("Cannot Show Test Date"), MessageOf(*error));
+        return;
+    }
+    FillDates(day);
+}
+
 void frmClassSheet::ApplyBookState() {
     const bool open = book_->IsOpen();
     const bool writable = open && !book_->IsReadOnly();
@@ -161,6 +215,7 @@ void frmClassSheet::ApplyBookState() {
     enable("actSaveCopy", open);
     enable("actMergeCadet", writable && book_->Date().has_value());
     enable("actLeaveClass", writable && book_->Date().has_value());
+    enable("actShowDate", open);
     // A book keeps every edit at once; a roster's Save and Save As do not apply to it.
     enable("actSave", !open);
     enable("actSaveAs", !open);

@@ -24,6 +24,7 @@
 #include "platform/gui/ProgramText.h"
 #include "report/BookPlots.h"
 #include "report/DueListReport.h"
+#include "roster/Limits.h"
 
 namespace classsheet {
 namespace {
@@ -135,7 +136,9 @@ void frmClassSheet::RefreshBookFigures() {
         FitSideToTab();
     }
     if (!book_->IsOpen()) return summary_->HideTrend();
-    const classbook::Result<std::vector<classbook::DateFigures>> dates = book_->Book()->Dates();
+    // The trend of the latest dates: the sheet reads the date shown, never the whole book.
+    const classbook::Result<std::vector<classbook::DateFigures>> dates =
+        book_->Book()->Dates(static_cast<std::int64_t>(roster::kMaxDatesListed));
     if (const auto* error = std::get_if<classbook::BookError>(&dates)) {
         summary_->HideTrend();
         statusBar()->showMessage(tr("The class trend cannot be read: %1").arg(MessageOf(*error)));
@@ -167,14 +170,14 @@ void frmClassSheet::FitSideToTab() {
 std::optional<report::ProgressReport> frmClassSheet::ProgressReportOfBook() {
     if (!book_->IsOpen()) return std::nullopt;
     const classbook::ClassBook& book = *book_->Book();
-    const classbook::Result<std::vector<classbook::DateFigures>> figures = book.Dates();
-    if (const auto* error = std::get_if<classbook::BookError>(&figures)) {
+    const classbook::Result<std::vector<classbook::Date>> days = book_->Days();
+    if (const auto error = ErrorIn(days)) {
         ShowFailure(tr("No Report"), MessageOf(*error));
         return std::nullopt;
     }
     std::vector<QDate> dates;
-    for (const classbook::DateFigures& date : std::get<std::vector<classbook::DateFigures>>(figures))
-        dates.push_back(report::ToQDate(date.Day));
+    for (const classbook::Date& day : std::get<std::vector<classbook::Date>>(days))
+        dates.push_back(report::ToQDate(day));
     if (dates.empty()) {
         ShowFailure(tr("No Report"), tr("The class book has no test dates yet, so there is no progress to report."));
         return std::nullopt;

@@ -15,6 +15,7 @@
 #include "charts/Scoring.h"
 #include "fuzz/FuzzSupport.h"
 #include "roster/Csv.h"
+#include "roster/Limits.h"
 #include "roster/Roster.h"
 #include "roster/RosterReader.h"
 #include "roster/TextEncoding.h"
@@ -55,8 +56,18 @@ void CheckReadBack(const Cadet& cadet, const std::string& scored) {
     Require(!reader.Next(), "a scored record reads back as more than one record");
 }
 
+// Whether the row written in the roster's own format stays within a roster's bounds (roster/Limits.h): quotes
+// doubled, a formula's mark and the extra fields kept in Jump can take a row that was read past them, and such a
+// line is refused as any other.
+bool WrittenWithinBounds(const RosterRow& row) {
+    const auto fits = [](const std::string& field) { return field.size() < kMaxFieldBytes; };
+    return RosterRecord(row).size() <= kMaxLineBytes && fits(row.Name) && fits(row.Gender) &&
+           std::ranges::all_of(row.Results, fits) && std::ranges::all_of(row.Extra, fits);
+}
+
 // A row written in the roster's own format reads back as the same row.
 void CheckRowReadsBack(const RosterRow& row) {
+    if (!WrittenWithinBounds(row)) return;
     const RosterText read = ReadRosterText(std::string(kRosterHeader) + "\r\n" + RosterRecord(row));
     Require(read.HeaderFound && read.Problems.empty() && read.Rows.size() == 1, "a written row does not read back");
     const RosterRow& back = read.Rows.front().Row;
@@ -88,7 +99,7 @@ void CheckLenientRead(std::string_view bytes) {
             Require(cell.State == CellState::Readable || !cell.Message.empty(), "a marked cell gives no reason");
         }
         Require(check.Results.has_value() == (scores && !check.Blank), "a row scores against its cells' states");
-        if (check.Blank || HasLineEnd(kept.Row)) continue;
+        if (check.Blank || HasLineEnd(kept.Row) || !WrittenWithinBounds(kept.Row)) continue;
         const std::optional<LenientRoster> back =
             ReadRosterLenient(std::string(kRosterHeader) + "\r\n" + RosterRecord(kept.Row));
         Require(back && back->Rows.size() == 1, "a kept row written back does not read as one row");

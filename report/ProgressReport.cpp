@@ -141,10 +141,15 @@ class ProgressPainter {
         Line(y, QStringLiteral("Class book: %1").arg(report_.BookName), kSmallSize);
         y += LineHeight(kBodySize) / 2;
         if (!report_.ClassName.isEmpty()) Line(y, QStringLiteral("Class: %1").arg(report_.ClassName), kBodySize, true);
+        const QString span =
+            QStringLiteral("from %1 to %2").arg(DayText(book_.Dates.front().Day), DayText(book_.Dates.back().Day));
         Line(y,
-             QStringLiteral("Test dates: %1, from %2 to %3")
-                 .arg(book_.Dates.size())
-                 .arg(DayText(book_.Dates.front().Day), DayText(book_.Dates.back().Day)),
+             static_cast<std::size_t>(book_.DateCount) > book_.Dates.size()
+                 ? QStringLiteral("Test dates: %1, the latest %2 shown, %3")
+                       .arg(book_.DateCount)
+                       .arg(book_.Dates.size())
+                       .arg(span)
+                 : QStringLiteral("Test dates: %1, %2").arg(book_.Dates.size()).arg(span),
              kBodySize);
         Line(y, QStringLiteral("Compared: %1 and %2").arg(DayText(book_.From), DayText(book_.To)), kBodySize);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "charts/NumberText.h"
+#include "roster/Limits.h"
 
 namespace roster {
 namespace {
@@ -61,9 +62,24 @@ void CsvReader::SkipRestOfRecord() {
     SkipRecordEnd();
 }
 
+bool CsvReader::LineTooLong(std::size_t start, int line) {
+    if (at_ - start <= kMaxLineBytes) return false;
+    refusal_ = Problem{line, "line " + std::to_string(line) + " is longer than " + std::to_string(kMaxLineBytes) +
+                                 " bytes, far beyond a roster's line"};
+    return true;
+}
+
+bool CsvReader::FieldTooLong(const std::string& field, int line) {
+    if (field.size() <= kMaxFieldBytes) return false;
+    refusal_ = Problem{line, "line " + std::to_string(line) + " has a field longer than " +
+                                 std::to_string(kMaxFieldBytes) + " bytes, far beyond a roster's cell"};
+    return true;
+}
+
 std::optional<std::variant<CsvRecord, CsvReader::Problem>> CsvReader::Next() {
-    while (!AtEnd()) {
+    while (!AtEnd() && !refusal_) {
         std::variant<CsvRecord, Problem> record = ReadRecord();
+        if (refusal_) break;
         if (const auto* read = std::get_if<CsvRecord>(&record); read && !keepBlank_ && IsBlankRecord(*read)) continue;
         return record;
     }
@@ -71,10 +87,11 @@ std::optional<std::variant<CsvRecord, CsvReader::Problem>> CsvReader::Next() {
 }
 
 std::optional<CsvReader::LenientRecord> CsvReader::NextLenient(std::size_t expectedFields) {
-    while (!AtEnd()) {
+    while (!AtEnd() && !refusal_) {
         const std::size_t start = at_;
         const int startLine = line_;
         std::variant<CsvRecord, Problem> record = ReadRecord();
+        if (refusal_) break;
         if (auto* read = std::get_if<CsvRecord>(&record)) {
             if (!keepBlank_ && IsBlankRecord(*read)) continue;
             const bool spansLines = line_ - startLine > 1;
@@ -89,6 +106,7 @@ std::optional<CsvReader::LenientRecord> CsvReader::NextLenient(std::size_t expec
         at_ = start;
         line_ = startLine;
         CsvRecord literal = ReadLineLiterally();
+        if (refusal_) break;
         if (!keepBlank_ && IsBlankRecord(literal)) continue;
         return LenientRecord{std::move(literal), std::move(fault)};
     }
@@ -99,9 +117,12 @@ CsvRecord CsvReader::ReadLineLiterally() {
     CsvRecord record;
     record.Line = line_;
     std::size_t start = at_;
+    const std::size_t lineStart = at_;
     while (true) {
+        if (LineTooLong(lineStart, record.Line)) return record;
         if (AtRecordEnd() || text_[at_] == separator_) {
             record.Fields.emplace_back(text_.substr(start, at_ - start));
+            if (FieldTooLong(record.Fields.back(), record.Line)) return record;
             if (AtRecordEnd()) break;
             start = ++at_;
             continue;
@@ -115,11 +136,13 @@ CsvRecord CsvReader::ReadLineLiterally() {
 std::variant<CsvRecord, CsvReader::Problem> CsvReader::ReadRecord() {
     CsvRecord record;
     record.Line = line_;
+    const std::size_t recordStart = at_;
     while (true) {
         std::string field;
         if (!AtEnd() && text_[at_] == '"') {
             ++at_;
             while (true) {
+                if (LineTooLong(recordStart, record.Line)) return *refusal_;
                 if (AtEnd()) return Problem{record.Line, "a quoted field is never closed"};
                 const char c = text_[at_++];
                 if (c == '"') {
@@ -137,8 +160,10 @@ std::variant<CsvRecord, CsvReader::Problem> CsvReader::ReadRecord() {
         } else {
             const std::size_t start = at_;
             while (!AtRecordEnd() && text_[at_] != separator_) ++at_;
+            if (LineTooLong(recordStart, record.Line)) return *refusal_;
             field.assign(text_.substr(start, at_ - start));
         }
+        if (FieldTooLong(field, record.Line)) return *refusal_;
         record.Fields.push_back(std::move(field));
         if (AtRecordEnd()) break;
         ++at_;  // the separator

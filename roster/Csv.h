@@ -2,7 +2,8 @@
 
 // CSV as RFC 4180 has it, read and written: fields separated by commas, records by CR LF (LF and CR
 // alone read too), quoted fields with "" for a quote, which may span lines. The reader takes another
-// separator too (a semicolon or a tab, as spreadsheets write under some locales and when copying).
+// separator too (a semicolon or a tab, as spreadsheets write under some locales and when copying). It reads
+// records within the bounds of Limits.h: one that passes them ends the reading, and Refusal says why.
 
 #include <optional>
 #include <string>
@@ -47,6 +48,10 @@ class CsvReader {
     // How far the reader has got: the bytes of the text read so far.
     std::size_t Offset() const { return at_; }
 
+    // Why the reading ended before the end of the text: a record longer than a line's bound, or a field longer
+    // than a field's (Limits.h); nothing while it has not.
+    const std::optional<Problem>& Refusal() const { return refusal_; }
+
   private:
     std::variant<CsvRecord, Problem> ReadRecord();
     bool AtEnd() const { return at_ >= text_.size(); }
@@ -54,12 +59,17 @@ class CsvReader {
     void SkipRecordEnd();
     void SkipRestOfRecord();
     CsvRecord ReadLineLiterally();
+    // Refuses the rest of the text when the record begun at `start` has passed a line's bound; true then.
+    bool LineTooLong(std::size_t start, int line);
+    // The same for a field of the record.
+    bool FieldTooLong(const std::string& field, int line);
 
     std::string_view text_;
     char separator_ = ',';
     bool keepBlank_ = false;
     std::size_t at_ = 0;
     int line_ = 1;
+    std::optional<Problem> refusal_;
 };
 
 // A field as CSV writes it: quoted when it holds a comma, a quote or a line end.

@@ -6,6 +6,7 @@
 
 #include "charts/DisplayConstants.h"
 #include "charts/NumberText.h"
+#include "roster/Limits.h"
 #include "roster/TextEncoding.h"
 
 namespace roster {
@@ -29,6 +30,12 @@ std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
     return text;
+}
+
+// The characters of UTF-8 text: its bytes but the ones that continue a character.
+std::size_t CharacterCount(std::string_view text) {
+    return static_cast<std::size_t>(
+        std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
@@ -214,6 +221,11 @@ RowCheck CheckRow(const FieldTexts& fields, bool acceptImplausible) {
     bool scores = true;
     if (IsBlankText(fields[kNameField]))
         check.Cells[kNameField] = {CellState::Missing, std::string(kFieldCaptions[kNameField]) + " is not entered yet"};
+    else if (const std::size_t length = CharacterCount(Trimmed(fields[kNameField])); length > kMaxNameCharacters)
+        check.Cells[kNameField] = {CellState::Unreadable, std::string(kFieldCaptions[kNameField]) + " is " +
+                                                              std::to_string(length) +
+                                                              " characters long; a cadet's name has at most " +
+                                                              std::to_string(kMaxNameCharacters)};
     const std::optional<charts::Gender> gender = ParseGender(fields[kGenderField]);
     if (IsBlankText(fields[kGenderField]))
         check.Cells[kGenderField] = {CellState::Missing, "Gender is not entered yet"};
@@ -263,7 +275,10 @@ std::string NameKey(std::string_view name) {
 
 std::variant<Cadet, RowProblem> ParseRow(const RosterRow& row, bool acceptImplausible) {
     const RowCheck check = CheckRow(row, acceptImplausible);
-    // A row of a file needs no name to score: fitmark-batch has always scored such rows.
+    // A row of a file needs no name to score (fitmark-batch has always scored such rows), but a name it has must be
+    // one.
+    if (check.Cells[kNameField].State == CellState::Unreadable)
+        return RowProblem{kNameField, check.Cells[kNameField].Message};
     for (std::size_t field = kGenderField; field < kRosterFieldCount; ++field)
         if (KeepsFromScoring(check.Cells[field].State)) return RowProblem{field, check.Cells[field].Message};
     if (check.Blank) return RowProblem{kWholeRow, "the row is empty"};

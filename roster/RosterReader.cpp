@@ -22,6 +22,10 @@ RosterReader::RosterReader(std::string_view text) : text_(text), reader_(text) {
     for (const char separator : kSeparators) {
         CsvReader candidate(text, separator);
         const auto header = candidate.Next();
+        if (candidate.Refusal()) {
+            headerRefusal_ = candidate.Refusal()->What;
+            return;
+        }
         if (!header || !std::holds_alternative<CsvRecord>(*header)) continue;
         const CsvRecord& record = std::get<CsvRecord>(*header);
         if (!StartsWithRosterHeader(record)) continue;
@@ -67,6 +71,11 @@ std::optional<KeptRow> RosterReader::Next() {
     return kept;
 }
 
+std::string RosterReader::Refusal() const {
+    if (!headerRefusal_.empty()) return headerRefusal_;
+    return reader_.Refusal() ? reader_.Refusal()->What : std::string();
+}
+
 double RosterReader::Progress() const {
     return text_.empty() ? 1.0 : static_cast<double>(reader_.Offset()) / static_cast<double>(text_.size());
 }
@@ -87,6 +96,8 @@ std::optional<LenientRoster> ReadRosterLenient(std::string_view bytes, const Rea
     const DecodedRosterText decoded = DecodeRosterBytes(bytes);
     RosterReader reader(decoded.Text);
     LenientRoster roster;
+    roster.Refusal = reader.Refusal();
+    if (!roster.Refusal.empty()) return roster;
     roster.HeaderFound = reader.HeaderFound();
     roster.Encoding = decoded.Encoding;
     roster.Separator = reader.Separator();
@@ -105,6 +116,11 @@ std::optional<LenientRoster> ReadRosterLenient(std::string_view bytes, const Rea
         roster.Rows.push_back(std::move(*row));
         if (++rows % kRowsBetweenReports == 0 && progress && !progress(reader.Progress())) return std::nullopt;
     }
+    roster.Refusal = reader.Refusal();
+    if (!roster.Refusal.empty()) {
+        roster.Rows.clear();
+        return roster;
+    }
     if (faults > kLineNotes)
         roster.Notes.push_back("and " + std::to_string(faults - kLineNotes) + " more lines not read as they stand");
     return roster;
@@ -120,6 +136,10 @@ PastedText ParsePastedText(std::string_view text) {
             continue;
         }
         pasted.Rows.push_back(std::move(next->Record.Fields));
+    }
+    if (reader.Refusal()) {
+        pasted.Rows.clear();
+        pasted.Refusal = reader.Refusal()->What;
     }
     return pasted;
 }

@@ -46,6 +46,10 @@ class RosterReader {
     // The share of the text read so far, 0 to 1.
     double Progress() const;
 
+    // Why the text was not read to its end (a line or a field beyond its bound, Limits.h): the reading stopped
+    // there, the header's line included. Empty while it has not.
+    std::string Refusal() const;
+
   private:
     std::string_view text_;
     CsvReader reader_;
@@ -53,6 +57,7 @@ class RosterReader {
     char separator_ = ',';
     std::size_t headerFields_ = kRosterFieldCount;
     std::vector<std::string> extraColumns_;
+    std::string headerRefusal_;
 };
 
 // The text of a roster's bytes: as they are when they are UTF-8, else read as Windows-1252.
@@ -76,6 +81,7 @@ struct LenientRoster {
     std::vector<std::string> ExtraColumns;  // see RosterReader::ExtraColumns
     std::vector<KeptRow> Rows;
     std::vector<std::string> Notes;
+    std::string Refusal;  // see RosterReader::Refusal; no rows then
 };
 
 // Reads the roster's bytes; nothing when the progress callback broke the reading off. The callback is
@@ -87,6 +93,7 @@ std::optional<LenientRoster> ReadRosterLenient(std::string_view bytes, const Rea
 struct PastedText {
     std::vector<std::vector<std::string>> Rows;
     bool HeaderLeftOut = false;
+    std::string Refusal;  // why the text is not taken (see RosterReader::Refusal); no rows then
 };
 PastedText ParsePastedText(std::string_view text);
 

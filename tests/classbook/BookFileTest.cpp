@@ -242,7 +242,12 @@ TEST_F(BookFileTest, RefusesWhatItCannotTrust) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
         c.Spoil();
-        const BookError error = ErrorOf(ClassBook::Open(copy));
+        // Opening reads the header, the side files and the layout; damage in other pages is what the full check
+        // finds, when a page read on opening does not show it first.
+        Result<ClassBook> opened = ClassBook::Open(copy);
+        const BookError error = c.Kind == ErrorKind::Damaged && std::holds_alternative<ClassBook>(opened)
+                                    ? std::get<ClassBook>(opened).CheckWhole().value_or(BookError{})
+                                    : ErrorOf(opened);
         EXPECT_EQ(error.Kind, c.Kind) << error.Message;
         EXPECT_NE(error.Message.find(c.Says), std::string::npos) << error.Message;
         EXPECT_NE(error.Message.find(copy), std::string::npos) << error.Message;
@@ -253,6 +258,54 @@ TEST_F(BookFileTest, RefusesWhatItCannotTrust) {
         }
     }
     EXPECT_EQ(charts_test::ReadFile(BookPath()), original);
+}
+
+// Damage that opening does not look for (an index that does not match its table) is found by the full check, which
+// runs before a change that follows one that failed in the file, and before the first change after a stopped
+// program's unfinished change was rolled back; otherwise the book is changed without it.
+TEST_F(BookFileTest, TheFullCheckRunsWhereItProtects) {
+    MakeBook(50);
+    EXPECT_FALSE(classbook_test::OpenBook(BookPath(), {.ReadOnly = true}).CheckWhole()) << "a sound book";
+    classbook_test::SpoilCadetIndex(BookPath());
+    const std::string journal = BookPath() + "-journal";
+    struct Case {
+        const char* What;
+        bool JournalBeside;
+        bool FailFirst;
+        bool Refused;
+    };
+    const Case cases[] = {
+        {"opened and changed", false, false, false},
+        {"a change after a stopped program's journal", true, false, true},
+#ifndef _WIN32
+        {"a change after one that failed in the file", false, true, true},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        if (c.JournalBeside) charts_test::WriteFile(journal, "");
+        ClassBook book = classbook_test::OpenBook(BookPath(), {});
+        EXPECT_EQ(DatesText(book), "2026-01-10:50/20 ") << "the damage does not show in reading";
+#ifndef _WIN32
+        if (c.FailFirst) {
+            std::vector<roster::ScoredCadet> large;
+            for (int i = 0; i < 5000; ++i) large.push_back(Woman("Large " + std::to_string(i), 100));
+            test_support::FileSizeLimit limit(fs::file_size(BookPath()) + 8192);
+            ErrorOf(book.ImportRoster(Day("2026-02-10"), kEdition, large, false));
+        }
+#endif
+        const std::optional<BookError> change = book.SetDueMonths(7);
+        EXPECT_EQ(change.has_value(), c.Refused);
+        if (change) {
+            EXPECT_EQ(change->Kind, ErrorKind::Damaged);
+            EXPECT_NE(change->Message.find("is damaged: an index does not match its table"), std::string::npos)
+                << change->Message;
+        }
+        fs::remove(journal);
+    }
+    const std::optional<BookError> check = classbook_test::OpenBook(BookPath(), {.ReadOnly = true}).CheckWhole();
+    ASSERT_TRUE(check);
+    EXPECT_EQ(check->Kind, ErrorKind::Damaged);
 }
 
 // A second program holds the book's write lock: the book still opens and reads, and a change waits a moment, then

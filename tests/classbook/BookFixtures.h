@@ -4,6 +4,7 @@
 // scratch folder.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <filesystem>
@@ -77,6 +78,47 @@ classbook::BookError ErrorOf(const classbook::Result<T>& result) {
     if (const auto* error = std::get_if<classbook::BookError>(&result)) return *error;
     ADD_FAILURE() << "succeeded where it should have failed";
     return {};
+}
+
+// Spoils one entry of the index of the cadets' rows (date_row_by_cadet) of a small book, its table and the structure
+// of every page left whole: the book opens and reads as before, and SQLite's full check finds that the index does
+// not match its table.
+inline void SpoilCadetIndex(const std::string& path) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema "
+                       "WHERE name = 'date_row_by_cadet'",
+                       -1, &query, nullptr);
+    ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+    const auto root = static_cast<std::size_t>(sqlite3_column_int64(query, 0));
+    const auto pageSize = static_cast<std::size_t>(sqlite3_column_int64(query, 1));
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    std::string bytes = charts_test::ReadFile(path);
+    const std::size_t page = (root - 1) * pageSize;
+    ASSERT_EQ(bytes[page], '\x0A') << "the index is one leaf page in a small book";
+    const auto byteAt = [&](std::size_t at) { return static_cast<std::size_t>(static_cast<unsigned char>(bytes[at])); };
+    const std::size_t cells = byteAt(page + 3) << 8 | byteAt(page + 4);
+    const std::size_t lastPointer = page + 8 + 2 * (cells - 1);
+    const std::size_t cell = page + (byteAt(lastPointer) << 8 | byteAt(lastPointer + 1));
+    // The entry's record: its payload size, its header's size and the columns' serial types, each one byte in a small
+    // book; then the values. The first one-byte whole number of the last entry (its cadet's id) is changed, so that
+    // the entry names no row of the table.
+    ASSERT_LT(byteAt(cell), 0x80u) << "a payload size of one byte";
+    const std::size_t header = cell + 1;
+    const std::size_t value = header + byteAt(header);
+    for (std::size_t type = header + 1; type < header + byteAt(header); ++type) {
+        const std::size_t serial = byteAt(type);
+        if (serial == 1) {
+            bytes[value] = static_cast<char>(bytes[value] ^ 0x40);
+            charts_test::WriteFile(path, bytes);
+            return;
+        }
+        ASSERT_TRUE(serial == 0 || serial == 8 || serial == 9) << "the entry's values are small whole numbers";
+    }
+    FAIL() << "the last entry has no one-byte value";
 }
 
 inline std::string DatesText(const classbook::ClassBook& book) {

@@ -191,5 +191,40 @@ TEST(RosterFilePermissions, KeptWhenSavedOverAndTheUsersAloneWhenNewOrPrivate) {
     ::umask(umaskBefore);
 }
 
+// The lock beside a roster holds the holder's process number and nothing else; a live holder is the system's lock on
+// the open file, so a second window is refused while the first lives, and a lock file no one holds (left by a crash,
+// whatever it says) is taken over.
+TEST(RosterLock, HoldsTheProcessNumberAloneAndALiveHolderIsTheSystemsLock) {
+    QTemporaryDir folder;
+    const QString roster = folder.filePath(QStringLiteral("class.csv"));
+    const QString lockPath = RosterGuard::LockPath(roster);
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const auto contents = [&] {
+        QFile file(lockPath);
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QStringLiteral("(none)");
+    };
+    {
+        QFile stale(lockPath);
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("4242\nother-host\nfitmark-class\n0123456789abcdef\n");
+    }
+    RosterGuard first;
+    QString holder;
+    ASSERT_EQ(first.Lock(roster, holder), RosterGuard::LockOutcome::Locked) << "a stale lock is taken over";
+    first.Watch(roster);
+    EXPECT_EQ(contents(), pid);
+
+    RosterGuard second;
+    EXPECT_EQ(second.Lock(roster, holder), RosterGuard::LockOutcome::HeldElsewhere);
+    EXPECT_EQ(holder, QStringLiteral("another window or program, process ") + pid);
+    EXPECT_EQ(contents(), pid) << "the refused window leaves the lock as it was";
+
+    first.Release();
+    EXPECT_FALSE(QFileInfo::exists(lockPath)) << "the lock goes with its holder";
+    EXPECT_EQ(second.Lock(roster, holder), RosterGuard::LockOutcome::Locked);
+    second.Abandon();
+    EXPECT_FALSE(QFileInfo::exists(lockPath));
+}
+
 }  // namespace
 }  // namespace classsheet::test

@@ -27,6 +27,9 @@
 #include "tests/classsheet/SheetWindowFixture.h"
 #include "tests/report/PdfText.h"
 
+#include "roster/Limits.h"
+#include "tests/classbook/BookFixtures.h"
+
 namespace classsheet::test {
 namespace {
 
@@ -311,6 +314,55 @@ TEST_F(SheetBookTest, ABookAnotherProgramIsChangingOpensReadOnly) {
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(OnDisk(path, kSecond).first(), QStringLiteral("Carlos Mendez:40"));
+}
+
+// Opening reads the book's header, side files and layout; the full check runs once the date is shown, off the
+// window's thread, and damage it finds is told and makes the book read-only.
+TEST_F(SheetBookTest, DamageTheFullCheckFindsIsToldAndTheBookIsMadeReadOnly) {
+    const QString path = MakeBook();
+    classbook_test::SpoilCadetIndex(path.toStdString());
+    ASSERT_TRUE(window_->OpenRoster(path));
+    EXPECT_EQ(Shown().size(), 3) << "the date is shown";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seams_.Messages.empty(); }));
+    ASSERT_EQ(seams_.Messages.size(), 1u);
+    EXPECT_TRUE(seams_.Messages.front().text.contains(QStringLiteral("is damaged: an index does not match its table")))
+        << seams_.Messages.front().text.toStdString();
+    EXPECT_TRUE(seams_.Messages.front().text.endsWith(QStringLiteral("It is open read-only.")));
+    EXPECT_TRUE(window_->IsBookReadOnly());
+    EXPECT_TRUE(window_->windowTitle().contains(QStringLiteral("(read-only)"))) << window_->windowTitle().toStdString();
+    EXPECT_FALSE(Enabled("actNewDate"));
+    EXPECT_FALSE(window_->Model().flags(window_->Model().index(0, kSitUps)) & Qt::ItemIsEditable);
+}
+
+// A book of more dates than the chooser lists: the latest are listed and the status bar says how many there are;
+// an older date typed in Show Test Date is listed in its place and shown.
+TEST_F(SheetBookTest, TheChooserListsTheLatestDatesAndShowsAnOlderOneAsked) {
+    const QString path = MakeBook();
+    // As many dates again after the book's latest, with no rows, in one transaction.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    const std::string more = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                             std::to_string(roster::kMaxDatesListed) +
+                             ") INSERT INTO test_date(day, created_by, designed_for, revision, pass_mark) "
+                             "SELECT date('2026-04-10', '+' || i || ' days'), created_by, designed_for, revision, "
+                             "pass_mark FROM n, (SELECT * FROM test_date LIMIT 1)";
+    EXPECT_EQ(sqlite3_exec(db, more.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_TRUE(window_->OpenRoster(path));
+    EXPECT_EQ(Dates()->count(), static_cast<int>(roster::kMaxDatesListed));
+    EXPECT_EQ(Dates()->itemText(0), QStringLiteral("2026-04-11"));
+    EXPECT_TRUE(Status().contains(QStringLiteral(": 1002 test dates, the latest 1000 listed")))
+        << Status().toStdString();
+    testDate_ = QDate(2026, 1, 10);
+    Trigger("actShowDate");
+    EXPECT_EQ(Dates()->currentText(), QLatin1String(kFirst));
+    EXPECT_EQ(Dates()->count(), static_cast<int>(roster::kMaxDatesListed) + 1);
+    EXPECT_EQ(Shown().size(), 4);
+    testDate_ = QDate(2026, 1, 11);
+    Trigger("actShowDate");
+    ASSERT_EQ(seams_.Messages.size(), 1u);
+    EXPECT_TRUE(seams_.Messages.front().text.contains(QStringLiteral("has no test date 2026-01-11")));
+    EXPECT_EQ(Dates()->currentText(), QLatin1String(kFirst));
 }
 
 TEST_F(SheetBookTest, ADateOfAnotherChartEditionIsOnlyShown) {

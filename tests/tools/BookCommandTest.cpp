@@ -16,6 +16,7 @@
 #include "tests/ScopedEnvironment.h"
 #include "tests/charts/ChartFixtures.h"
 #include "tests/charts/PackArchive.h"
+#include "tests/classbook/BookFixtures.h"
 #include "tests/classbook/OldBooks.h"
 #ifdef FITMARK_BATCH_REPORT
 #include "tests/report/PdfText.h"
@@ -255,6 +256,60 @@ TEST_F(BookCommandTest, FailuresSayWhatIsWrong) {
         EXPECT_EQ(err_.str(), c.Error);
         EXPECT_EQ(out_.str(), "");
     }
+}
+
+// A roster beyond the bounds of a roster (roster/Limits.h) is refused with its message by every command that reads
+// one, and nothing is made of it; a name longer than a name keeps its row from being scored (the report names the row
+// as not scored, as any other).
+TEST_F(BookCommandTest, ARosterBeyondItsBoundsIsRefusedByEveryCommand) {
+    const std::string header = "name,gender,situps,pullups,pushups,run,jump\r\n";
+    struct Case {
+        const char* Name;
+        std::string Text;
+        std::string Says;
+    };
+    const Case cases[] = {
+        {"line", header + "A,F,40,25,25,135,64\r\n" + std::string(5000, ','),
+         ": the roster " + Roster("line") +
+             " was not read: line 3 is longer than 4096 bytes, far beyond a roster's line\n"},
+        {"field", header + std::string(2000, 'a') + ",F,40,25,25,135,64\r\n",
+         ": the roster " + Roster("field") +
+             " was not read: line 2 has a field longer than 1024 bytes, far beyond a roster's cell\n"},
+        {"name", header + std::string(101, 'a') + ",F,40,25,25,135,64\r\n",
+         Roster("name") + ":2: Name is 101 characters long; a cadet's name has at most 100\n"},
+    };
+    const std::string pdf = work_.Folder() + "report.pdf";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteFile(Roster(c.Name), c.Text);
+        std::vector<std::vector<std::string>> commands = {
+            {"book", "import", Book(), Roster(c.Name), "--date", "2026-01-12", Archive()}, {Archive(), Roster(c.Name)}};
+#ifdef FITMARK_BATCH_REPORT
+        commands.push_back({"--report", pdf, Archive(), Roster(c.Name)});
+#endif
+        for (const std::vector<std::string>& command : commands) {
+            SCOPED_TRACE(command[0]);
+            EXPECT_EQ(Run(command), kExitProblems);
+            EXPECT_NE(err_.str().find(c.Says), std::string::npos) << err_.str();
+        }
+        EXPECT_FALSE(fs::exists(Book()));
+        EXPECT_EQ(fs::exists(pdf), c.Name == std::string("name"));
+        fs::remove(pdf);
+    }
+}
+
+// The full check of the book, which opening leaves out: a sound book passes, a damaged one is named so.
+TEST_F(BookCommandTest, BookCheckReadsTheWholeBook) {
+    ImportBoth();
+    EXPECT_EQ(Run({"book", "check", Book()}), kExitSuccess);
+    EXPECT_EQ(out_.str(), Book() + ": no damage found\n");
+    classbook_test::SpoilCadetIndex(Book());
+    EXPECT_EQ(Run({"book", "check", Book()}), kExitProblems);
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_EQ(err_.str().rfind(
+                  "fitmark-batch: The class book " + Book() + " is damaged: an index does not match its table", 0),
+              0u)
+        << err_.str();
 }
 
 // A date after today is recorded only with --allow-future; a wrong date is moved to the day meant or deleted, each one

@@ -211,8 +211,9 @@ TEST_F(FitmarkBatchTest, ReadsRostersAsSpreadsheetsWriteThem) {
 // A hostile field is quoted in a short prefix, not written out whole; a broken line is reported, not scored.
 TEST_F(FitmarkBatchTest, ErrorLinesStayShort) {
     PackSampleSet();
-    WriteFile(Roster(), std::string(roster::kRosterHeader) + "\nA,M,40,8,30,2:06," + std::string(100000, '7') +
-                            "x\n\"B,M,40,8,30,2:06,6'7\nC,M,40,8,30,2:06,6'7," + std::string(100000, 'y') + "\n");
+    // Fields as long as a roster's bounds take (roster/Limits.h); longer ones refuse the roster.
+    WriteFile(Roster(), std::string(roster::kRosterHeader) + "\nA,M,40,8,30,2:06," + std::string(1000, '7') +
+                            "x\n\"B,M,40,8,30,2:06,6'7\nC,M,40,8,30,2:06,6'7," + std::string(1000, 'y') + "\n");
     EXPECT_EQ(Run({Archive(), Roster()}), kExitProblems);
     EXPECT_EQ(err_.str(), Roster() + ":2: Jump \"" + std::string(24, '7') + "\xE2\x80\xA6\" is not a number\n" +
                               Roster() + ":3: a quoted field is never closed\n" + Roster() +

@@ -97,6 +97,15 @@ std::optional<bool> ScoreEachRow(const roster::ScoringCharts& charts, const std:
     }
     const roster::DecodedRosterText text = roster::DecodeRosterBytes(bytes);
     roster::RosterReader reader(text.Text);
+    // A line or a field beyond a roster's bounds: the roster is not read on (its rows so far were taken).
+    const auto refused = [&] {
+        const std::string refusal = reader.Refusal();
+        if (!refusal.empty())
+            err << kProgramName << ": the roster " << platform::PrintableText(rosterPath)
+                << " was not read: " << platform::PrintableText(refusal) << '\n';
+        return !refusal.empty();
+    };
+    if (refused()) return std::nullopt;
     if (!reader.HeaderFound()) {
         ReportLine(err, rosterPath, 1,
                    std::string("the roster must begin with the header ") + roster::kRosterHeader +
@@ -129,6 +138,7 @@ std::optional<bool> ScoreEachRow(const roster::ScoringCharts& charts, const std:
         const charts::ScoreSummary score = charts.Score(read.Results);
         take({std::move(read), score});
     }
+    if (refused()) return std::nullopt;
     return allScored;
 }
 

@@ -50,6 +50,7 @@ constexpr char kBookUsage[] =
     "       fitmark-batch book dates BOOK                     the test dates, CSV out\n"
     "       fitmark-batch book history BOOK [--cadet NAME]    each cadet's results over the dates, CSV out\n"
     "       fitmark-batch book export BOOK --date YYYY-MM-DD  a test date as a roster\n"
+    "       fitmark-batch book check BOOK                     the whole book checked for damage\n"
 #ifdef FITMARK_BATCH_REPORT
     "       fitmark-batch book report BOOK OUT.pdf [--from YYYY-MM-DD] [--to YYYY-MM-DD]\n"
     "                                   the progress report, from the first date to the latest unless chosen\n"
@@ -217,6 +218,16 @@ int Dates(const BookArguments& read, std::ostream& out, std::ostream& err) {
             {classbook::DateText(date.Day), std::to_string(date.ClassSize), std::to_string(date.Passed), mean});
     }
     out << csv;
+    return kExitSuccess;
+}
+
+// SQLite's full check of every page and index: the check that opening leaves out.
+int Check(const BookArguments& read, std::ostream& out, std::ostream& err) {
+    if (read.Operands.size() != 1 || read.Date || read.Cadet || read.Replace) return Usage(err);
+    const std::optional<classbook::ClassBook> book = OpenBook(read.Operands[0], BookUse::Read, err);
+    if (!book) return kExitProblems;
+    if (const std::optional<classbook::BookError> damage = book->CheckWhole()) return Failure(err, damage->Message);
+    out << platform::PrintableText(read.Operands[0]) << ": no damage found\n";
     return kExitSuccess;
 }
 
@@ -410,6 +421,7 @@ int RunBookCommand(const std::vector<std::string>& arguments, std::ostream& out,
         return Usage(err);
     if (command == "import") return Import(*read, out, err);
     if (command == "dates") return Dates(*read, out, err);
+    if (command == "check") return Check(*read, out, err);
     if (command == "history") return History(*read, out, err);
     if (command == "export") return Export(*read, out, err);
     if (command == "move-date") return MoveDate(*read, out, err);
