@@ -276,7 +276,9 @@ class Drive : public QObject {
         auto* className = Find<QLineEdit>(dialog, "txtClassName");
         auto* buttons = dialog.findChild<QDialogButtonBox*>();
         if (className == nullptr || buttons == nullptr) return;
+        // The class sheet remembers the last report's class: typed over, as a user does, the name is the one asked.
         className->setFocus();
+        className->selectAll();
         QTest::keyClicks(className, Setting("FITMARK_DRIVE_CLASS"));
         PictureThenClick(dialog, buttons->button(QDialogButtonBox::Ok));
     }
