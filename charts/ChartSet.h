@@ -41,7 +41,8 @@ inline constexpr StartupMessage kDiskFullMessage = {
 
 inline constexpr StartupMessage kPathTooLongMessage = {
     "Path Too Long",
-    "The charts cannot be unpacked from the 'charts.sbx' file: the path of this program's folder is too long.\r\n"
+    "The charts cannot be unpacked from the 'charts.sbx' file: its path, or that of the folder they go to, is too "
+    "long.\r\n"
     "Move the program's folder to a place with a shorter path, then start this program again."};
 
 // The message of a chart set that could not be unpacked from its archive into a folder: the archive missing when it
