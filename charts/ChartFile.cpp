@@ -6,6 +6,7 @@
 
 #include "charts/NumberText.h"
 #include "platform/CodePage.h"
+#include "platform/Paths.h"
 
 namespace charts {
 namespace {
@@ -174,10 +175,10 @@ std::optional<ChartList> ReadChartList(const std::string& workspace) {
 
 std::optional<std::string> ReadFileBytes(const std::string& path) {
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return std::nullopt;
+    if (std::filesystem::is_directory(platform::NativePath(path), error)) return std::nullopt;
     // C's streams, not C++'s: a file stream sets up the whole locale machinery, which costs Fitmark's start more
     // memory than all of its charts.
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(platform::OpenStream(path, "rb"), &std::fclose);
     if (!file) return std::nullopt;
     std::string bytes;
     char buffer[1 << 16];

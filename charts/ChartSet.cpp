@@ -1,5 +1,6 @@
 #include "charts/ChartSet.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -116,6 +117,10 @@ const StartupMessage& UnpackFailureMessage(bool archiveOpened, bool fileUnwritte
 
 const StartupMessage& UnpackFailureMessage(bool archiveOpened, bool fileUnwritten, const std::string& archivePath,
                                            const std::string& folder) {
+    const std::string workspace = platform::WithTrailingSeparator(folder);
+    const auto tooLong = [&](const char* name) { return platform::PathTooLong(workspace + name); };
+    if (platform::PathTooLong(archivePath) || std::any_of(kChartSetNames.begin(), kChartSetNames.end(), tooLong))
+        return kPathTooLongMessage;
     std::error_code error;
     const std::uintmax_t bytes = std::filesystem::file_size(platform::NativePath(archivePath), error);
     if (error) return UnpackFailureMessage(archiveOpened, fileUnwritten, 0, std::nullopt);

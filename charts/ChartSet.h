@@ -39,13 +39,21 @@ inline constexpr StartupMessage kDiskFullMessage = {
     "There is no room on the disk to unpack the charts from the 'charts.sbx' file.\r\n"
     "Make room on the disk, then start this program again."};
 
+inline constexpr StartupMessage kPathTooLongMessage = {
+    "Path Too Long",
+    "The charts cannot be unpacked from the 'charts.sbx' file: its path, or that of the folder they go to, is too "
+    "long.\r\n"
+    "Move the program's folder to a place with a shorter path, then start this program again."};
+
 // The message of a chart set that could not be unpacked from its archive into a folder: the archive missing when it
 // could not be opened; the disk full when a file of the set could not be written and the folder's disk has no room
 // left for what the archive holds (room: its free bytes, nothing when unknown); else the archive corrupted.
 const StartupMessage& UnpackFailureMessage(bool archiveOpened, bool fileUnwritten, std::uintmax_t archiveBytes,
                                            std::optional<std::uintmax_t> room);
 
-// The same for the archive and the folder on disk, their size and room looked up.
+// The same for the archive and the folder on disk, their size and room looked up; first of all, the path too long
+// when the archive's path, or that of a file of the set in the folder, is longer than the system's file calls take
+// (neither could be opened, however whole the archive).
 const StartupMessage& UnpackFailureMessage(bool archiveOpened, bool fileUnwritten, const std::string& archivePath,
                                            const std::string& folder);
 

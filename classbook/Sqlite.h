@@ -20,8 +20,8 @@ struct SqliteFailure {
 // Throws SqliteFailure for a result code other than SQLITE_OK, SQLITE_ROW and SQLITE_DONE.
 void Check(sqlite3* db, int code);
 
-// A file's name as SQLite takes it: in UTF-8, where program text on Windows is in the ANSI code page, and whole
-// from the root, so that a name starting "file:" is a file's name and never read as a URI.
+// A file's name as SQLite takes it: in UTF-8, as program text is, and whole from the root, so that a name starting
+// "file:" is a file's name and never read as a URI.
 std::string FileName(const std::string& path);
 
 // Runs SQL without results (one or more statements).

@@ -27,35 +27,53 @@ bool IsControlCodePoint(char32_t c) {
 
 #ifdef _WIN32
 
-// On Windows the program's text is already in the system's ANSI code page: the narrow system calls that name
-// files, the command line and the program's folder all give and take it. A name is stored as it is, provided
-// the code page holds each of its characters in one byte (not so for a double-byte or UTF-8 ANSI code page).
-std::optional<std::string> NameToArchiveBytes(std::string_view name) {
-    if (name.empty()) return std::string();
-    const int bytes = static_cast<int>(name.size());
-    const int characters = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name.data(), bytes, nullptr, 0);
-    if (characters != bytes) return std::nullopt;
-    return std::string(name);
-}
+namespace {
 
-std::string NameFromArchiveBytes(std::string_view bytes) {
-    return std::string(bytes);
-}
-
-std::wstring WideFromProgramText(std::string_view text) {
+// Text in one of the system's code pages as UTF-16, and back; characters the code page lacks become its default
+// character on the way back.
+std::wstring WideFrom(UINT codePage, std::string_view text) {
     const int size = static_cast<int>(text.size());
-    std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0)), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
+    std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0)), L'\0');
+    MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
     return wide;
 }
 
-std::string ProgramTextFromWide(std::wstring_view wide) {
+std::string NarrowFrom(UINT codePage, std::wstring_view wide, BOOL* lossy = nullptr) {
     const int size = static_cast<int>(wide.size());
+    // UTF-8 takes no flags and no default character; the ANSI code page is asked for its exact characters only.
+    const DWORD flags = codePage == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
     std::string text(
-        static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr)),
+        static_cast<std::size_t>(WideCharToMultiByte(codePage, flags, wide.data(), size, nullptr, 0, nullptr, lossy)),
         '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.data(), size, text.data(), static_cast<int>(text.size()), nullptr, nullptr);
+    WideCharToMultiByte(codePage, flags, wide.data(), size, text.data(), static_cast<int>(text.size()), nullptr, lossy);
     return text;
+}
+
+}  // namespace
+
+// Program text is UTF-8 on Windows too: a path may name any character, whatever the PC's code page, and the system
+// calls that name files take it as UTF-16 (WideFromProgramText). Only member names keep the ANSI code page, as the
+// archive format stores them: a name is stored when the code page holds each of its characters in one byte (not
+// so for a double-byte or UTF-8 ANSI code page).
+std::optional<std::string> NameToArchiveBytes(std::string_view name) {
+    if (name.empty()) return std::string();
+    const std::wstring wide = WideFromProgramText(name);
+    BOOL lossy = FALSE;
+    std::string bytes = NarrowFrom(CP_ACP, wide, &lossy);
+    if (lossy || bytes.size() != wide.size()) return std::nullopt;
+    return bytes;
+}
+
+std::string NameFromArchiveBytes(std::string_view bytes) {
+    return ProgramTextFromWide(WideFrom(CP_ACP, bytes));
+}
+
+std::wstring WideFromProgramText(std::string_view text) {
+    return WideFrom(CP_UTF8, text);
+}
+
+std::string ProgramTextFromWide(std::wstring_view wide) {
+    return NarrowFrom(CP_UTF8, wide);
 }
 
 bool HasControlCharacter(std::string_view text) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/CodePage.h"
 #include "platform/FileHandle.h"
 
 namespace platform {
@@ -72,7 +73,8 @@ bool IsPlainFile(HANDLE handle, bool refuseReparsePoint) {
 std::optional<FileHandle> FileHandle::Open(const std::string& path, FileAccess access) {
     const OpenWay way = WayOf(access);
     const DWORD flags = FILE_ATTRIBUTE_NORMAL | (way.Here ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
-    const HANDLE handle = CreateFileA(path.c_str(), way.Access, kShareAll, nullptr, way.Disposition, flags, nullptr);
+    const HANDLE handle =
+        CreateFileW(WideFromProgramText(path).c_str(), way.Access, kShareAll, nullptr, way.Disposition, flags, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
     FileHandle file(reinterpret_cast<std::intptr_t>(handle));
     if (!IsPlainFile(handle, way.Here)) return std::nullopt;
@@ -131,11 +133,11 @@ bool FileHandle::Close() {
 }
 
 bool RemoveFile(const std::string& path) {
-    return DeleteFileA(path.c_str());
+    return DeleteFileW(WideFromProgramText(path).c_str());
 }
 
 bool PathExists(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(WideFromProgramText(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 std::optional<FileIdentity> StandardOutputIdentity() {
@@ -147,8 +149,8 @@ std::optional<FileIdentity> StandardOutputIdentity() {
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
     // No access asked: only the file's information is read. Folders open only with backup semantics.
-    const HANDLE handle =
-        CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE handle = CreateFileW(WideFromProgramText(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
     const auto identity = IdentityOfHandle(handle);
     CloseHandle(handle);

@@ -2,6 +2,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "platform/CodePage.h"
 #else
 #include <sys/stat.h>
 
@@ -18,7 +20,7 @@ std::optional<std::chrono::local_seconds> FileModifiedLocalTime(const std::strin
     WIN32_FILE_ATTRIBUTE_DATA attributes{};
     SYSTEMTIME universal{};
     SYSTEMTIME local{};
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &attributes) ||
+    if (!GetFileAttributesExW(WideFromProgramText(path).c_str(), GetFileExInfoStandard, &attributes) ||
         !FileTimeToSystemTime(&attributes.ftLastWriteTime, &universal) ||
         !SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local)) {
         return std::nullopt;

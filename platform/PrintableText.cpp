@@ -46,8 +46,6 @@ void AppendAscii(std::string& printed, unsigned char byte) {
     }
 }
 
-#ifndef _WIN32
-
 // The length of the well-formed UTF-8 character at the start of the text, or 0 when its bytes are no character
 // (a stray continuation byte, an overlong form, a surrogate, a value past U+10FFFF, or a character cut short).
 std::size_t Utf8Length(std::string_view text) {
@@ -82,8 +80,6 @@ bool IsC1Control(std::string_view character) {
            static_cast<unsigned char>(character[1]) <= 0x9F;
 }
 
-#endif
-
 }  // namespace
 
 std::string PrintableText(std::string_view text) {
@@ -97,11 +93,6 @@ std::string PrintableText(std::string_view text) {
             ++i;
             continue;
         }
-#ifdef _WIN32
-        // Program text is in the ANSI code page, one byte a character, none of them a control there.
-        printed += static_cast<char>(byte);
-        ++i;
-#else
         const std::size_t length = Utf8Length(text.substr(i));
         const std::string_view character = text.substr(i, length == 0 ? 1 : length);
         if (length == 0 || IsC1Control(character)) {
@@ -110,7 +101,6 @@ std::string PrintableText(std::string_view text) {
             printed += character;
         }
         i += character.size();
-#endif
     }
     return printed;
 }

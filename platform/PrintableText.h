@@ -10,8 +10,8 @@
 namespace platform {
 
 // The text with every byte that is unsafe to print written as an escape: "\t", "\n" and "\r" for tab, line feed
-// and carriage return, "\xHH" (two lower-case hexadecimal digits) for every other control character (C0, DEL and,
-// where program text is UTF-8, the two bytes of each C1 character) and for every byte that is no part of a
+// and carriage return, "\xHH" (two lower-case hexadecimal digits) for every other control character (C0, DEL and
+// the two bytes of each C1 character) and for every byte that is no part of a
 // character of the program text (malformed UTF-8); a backslash is doubled, so the printed text tells every original
 // byte. On Windows, where the backslash separates folders and no name holds one (nor a control character), it
 // stays single, so that paths read as they are typed. Everything else, letters of any script included, stays.

@@ -21,7 +21,7 @@ std::optional<std::string> MakePrivateFolder(const fs::path& parent, const std::
     std::random_device random;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const fs::path candidate = parent / (prefix + std::to_string(random()));
-        if (fs::create_directory(candidate, error)) return PathText(candidate);  // in the ANSI code page
+        if (fs::create_directory(candidate, error)) return PathText(candidate);
         if (error) return std::nullopt;
     }
     error = std::make_error_code(std::errc::file_exists);

@@ -3,6 +3,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include "platform/CodePage.h"
 #include "platform/SystemLibrary.h"
 #endif
 
@@ -20,13 +21,13 @@ constexpr DWORD kValueBufferSize = 1024;
 
 constexpr char kAdvapi32[] = "advapi32.dll";
 
-using RegOpenKeyExAFunction = LONG(WINAPI*)(HKEY, LPCSTR, DWORD, REGSAM, PHKEY);
-using RegQueryValueExAFunction = LONG(WINAPI*)(HKEY, LPCSTR, LPDWORD, LPDWORD, LPBYTE, LPDWORD);
+using RegOpenKeyExWFunction = LONG(WINAPI*)(HKEY, LPCWSTR, DWORD, REGSAM, PHKEY);
+using RegQueryValueExWFunction = LONG(WINAPI*)(HKEY, LPCWSTR, LPDWORD, LPDWORD, LPBYTE, LPDWORD);
 using RegCloseKeyFunction = LONG(WINAPI*)(HKEY);
 
 struct Advapi32 {
-    RegOpenKeyExAFunction OpenKey = FindSystemFunction<RegOpenKeyExAFunction>(kAdvapi32, "RegOpenKeyExA");
-    RegQueryValueExAFunction QueryValue = FindSystemFunction<RegQueryValueExAFunction>(kAdvapi32, "RegQueryValueExA");
+    RegOpenKeyExWFunction OpenKey = FindSystemFunction<RegOpenKeyExWFunction>(kAdvapi32, "RegOpenKeyExW");
+    RegQueryValueExWFunction QueryValue = FindSystemFunction<RegQueryValueExWFunction>(kAdvapi32, "RegQueryValueExW");
     RegCloseKeyFunction CloseKey = FindSystemFunction<RegCloseKeyFunction>(kAdvapi32, "RegCloseKey");
 
     bool Complete() const { return OpenKey != nullptr && QueryValue != nullptr && CloseKey != nullptr; }
@@ -46,11 +47,11 @@ HKEY RootKey(RegistryRoot root) {
     return nullptr;
 }
 
-// The queried bytes as text: as many as the query reported, less one trailing NUL.
-std::string KeptText(const char* buffer, DWORD length) {
-    std::string text(buffer, length);
-    if (!text.empty() && text.back() == '\0') text.pop_back();
-    return text;
+// The queried bytes as program text: as many characters as the query reported bytes for, less one trailing NUL.
+std::string KeptText(const wchar_t* buffer, DWORD bytes) {
+    std::wstring_view text(buffer, bytes / sizeof(wchar_t));
+    if (!text.empty() && text.back() == L'\0') text.remove_suffix(1);
+    return ProgramTextFromWide(text);
 }
 
 }  // namespace
@@ -60,13 +61,14 @@ RegistryValue GetKeyValue(RegistryRoot root, const std::string& keyName, const s
     if (!advapi32.Complete()) return {};
 
     HKEY key = nullptr;
-    if (advapi32.OpenKey(RootKey(root), keyName.c_str(), 0, kKeyAccess, &key) != ERROR_SUCCESS) return {};
+    if (advapi32.OpenKey(RootKey(root), WideFromProgramText(keyName).c_str(), 0, kKeyAccess, &key) != ERROR_SUCCESS)
+        return {};
 
-    char buffer[kValueBufferSize];
+    wchar_t buffer[kValueBufferSize];
     DWORD type = REG_NONE;
-    DWORD length = kValueBufferSize;
-    const LONG queried =
-        advapi32.QueryValue(key, valueName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer), &length);
+    DWORD length = sizeof(buffer);
+    const LONG queried = advapi32.QueryValue(key, WideFromProgramText(valueName).c_str(), nullptr, &type,
+                                             reinterpret_cast<BYTE*>(buffer), &length);
     advapi32.CloseKey(key);
     if (queried != ERROR_SUCCESS) return {};
 

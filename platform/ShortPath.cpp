@@ -3,6 +3,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include "platform/CodePage.h"
 #include "platform/SystemLibrary.h"
 #endif
 
@@ -14,21 +15,21 @@ namespace {
 // A short form that does not fit, terminator included, is not given.
 constexpr DWORD kShortPathBufferSize = 256;
 
-using GetShortPathNameAFunction = DWORD(WINAPI*)(LPCSTR, LPSTR, DWORD);
+using GetShortPathNameWFunction = DWORD(WINAPI*)(LPCWSTR, LPWSTR, DWORD);
 
 }  // namespace
 
 std::string ShortPathName(const std::string& path) {
-    static const auto getShortPathNameA =
-        FindSystemFunction<GetShortPathNameAFunction>("kernel32.dll", "GetShortPathNameA");
-    if (getShortPathNameA == nullptr) return {};
+    static const auto getShortPathNameW =
+        FindSystemFunction<GetShortPathNameWFunction>("kernel32.dll", "GetShortPathNameW");
+    if (getShortPathNameW == nullptr) return {};
 
-    char buffer[kShortPathBufferSize];
-    const DWORD length = getShortPathNameA(path.c_str(), buffer, kShortPathBufferSize);
+    wchar_t buffer[kShortPathBufferSize];
+    const DWORD length = getShortPathNameW(WideFromProgramText(path).c_str(), buffer, kShortPathBufferSize);
     // 0 is a failure; a length of the buffer size or more is the size the short form would need.
     if (length == 0 || length >= kShortPathBufferSize) return {};
-    CharLowerBuffA(buffer, length);
-    return std::string(buffer, length);
+    CharLowerBuffW(buffer, length);
+    return ProgramTextFromWide(std::wstring_view(buffer, length));
 }
 #else
 std::string ShortPathName(const std::string&) {

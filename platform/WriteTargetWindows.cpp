@@ -5,6 +5,8 @@
 
 #include "platform/WriteTarget.h"
 
+#include "platform/CodePage.h"
+
 namespace platform {
 
 namespace {
@@ -16,8 +18,8 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 std::optional<std::string> RefusedWholeFileTarget(const std::string& path) {
     if (path.empty()) return "No file name was given";
     // FILE_FLAG_BACKUP_SEMANTICS opens a folder too, so that it can be told apart.
-    const HANDLE handle =
-        CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE handle = CreateFileW(WideFromProgramText(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         // Nothing under the name, or a link's missing target: a new file is made there.
@@ -38,7 +40,7 @@ std::optional<std::string> RefusedWholeFileTarget(const std::string& path) {
 }
 
 std::optional<std::string> RefusedCompanionFile(const std::string& path, const std::string&) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesW(WideFromProgramText(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
     if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
         return "It is not a regular file";

@@ -97,9 +97,8 @@ windows_stowbox extract "$(windows_path "$work/linux.sbx")" "$(windows_path "$wo
 "$linux_stowbox" extract "$work/windows.sbx" "$work/from-windows/"
 diff -r "$work/files" "$work/from-linux"
 diff -r "$work/files" "$work/from-windows"
-# Each prints the names in its own system's text: UTF-8 on Linux, the ANSI code page on Windows.
-diff <("$linux_stowbox" list "$work/windows.sbx") \
-    <(windows_stowbox list "$(windows_path "$work/linux.sbx")" | iconv -f WINDOWS-1252 -t UTF-8)
+# Each prints the names as UTF-8, the program text of both systems.
+diff <("$linux_stowbox" list "$work/windows.sbx") <(windows_stowbox list "$(windows_path "$work/linux.sbx")")
 echo "each extracts and lists the other's archive"
 
 echo "== The windowed programs walked under the windows platform"

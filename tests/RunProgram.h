@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #endif
 
+#include "platform/CodePage.h"
 #include "platform/Paths.h"
 
 namespace test_support {
@@ -76,13 +77,14 @@ inline int RunProgram(const std::string& program, const std::vector<std::string>
     command += " >" + QuotedPath(output) + " 2>" + QuotedPath(errors);
 #ifdef _WIN32
     // "cmd /c" takes off the first and the last quote of the line, so the whole line goes in one more pair.
-    const std::string line = "\"" + command + "\"";
-    int exitCode = std::system(line.c_str());
+    // The wide call, so that any folder's name reaches cmd.exe and the program as it is.
+    const std::wstring line = platform::WideFromProgramText("\"" + command + "\"");
+    int exitCode = _wsystem(line.c_str());
     // -1 is no exit code of the program: the command interpreter itself could not be started (Wine, now and then, on
     // a loaded machine), so the program never ran. It is started once more.
     if (exitCode == -1) {
         std::cerr << "the command interpreter did not start (" << std::strerror(errno) << "); once more\n";
-        exitCode = std::system(line.c_str());
+        exitCode = _wsystem(line.c_str());
     }
 #else
     const int status = std::system(command.c_str());

@@ -35,7 +35,7 @@ class ScratchFolder {
 
     const std::filesystem::path& Path() const { return path_; }
     // With a trailing separator, as workspaces and program folders are given.
-    std::string Folder() const { return platform::WithTrailingSeparator(path_.string()); }
+    std::string Folder() const { return platform::WithTrailingSeparator(platform::PathText(path_)); }
     // A name in the folder, as the programs' own paths are written.
     std::string operator/(const std::string& name) const {
         return platform::PathText(path_ / platform::NativePath(name));

@@ -8,13 +8,11 @@
 
 #include "ArchiveFixtures.h"
 #include "archive/Stowbox.h"
-#include "tests/ProgramText.h"
 
 namespace {
 
 using namespace stowbox;
 using namespace stowbox::testing;
-using test_support::ProgramText;
 namespace fs = std::filesystem;
 
 class Adding : public ::testing::Test {
@@ -152,7 +150,7 @@ TEST_F(Adding, AFileDateAStampCannotHoldIsRefusedBeforeAnythingIsWritten) {
 #endif
 
 TEST_F(Adding, NamesGoThroughWindows1252BothWays) {
-    const std::string name = ProgramText("café.dat");
+    const std::string name = "café.dat";
     Put(name, "crème");
     ASSERT_EQ(Add(name), kSuccess);
     EXPECT_EQ(ReadBytes(Cabinet()).substr(0, 32), "caf\xE9.dat" + std::string(24, ' '));
@@ -163,19 +161,12 @@ TEST_F(Adding, NamesGoThroughWindows1252BothWays) {
 }
 
 TEST_F(Adding, NamesThatCannotBeStoredAreRefusedAsUnopenable) {
-#ifndef _WIN32
-    // Program text on Windows is in the code page already, so no such name can be asked for there.
     Put("日本.dat", "x");
-#endif
     Put("ok", "x");
     ASSERT_EQ(Add("ok"), kSuccess);
     const std::string before = ReadBytes(Cabinet());
     // Windows-1252 cannot hold the first; the others name no file directly inside the folder.
-    for (const char* name : {
-#ifndef _WIN32
-             "日本.dat",
-#endif
-             "", ".", "../in/ok", "sub/ok"}) {
+    for (const char* name : {"日本.dat", "", ".", "../in/ok", "sub/ok"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(Add(name), kUnableToOpenFile);
     }

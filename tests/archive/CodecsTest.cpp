@@ -7,14 +7,12 @@
 #include <locale>
 
 #include "ArchiveFixtures.h"
-#include "tests/ProgramText.h"
 #include "tests/ScopedEnvironment.h"
 
 namespace {
 
 using namespace stowbox;
 using namespace stowbox::testing;
-using test_support::ProgramText;
 
 const std::string kSpaces32(32, ' ');
 
@@ -40,13 +38,12 @@ TEST(NameField, WritesThirtyTwoBytesAndReadsBackWithoutTrailingSpaces) {
     const std::string name32 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
     const NameCase cases[] = {
         {"abc", "abc" + std::string(29, ' '), "abc"},
-        {name32, name32, name32},                               // no padding at all
-        {name32 + "67890123", name32, name32},                  // 40 characters keep their first 32
-        {"  lead", "  lead" + std::string(26, ' '), "  lead"},  // leading spaces stay
-        {"trail   ", "trail" + std::string(27, ' '), "trail"},  // trailing spaces go
-        {"", kSpaces32, ""},                                    // a free entry
-        {ProgramText("café.dat"), "caf\xE9.dat" + std::string(24, ' '),
-         ProgramText("café.dat")},  // through Windows-1252
+        {name32, name32, name32},                                        // no padding at all
+        {name32 + "67890123", name32, name32},                           // 40 characters keep their first 32
+        {"  lead", "  lead" + std::string(26, ' '), "  lead"},           // leading spaces stay
+        {"trail   ", "trail" + std::string(27, ' '), "trail"},           // trailing spaces go
+        {"", kSpaces32, ""},                                             // a free entry
+        {"café.dat", "caf\xE9.dat" + std::string(24, ' '), "café.dat"},  // through Windows-1252
     };
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -78,14 +75,11 @@ TEST(NameField, CutAtNullKeepsWhatPrecedesTheNullOrDropsTrailingSpaces) {
     EXPECT_EQ(CutAtNull("  "), "");
 }
 
-#ifndef _WIN32
-// Program text on Windows is in the code page already: it holds no such name.
 TEST(NameField, ANameTheCodePageCannotHoldIsNotWritten) {
     MemoryFile archive;
     EXPECT_EQ(FaultOf([&] { WriteNameField(archive, "日本.dat"); }), CodecFault::NameUnstorable);
     EXPECT_EQ(archive.Length(), 0);
 }
-#endif
 
 // --- Long fields ---
 

@@ -2,7 +2,6 @@
 
 #include "charts/ChartFile.h"
 #include "charts/TestKind.h"
-#include "tests/ProgramText.h"
 #include "tests/charts/ChartFixtures.h"
 
 namespace charts {
@@ -44,7 +43,7 @@ TEST(ParseChart, HeadingLinesKeepTheirBlanksAndAnyLineEndServes) {
 }
 
 TEST(ParseChart, HeadingBytesAreReadInTheChartsCodePage) {
-    EXPECT_EQ(ParseChart("Sit-Ups \xE9t\xE9\r\nUnit\r\n").Title, test_support::ProgramText("Sit-Ups \u00E9t\u00E9"));
+    EXPECT_EQ(ParseChart("Sit-Ups \xE9t\xE9\r\nUnit\r\n").Title, "Sit-Ups \u00E9t\u00E9");
 }
 
 // Damage ends the rows where it stands; the rows before it stay usable.

@@ -50,6 +50,29 @@ TEST(UnpackFailureMessage, TheDiskIsFullOnlyWhenAFileWasNotWrittenForWantOfRoom)
     EXPECT_NE(std::string(kDiskFullMessage.Text).find("\r\n"), std::string::npos) << "two sentences, as the others";
 }
 
+// A path longer than the system's file calls take opens nothing, whatever the archive holds: that cause is named,
+// before the archive is called missing or corrupted.
+TEST(UnpackFailureMessage, APathTooLongIsNamedAsTheCause) {
+    ScratchFolder ws;
+    const std::string longName(256, 'f');
+    const std::string archive = ws.Folder() + "charts.sbx";
+    struct Case {
+        const char* What;
+        std::string Archive;
+        std::string Folder;
+        bool Opened;
+        const char* Title;
+    };
+    const Case cases[] = {
+        {"the archive's own path", ws.Folder() + longName + "/charts.sbx", ws.Folder(), false, "Path Too Long"},
+        {"the folder the charts go to", archive, ws.Folder() + longName, true, "Path Too Long"},
+        {"short paths, no archive", archive, ws.Folder(), false, "Missing File"},
+        {"short paths, the archive opened", archive, ws.Folder(), true, "Corrupt File"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(UnpackFailureMessage(c.Opened, true, c.Archive, c.Folder).Title, c.Title) << c.What;
+}
+
 TEST(CheckChartSet, SampleSetIsFitToShip) {
     for (const ChartProblem& problem : CheckChartSet(charts_test::kSampleCharts + "/"))
         ADD_FAILURE() << problem.Describe();

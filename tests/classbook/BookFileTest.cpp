@@ -163,14 +163,10 @@ TEST_F(BookFileTest, ANewBookCarriesItsVersionAndNoJournalAfterAChange) {
     EXPECT_FALSE(fs::exists(BookPath() + "-wal"));
 }
 
-// SQLite takes file names in UTF-8, and program text on Windows is in the ANSI code page: a book with an accented
-// name is made, copied and opened again under that very name.
+// SQLite takes file names in UTF-8, as program text is: a book with an accented name is made, copied and opened
+// again under that very name.
 TEST_F(BookFileTest, AnAccentedNameIsTheFilesName) {
-#ifdef _WIN32
-    const std::string name = "caf\xE9";  // Windows-1252, the tests' code page there
-#else
     const std::string name = "caf\u00E9";
-#endif
     const std::string path = folder_.Folder() + name + kBookExtension;
     ClassBook book = classbook_test::OpenBook(path);
     ASSERT_TRUE(std::holds_alternative<ImportSummary>(

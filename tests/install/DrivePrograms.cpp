@@ -20,7 +20,10 @@
 // start ends too; whatever keeps the drive from going as a user's would (a control not found, a window shown without
 // being made active) is printed as "drive fault: WHAT", on which the scripts fail. With FITMARK_DRIVE_SHOTS, each
 // window is pictured once it has settled, as the system draws it with its frame, into
-// FITMARK_DRIVE_SHOTS/PROGRAM-WINDOW.png. The file dialogs are the toolkit's own, whose fields can be typed in.
+// FITMARK_DRIVE_SHOTS/PROGRAM-WINDOW.png, and its size is added to FITMARK_DRIVE_SHOTS/window-sizes.txt: the frame
+// in the screen's pixels, whole (a picture is cut at the screen's edge), and the screen's room for windows (less the
+// task bar), so that a window too big for the screen shows there. The file dialogs are the toolkit's own, whose
+// fields can be typed in.
 
 #include <QAbstractButton>
 #include <QAction>
@@ -140,8 +143,28 @@ class Drive : public QObject {
         // The whole screen cut to the window's frame: the frame and caption are the system's drawing. A frame that
         // runs past the screen's edge (a maximised window's does) is cut there, as nothing can be read beyond it.
         const QRect frame = window.frameGeometry().intersected(window.screen()->geometry());
-        const QPixmap picture = window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+        // The whole screen, cut in its own pixels: a part of it asked for by the toolkit's coordinates comes back
+        // black under Wine once they are scaled (above 96 DPI) for a window as wide as the screen.
+        const QPixmap screen = window.screen()->grabWindow(0);
+        const qreal scale = screen.devicePixelRatio();
+        const QRect pixels(qRound(frame.x() * scale), qRound(frame.y() * scale), qRound(frame.width() * scale),
+                           qRound(frame.height() * scale));
+        const QPixmap picture = screen.copy(pixels);
         if (!picture.save(file)) Fault(QStringLiteral("picture not saved: %1").arg(file));
+        RecordSize(QFileInfo(file).completeBaseName(), window);
+    }
+
+    void RecordSize(const QString& picture, const QWidget& window) {
+        QFile sizes(QDir(shots_).filePath(QStringLiteral("window-sizes.txt")));
+        if (!sizes.open(QIODevice::Append | QIODevice::Text)) return Fault(QStringLiteral("sizes not written"));
+        const qreal scale = window.devicePixelRatioF();
+        const auto pixels = [scale](const QSize& size) {
+            return QStringLiteral("%1x%2").arg(qRound(size.width() * scale)).arg(qRound(size.height() * scale));
+        };
+        sizes.write(QStringLiteral("%1: frame %2, screen's room %3, scale %4\n")
+                        .arg(picture, pixels(window.frameGeometry().size()),
+                             pixels(window.screen()->availableGeometry().size()), QString::number(scale))
+                        .toUtf8());
     }
 
     void Act(QWidget& window) {
@@ -253,7 +276,9 @@ class Drive : public QObject {
         auto* className = Find<QLineEdit>(dialog, "txtClassName");
         auto* buttons = dialog.findChild<QDialogButtonBox*>();
         if (className == nullptr || buttons == nullptr) return;
+        // The class sheet remembers the last report's class: typed over, as a user does, the name is the one asked.
         className->setFocus();
+        className->selectAll();
         QTest::keyClicks(className, Setting("FITMARK_DRIVE_CLASS"));
         PictureThenClick(dialog, buttons->button(QDialogButtonBox::Ok));
     }

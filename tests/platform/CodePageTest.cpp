@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/ProgramText.h"
-
 namespace {
 
 struct CodePageCase {
@@ -22,21 +20,18 @@ const CodePageCase kRoundTrips[] = {
 TEST(CodePage, NamesRoundTripThroughWindows1252) {
     for (const CodePageCase& c : kRoundTrips) {
         SCOPED_TRACE(c.Text);
-        const std::string text = test_support::ProgramText(c.Text);
+        const std::string text = c.Text;
         EXPECT_EQ(platform::NameToArchiveBytes(text), std::string(c.Bytes));
         EXPECT_EQ(platform::NameFromArchiveBytes(c.Bytes), text);
     }
 }
 
-#ifndef _WIN32
-// Program text on Windows is in the code page already: it holds no such name.
 TEST(CodePage, NamesTheCodePageCannotHoldAreRefused) {
     for (const char* name : {"日本.dat", "Ω", "a\xC2\x80z" /* U+0080 has no byte */, "\xFF\xFE" /* not UTF-8 */}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(platform::NameToArchiveBytes(name), std::nullopt);
     }
 }
-#endif
 
 TEST(CodePage, EveryByteReadsAsACharacterAndWritesBackUnchanged) {
     std::string every;
@@ -53,7 +48,7 @@ TEST(CodePage, ControlCharactersAreFoundWhereverTheyStand) {
     };
     for (const auto& [text, hasControl] : cases) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(platform::HasControlCharacter(test_support::ProgramText(text)), hasControl);
+        EXPECT_EQ(platform::HasControlCharacter(text), hasControl);
     }
 }
 

@@ -38,8 +38,9 @@ TEST(PrintableText, TheBackslashIsDoubled) {
     // "\n" as two characters never prints as a line feed does.
     EXPECT_EQ(platform::PrintableText("back\\slash \\n\n"), "back\\\\slash \\\\n\\n");
 }
+#endif
 
-// Program text is UTF-8 here: letters of every script stay, C1 controls and malformed bytes are escaped.
+// Program text is UTF-8 on every system: letters of every script stay, C1 controls and malformed bytes are escaped.
 TEST(PrintableText, Utf8LettersStayAndC1AndMalformedBytesAreEscaped) {
     const PrintCase cases[] = {
         {"café € 日本 😀", "café € 日本 😀"},
@@ -60,6 +61,5 @@ TEST(PrintableText, Utf8LettersStayAndC1AndMalformedBytesAreEscaped) {
         EXPECT_EQ(platform::PrintableText(c.Text), c.Printed);
     }
 }
-#endif
 
 }  // namespace

@@ -144,11 +144,9 @@ TEST_F(Stowbox, NamesWithControlBytesArePrintedEscaped) {
         {"esc\x1b[2J.txt", "esc\\x1b[2J.txt"},
         {"forged\t1\t6913\nx.txt", "forged\\t1\\t6913\\nx.txt"},
         {"bell\a\r", "bell\\x07\\r"},
-#ifndef _WIN32
         {"osc\x9d"
          "0;x",
          "osc\\xc2\\x9d0;x"},  // an undefined byte of the code page reads as the C1 control U+009D
-#endif
     };
     std::vector<std::string> entries;
     std::string members;

@@ -19,6 +19,9 @@
 # (fitmark-VERSION-win32-setup.exe) are tried in a 32-bit Wine prefix, as on 32-bit Windows, and the 32-bit
 # installer must first refuse, with an error and without a change, in a 64-bit one.
 set -euo pipefail
+# Wine's ANSI code page is Windows-1252 in this locale, and the Unix names of its files are UTF-8, so that a folder
+# named outside that code page ("Łukasz") is made as its name says.
+export LC_ALL=C.UTF-8
 setup=$(realpath "$1")
 zip=$(realpath "$2")
 plugin=$(realpath "$3")
@@ -252,9 +255,9 @@ uninstall_and_compare "$(registry_value 'HKCU\Software\Microsoft\Windows\Current
     QuietUninstallString)" "$unix_folder"
 echo "uninstalled silently, nothing left behind"
 
-echo "== The portable zip, unpacked into a folder of its own"
-portable='C:\USB stick\Fitmark'
-unix_portable="$prefix/drive_c/USB stick/Fitmark"
+echo "== The portable zip, unpacked into a folder of its own, named outside the ANSI code page (Windows-1252)"
+portable='C:\USB stick\Łukasz Fitmark'
+unix_portable="$prefix/drive_c/USB stick/Łukasz Fitmark"
 mkdir -p "$unix_portable"
 unzip -q "$zip" -d "$unix_portable.unzip"
 mv "$unix_portable.unzip"/*/* "$unix_portable/"

@@ -12,7 +12,9 @@
 # The driver is a Qt plugin (tests/install/DrivePrograms.cpp, the install tests' driver too) loaded into the
 # unchanged programs. Each window is pictured as Windows draws it into SHOTS (default BUILD_DIR/walk-shots/).
 # BUILD_DIR is a 64-bit build (build-win64) or a 32-bit one (build-win32, run through Wine's 32-bit half), with the
-# Qt programs.
+# Qt programs. FITMARK_WALK_SCREEN (default 1920x1080) is the screen's size, FITMARK_WALK_DPI (default 96; 120 and
+# 144 are Windows' 125 % and 150 %) the DPI that Wine gives the programs; each window's size goes to
+# SHOTS/window-sizes.txt.
 #
 #   tests/windows/walks.sh BUILD_DIR [SHOTS]
 set -euo pipefail
@@ -21,6 +23,9 @@ fail() {
     exit 1
 }
 root=$(cd "$(dirname "$0")/../.." && pwd)
+# Wine's ANSI code page is Windows-1252 in this locale, and the Unix names of its files are UTF-8, so that a folder
+# named outside that code page ("Łukasz") is made as its name says.
+export LC_ALL=C.UTF-8
 build=$(realpath "$1")
 shots=$(realpath -m "${2:-$build/walk-shots}")
 case $(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$build/CMakeCache.txt") in
@@ -32,17 +37,19 @@ qt=$("$root/scripts/qt-windows.sh" "$arch" --cached) || fail "no Qt for Windows 
 version=$(sed -n 's/^project(Fitmark VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 # How long one program may take for its walk, the first start of a new Wine session included.
 walk_seconds=180
-# A screen of today's usual size, on which the class sheet's window fits whole.
-screen=1920x1080
+# By default a screen of today's usual size, on which the class sheet's window fits whole, at Windows' 100 %.
+screen=${FITMARK_WALK_SCREEN:-1920x1080}
+dpi=${FITMARK_WALK_DPI:-96}
 
-# The programs run from C:\Fitmark, as from an unzipped download, on files in C:\Grading; Wine's messages go to
-# BUILD_DIR/walks/.
+# The programs run from C:\USB stick\Łukasz Fitmark, as from a download unzipped into a folder whose name the ANSI
+# code page (Windows-1252 here) cannot hold, on files in C:\Grading; Wine's messages go to BUILD_DIR/walks/.
 prefix=$build/walk-prefix
 logs=$build/walks
-app=$prefix/drive_c/Fitmark
+app="$prefix/drive_c/USB stick/Łukasz Fitmark"
 files=$prefix/drive_c/Grading
 rm -rf "$logs" "$app" "$files"
 mkdir -p "$logs" "$shots" "$prefix"
+rm -f "$shots/window-sizes.txt"
 # A path as Windows names it: on C: inside the prefix, else on Z:, Wine's drive for the whole Unix tree.
 windows_path() {
     local path=$1
@@ -79,7 +86,8 @@ export DISPLAY=:$display
 # The Wine prefix: every window in one virtual desktop of the screen's size. The font folder gets Wine's own fonts
 # (Tahoma, the system's dialog face, and Marlett, which draws the caption buttons), which Debian's Wine does not
 # find in its data folder by itself, and the Liberation fonts, which stand in for the Windows fonts of the same
-# widths. The session that set this up ends, so that the walks' session starts with it.
+# widths. Wine's DPI is LogPixels, the user's and the machine's. The session that set this up ends, so that the
+# walks' session starts with it.
 windows() { sh "$root/cmake/toolchains/wine-run.sh" "$prefix" "$@"; }
 windows wineboot
 cp /usr/share/fonts/truetype/liberation2/*.ttf /usr/share/wine/fonts/*.ttf "$prefix/drive_c/windows/Fonts/"
@@ -87,6 +95,9 @@ windows reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/nul
 windows reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$screen" /f >/dev/null
 for font in "Arial=Liberation Sans" "Times New Roman=Liberation Serif" "Courier New=Liberation Mono"; do
     windows reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${font%%=*}" /d "${font#*=}" /f >/dev/null
+done
+for key in 'HKCU\Control Panel\Desktop' 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
+    windows reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
 done
 WINEPREFIX=$prefix "$wineserver" -k
 WINEPREFIX=$prefix "$wineserver" -w
@@ -175,4 +186,8 @@ grep -qF "$class_name" <<<"$report" || fail "the report lacks the class name $cl
 echo "report of $(pdfinfo "$files/report.pdf" | sed -n 's/^Pages: *//p') pages, for $class_name, with $first"
 
 echo "Pictures of the walks in $shots: $(cd "$shots" && ls | tr '\n' ' ')"
+# A window pictured again (each time it comes back in front, and in both Fitmark walks) is listed once.
+awk '!seen[$0]++' "$shots/window-sizes.txt" >"$shots/window-sizes.new" && mv "$shots/window-sizes.new" "$shots/window-sizes.txt"
+echo "Window sizes ($screen at $dpi DPI):"
+cat "$shots/window-sizes.txt"
 echo "Fitmark $version, Stowadd and the class sheet ($arch) walked under the windows platform in $((SECONDS - started)) s."

@@ -66,7 +66,7 @@ void ReportLine(std::ostream& err, const std::string& file, int line, const std:
 
 // Appends the file's bytes to bytes; false when it cannot be read.
 bool ReadWhole(const std::string& path, std::string& bytes) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(platform::OpenStream(path, "rb"), &std::fclose);
     if (!file) return false;
     char buffer[1 << 16];
     while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get())) bytes.append(buffer, count);

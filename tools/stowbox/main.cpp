@@ -19,6 +19,7 @@
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
 #include "platform/PrintableText.h"
+#include "platform/ProgramArguments.h"
 #include "platform/StandardOutput.h"
 #include "platform/WriteTarget.h"
 
@@ -237,6 +238,6 @@ int Run(Arguments arguments) {
 
 int main(int argc, char* argv[]) {
     platform::WriteStandardOutputUnchanged();
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const std::vector<std::string> arguments = platform::ProgramArguments(argc, argv);
     return Run(arguments);
 }
