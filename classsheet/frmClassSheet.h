@@ -149,6 +149,12 @@ class frmClassSheet : public QMainWindow {
     void TellLeftOut(const std::vector<int>& rows, const QString& where);
     // The files the sheet reads (the open roster unless it is the one written, the open book): never an output.
     std::vector<std::string> OpenFiles(bool withRoster = true) const;
+    // The book open, else the roster: save dialogs start beside it.
+    QString FileInUse() const;
+    // The file the grader names to save to, the dialog started beside the file in use (a suggested bare name is
+    // put there), or in Documents when none is open.
+    std::optional<QString> AskSaveBeside(const QString& title, const QString& suggested, const char* filter,
+                                         const QString& suffix);
     // The roster's rows read from the file, with a progress dialog; nothing after a message or a cancel.
     std::optional<OpenedRoster> ReadWithProgress(const QString& path);
     // A roster's rows on the sheet, from the top, with a fresh undo history.

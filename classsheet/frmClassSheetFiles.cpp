@@ -19,6 +19,7 @@
 #include "classsheet/SheetSortFilter.h"
 #include "classsheet/SheetTableView.h"
 #include "classsheet/frmClassSheet.h"
+#include "platform/gui/DialogStart.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ProgramText.h"
 #include "report/BookPlots.h"
@@ -229,7 +230,7 @@ void frmClassSheet::NewRoster() {
 
 void frmClassSheet::Open() {
     if (!MayDiscardChanges()) return;
-    const QString open = book_->IsOpen() ? book_->Path() : roster_->Path();
+    const QString open = FileInUse();
     const QString folder = open.isEmpty() ? QString() : QFileInfo(open).absolutePath();
     if (const auto path = AskOpenFile(this, tr("Open Roster or Class Book"), folder, QString::fromLatin1(kOpenFilter)))
         OpenRoster(*path);
@@ -261,7 +262,7 @@ bool frmClassSheet::Save() {
 bool frmClassSheet::SaveAs() {
     const QString suggested = roster_->IsNew() ? tr("roster.csv") : roster_->Path();
     const auto path =
-        AskSaveFile(this, tr("Save Roster"), suggested, QString::fromLatin1(kRosterFilter), QStringLiteral("csv"));
+        AskSaveBeside(tr("Save Roster"), suggested, kRosterFilter, QStringLiteral("csv"));
     return path && SaveTo(*path);
 }
 
@@ -294,7 +295,7 @@ void frmClassSheet::ExportScored() {
     const QString& rosterPath = roster_->Path();
     const QString suggested =
         rosterPath.isEmpty() ? tr("scored.csv") : QFileInfo(rosterPath).completeBaseName() + tr("-scored.csv");
-    const auto path = AskSaveFile(this, tr("Export Scored CSV"), suggested, QString::fromLatin1(kRosterFilter),
+    const auto path = AskSaveBeside(tr("Export Scored CSV"), suggested, kRosterFilter,
                                   QStringLiteral("csv"));
     if (!path) return;
     const ExportOutcome outcome = ExportScoredFile(*path, *model_, OpenFiles());
@@ -305,6 +306,15 @@ void frmClassSheet::ExportScored() {
     }
     TellLeftOut(outcome.LeftOut, tr("the scored roster"));
     statusBar()->showMessage(tr("Exported to %1.").arg(QDir::toNativeSeparators(*path)));
+}
+
+QString frmClassSheet::FileInUse() const {
+    return book_->IsOpen() ? book_->Path() : roster_->Path();
+}
+
+std::optional<QString> frmClassSheet::AskSaveBeside(const QString& title, const QString& suggested, const char* filter,
+                                                    const QString& suffix) {
+    return AskSaveFile(this, title, platform::DialogStart(suggested, FileInUse()), QString::fromLatin1(filter), suffix);
 }
 
 std::vector<std::string> frmClassSheet::OpenFiles(bool withRoster) const {
@@ -389,7 +399,7 @@ void frmClassSheet::PrintReport(const QString& what, const RenderReport& render)
 
 void frmClassSheet::ExportReportPdf(const QString& what, const QString& dialogTitle, const QString& pdfTitle,
                                     const QString& suggested, const RenderReport& render) {
-    const auto path = AskSaveFile(this, dialogTitle, suggested, QString::fromLatin1(kPdfFilter), QStringLiteral("pdf"));
+    const auto path = AskSaveBeside(dialogTitle, suggested, kPdfFilter, QStringLiteral("pdf"));
     if (!path) return;
     ReportProgressDialog progress(this, what);
     QString error;

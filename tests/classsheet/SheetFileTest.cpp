@@ -342,8 +342,8 @@ TEST_F(SheetFileTest, AccentedNamesShowAsWrittenAndASaveKeepsTheFileUtf8) {
     }
 }
 
-// The file dialogs start in the user's Documents folder, or beside the roster in use, never in the current folder,
-// which the programs' shortcuts make the program's own.
+// The file dialogs start beside the roster in use, or without one in the user's Documents folder, never in the
+// current folder, which the programs' shortcuts make the program's own.
 TEST_F(SheetFileTest, FileDialogsStartInDocumentsOrBesideTheRosterNeverInTheCurrentFolder) {
     QStringList started;
     const auto record = [&](QDialog& dialog) {
@@ -371,7 +371,8 @@ TEST_F(SheetFileTest, FileDialogsStartInDocumentsOrBesideTheRosterNeverInTheCurr
     QDir::setCurrent(current);
 
     const QString documents = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absolutePath();
-    EXPECT_EQ(started, (QStringList{documents, QFileInfo(path).absolutePath(), documents}));
+    const QString beside = QFileInfo(path).absolutePath();
+    EXPECT_EQ(started, (QStringList{documents, beside, beside}));
 }
 
 }  // namespace
