@@ -46,22 +46,24 @@ QColor ReadableOn(const QColor& colour, const QColor& background) {
     return target;
 }
 
-void MakeSelectionReadable(QWidget& widget) {
+namespace {
+
+// Moves one colour of the widget's palette, in every group shown, until it reads against another.
+void MakeReadableAgainst(QWidget& widget, QPalette::ColorRole moved, QPalette::ColorRole against) {
     QPalette palette = widget.palette();
     for (const QPalette::ColorGroup group : kShownGroups)
-        palette.setColor(
-            group, QPalette::Highlight,
-            ReadableOn(palette.color(group, QPalette::Highlight), palette.color(group, QPalette::HighlightedText)));
+        palette.setColor(group, moved, ReadableOn(palette.color(group, moved), palette.color(group, against)));
     widget.setPalette(palette);
 }
 
+}  // namespace
+
+void MakeSelectionReadable(QWidget& widget) {
+    MakeReadableAgainst(widget, QPalette::Highlight, QPalette::HighlightedText);
+}
+
 void MakePlaceholderReadable(QWidget& lineEdit) {
-    QPalette palette = lineEdit.palette();
-    for (const QPalette::ColorGroup group : kShownGroups)
-        palette.setColor(
-            group, QPalette::PlaceholderText,
-            ReadableOn(palette.color(group, QPalette::PlaceholderText), palette.color(group, QPalette::Base)));
-    lineEdit.setPalette(palette);
+    MakeReadableAgainst(lineEdit, QPalette::PlaceholderText, QPalette::Base);
 }
 
 }  // namespace classsheet

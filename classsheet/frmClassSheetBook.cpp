@@ -445,8 +445,7 @@ void frmClassSheet::ExportTestDate() {
     const classbook::Date day = *book_->Date();
     const QString suggested =
         QFileInfo(book_->Path()).completeBaseName() + QLatin1Char('-') + DayText(day) + QStringLiteral(".csv");
-    const auto path = AskSaveBeside(tr("Export Test Date as Roster"), suggested, kRosterFilter,
-                                  QStringLiteral("csv"));
+    const auto path = AskSaveBeside(tr("Export Test Date as Roster"), suggested, kRosterFilter, QStringLiteral("csv"));
     if (!path) return;
     const classbook::Result<std::vector<roster::RosterRow>> rows = book_->Book()->ExportDate(day);
     if (FailOnBook(tr("Cannot Export"), ErrorIn(rows))) return;
@@ -550,8 +549,7 @@ void frmClassSheet::LeaveClass() {
 void frmClassSheet::SaveBookCopy() {
     if (!book_->IsOpen()) return;
     const QString suggested = QFileInfo(book_->Path()).completeBaseName() + tr("-copy.fitbook");
-    const auto path =
-        AskSaveBeside(tr("Save a Copy"), suggested, kBookFilter, QStringLiteral("fitbook"));
+    const auto path = AskSaveBeside(tr("Save a Copy"), suggested, kBookFilter, QStringLiteral("fitbook"));
     if (!path) return;
     if (FailOnBook(tr("Cannot Save a Copy"), book_->SaveCopy(*path))) return;
     statusBar()->showMessage(tr("Saved a copy of the class book to %1.").arg(QDir::toNativeSeparators(*path)));

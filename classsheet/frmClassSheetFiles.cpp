@@ -261,8 +261,7 @@ bool frmClassSheet::Save() {
 
 bool frmClassSheet::SaveAs() {
     const QString suggested = roster_->IsNew() ? tr("roster.csv") : roster_->Path();
-    const auto path =
-        AskSaveBeside(tr("Save Roster"), suggested, kRosterFilter, QStringLiteral("csv"));
+    const auto path = AskSaveBeside(tr("Save Roster"), suggested, kRosterFilter, QStringLiteral("csv"));
     return path && SaveTo(*path);
 }
 
@@ -295,8 +294,7 @@ void frmClassSheet::ExportScored() {
     const QString& rosterPath = roster_->Path();
     const QString suggested =
         rosterPath.isEmpty() ? tr("scored.csv") : QFileInfo(rosterPath).completeBaseName() + tr("-scored.csv");
-    const auto path = AskSaveBeside(tr("Export Scored CSV"), suggested, kRosterFilter,
-                                  QStringLiteral("csv"));
+    const auto path = AskSaveBeside(tr("Export Scored CSV"), suggested, kRosterFilter, QStringLiteral("csv"));
     if (!path) return;
     const ExportOutcome outcome = ExportScoredFile(*path, *model_, OpenFiles());
     if (outcome.Failure) {

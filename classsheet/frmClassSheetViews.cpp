@@ -230,8 +230,7 @@ void frmClassSheet::ExportDueList() {
     if (!dueList) return;
     const QString suggested = QFileInfo(book_->Path()).completeBaseName() + tr("-due-") +
                               report::DayText(dueList->AsOf) + QStringLiteral(".csv");
-    const auto path = AskSaveBeside(tr("Export Due List as CSV"), suggested, kRosterFilter,
-                                  QStringLiteral("csv"));
+    const auto path = AskSaveBeside(tr("Export Due List as CSV"), suggested, kRosterFilter, QStringLiteral("csv"));
     if (!path) return;
     if (const auto failure = SaveTextFile(*path, classbook::DueListCsv(dueList->Due), OpenFiles())) {
         ShowFailure(tr("Cannot Export"),
