@@ -34,6 +34,8 @@ void ShowMessage(const QString& title, const QString& text, MessageIcon icon) {
     box.exec();
 }
 
-void SetMessageHandler(MessageHandler handler) { CurrentHandler() = std::move(handler); }
+void SetMessageHandler(MessageHandler handler) {
+    CurrentHandler() = std::move(handler);
+}
 
 }  // namespace platform

@@ -24,8 +24,9 @@ constexpr char kSoftwareKey[] = "HKEY_CURRENT_USER\\Software";
 constexpr char kToolkitKey[] = "QtProject";
 
 bool ToolkitKeyIsThere() {
-    return QSettings(QLatin1String(kSoftwareKey), QSettings::NativeFormat).childGroups().contains(
-        QLatin1String(kToolkitKey));
+    return QSettings(QLatin1String(kSoftwareKey), QSettings::NativeFormat)
+        .childGroups()
+        .contains(QLatin1String(kToolkitKey));
 }
 #endif
 

@@ -2,8 +2,8 @@
 // PC as it found it, else in the system's places.
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -49,7 +49,8 @@ TEST(SettingsPlaceTest, APortableCopyKeepsSettingsAndRecoveryCopiesBesideItself)
     settings.setValue(QStringLiteral("probe"), 1);
     settings.sync();
     EXPECT_EQ(settings.format(), QSettings::IniFormat);
-    EXPECT_TRUE(settings.fileName().startsWith(portable.SettingsFolder() + QLatin1Char('/'))) << settings.fileName().toStdString();
+    EXPECT_TRUE(settings.fileName().startsWith(portable.SettingsFolder() + QLatin1Char('/')))
+        << settings.fileName().toStdString();
     EXPECT_TRUE(QFileInfo::exists(settings.fileName()));
     EXPECT_TRUE(RosterGuard::RecoveryPath({}).startsWith(portable.SettingsFolder() + QLatin1Char('/')));
 

@@ -212,7 +212,8 @@ class Drive : public QObject {
         const QString hold = Setting("FITMARK_DRIVE_HOLD");
         if (hold.isEmpty()) return EnterCadet(main);
         if (QFileInfo::exists(hold)) {
-            Print(main.isMinimized() ? QStringLiteral("held window: minimised") : QStringLiteral("held window: restored"));
+            Print(main.isMinimized() ? QStringLiteral("held window: minimised")
+                                     : QStringLiteral("held window: restored"));
             main.showNormal();
             return EnterCadet(main);
         }
