@@ -42,7 +42,8 @@ constexpr QSize kSmallestSize{900, 480};
 // Where the width of the panel beside the table is kept between runs.
 constexpr char kSplitterKey[] = "window/sidePanel";
 constexpr int kNameColumnChars = 19;
-constexpr int kNamesSaid = 5;  // the names a status text gives one by one
+constexpr int kShortestNameChars = 12;  // what the name column keeps when the verdict needs its room
+constexpr int kNamesSaid = 5;           // the names a status text gives one by one
 
 // "Ada Lin, Ben Okafor", the first few names and then how many more; a cadet without a name as "(no name)".
 QString NamesText(QStringList names) {
@@ -144,6 +145,7 @@ void frmClassSheet::BuildTable() {
     MakeSelectionReadable(*table_);
     FitColumnsToCaptions();
     ShowVerdictBesideResults();
+    table_->viewport()->installEventFilter(this);
     // A new roster resets the header's order.
     connect(shown_, &QAbstractItemModel::modelReset, this, &frmClassSheet::ShowVerdictBesideResults);
     summary_ = new SummaryPanel(this);
@@ -203,8 +205,23 @@ void frmClassSheet::FitColumnsToCaptions() {
         }
         table_->setColumnWidth(column, width + padding);
     }
-    table_->setColumnWidth(kName,
-                           std::max(header.sectionSizeHint(kName), kNameColumnChars * metrics.averageCharWidth()));
+    nameWidth_ = std::max(header.sectionSizeHint(kName), kNameColumnChars * metrics.averageCharWidth());
+    table_->setColumnWidth(kName, nameWidth_);
+}
+
+void frmClassSheet::KeepVerdictInView() {
+    const QHeaderView& header = *table_->horizontalHeader();
+    int verdictEnd = 0;
+    for (const int column : {kTotal, kPassed, kDistance})
+        verdictEnd = std::max(verdictEnd, header.sectionPosition(column) + header.sectionSize(column));
+    const int excess = verdictEnd - table_->viewport()->width();
+    const int current = header.sectionSize(kName);
+    const int shortest = kShortestNameChars * QFontMetrics(header.font()).averageCharWidth();
+    if (excess > 0 && current > shortest) {
+        table_->setColumnWidth(kName, std::max(shortest, current - excess));
+    } else if (excess < 0 && current < nameWidth_) {
+        table_->setColumnWidth(kName, std::min(nameWidth_, current - excess));
+    }
 }
 
 void frmClassSheet::ShowVerdictBesideResults() {
@@ -348,6 +365,7 @@ ShownSelection frmClassSheet::Selection() const {
 
 bool frmClassSheet::eventFilter(QObject* watched, QEvent* event) {
     CheckBookAfterPaint(watched, event);
+    if (table_ && watched == table_->viewport() && event->type() == QEvent::Resize) KeepVerdictInView();
     const bool escape = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
     if (tabSide_ && watched == tabSide_->tabBar() && event->type() == QEvent::Shortcut) {
         // Once the bar has shown the tab.

@@ -99,6 +99,9 @@ class frmClassSheet : public QMainWindow {
     // Layout (frmClassSheet.cpp).
     void BuildTable();
     void FitColumnsToCaptions();
+    // On a narrow screen the name column gives up room, down to a short name's width, so that the total, the verdict
+    // and the distance beside the results stay in view; it takes the room back as the table widens.
+    void KeepVerdictInView();
     // The total, the verdict and the distance shown after the results, before the points of each test.
     void ShowVerdictBesideResults();
     // The table as wide as it needs to show the verdict, the panel beside it the rest (its own width at most, none
@@ -243,6 +246,7 @@ class frmClassSheet : public QMainWindow {
     RosterDocument* roster_ = nullptr;
     BookDocument* book_ = nullptr;
     SheetTableView* table_ = nullptr;
+    int nameWidth_ = 0;  // the name column's width where the table has room for it
     SummaryPanel* summary_ = nullptr;
     QLineEdit* txtFind_ = nullptr;
     QLabel* lblFile_ = nullptr;

@@ -80,7 +80,6 @@ void frmClassSheet::BuildBookActions() {
     connect(bookWatch_, &QTimer::timeout, this, &frmClassSheet::WatchBook);
     bookCheck_ = new BookCheck(this);
     connect(bookCheck_, &BookCheck::Damaged, this, &frmClassSheet::BookDamaged);
-    table_->viewport()->installEventFilter(this);
 }
 
 void frmClassSheet::CheckBookAfterPaint(QObject* watched, QEvent* event) {
