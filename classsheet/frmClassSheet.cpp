@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -426,6 +427,16 @@ void frmClassSheet::SortByCurrentColumn() {
     QHeaderView& header = *table_->horizontalHeader();
     const bool again = header.sortIndicatorSection() == column && header.sortIndicatorOrder() == Qt::AscendingOrder;
     table_->sortByColumn(column, again ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void frmClassSheet::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The system frames the window once it is shown: a first fit that could not count the frame is made again.
+    if (event->spontaneous()) return;
+    QTimer::singleShot(0, this, [this] {
+        const QRect available = screen()->availableGeometry();
+        if (!available.contains(frameGeometry())) FitToScreen(available);
+    });
 }
 
 void frmClassSheet::closeEvent(QCloseEvent* event) {
