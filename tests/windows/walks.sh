@@ -190,4 +190,11 @@ echo "Pictures of the walks in $shots: $(cd "$shots" && ls | tr '\n' ' ')"
 awk '!seen[$0]++' "$shots/window-sizes.txt" >"$shots/window-sizes.new" && mv "$shots/window-sizes.new" "$shots/window-sizes.txt"
 echo "Window sizes ($screen at $dpi DPI):"
 cat "$shots/window-sizes.txt"
+# The class sheet fits the screen whole at every DPI: its frame within the screen's room.
+sed -n 's/^fitmark-class-frmClassSheet: frame \([0-9]*\)x\([0-9]*\), screen.s room \([0-9]*\)x\([0-9]*\),.*/\1 \2 \3 \4/p' \
+    "$shots/window-sizes.txt" | {
+    read -r width height roomWidth roomHeight || fail "the class sheet's size was not measured"
+    [ "$width" -le "$roomWidth" ] && [ "$height" -le "$roomHeight" ] ||
+        fail "the class sheet's frame ${width}x$height runs past the screen's room ${roomWidth}x$roomHeight"
+}
 echo "Fitmark $version, Stowadd and the class sheet ($arch) walked under the windows platform in $((SECONDS - started)) s."
