@@ -117,6 +117,9 @@ frmClassSheet::~frmClassSheet() {
     // ends without closing the window keeps its recovery copy, and the book keeps what it holds).
     undoStack_.disconnect();
     // The views go before the model and the undo stack they point into.
+    // While the table goes, its viewport and the widgets around it still have events, and there is no table to ask.
+    tableViewport_->removeEventFilter(this);
+    tableViewport_ = nullptr;
     delete table_;
     table_ = nullptr;
 }
@@ -146,7 +149,8 @@ void frmClassSheet::BuildTable() {
     MakeSelectionReadable(*table_);
     FitColumnsToCaptions();
     ShowVerdictBesideResults();
-    table_->viewport()->installEventFilter(this);
+    tableViewport_ = table_->viewport();
+    tableViewport_->installEventFilter(this);
     // A new roster resets the header's order.
     connect(shown_, &QAbstractItemModel::modelReset, this, &frmClassSheet::ShowVerdictBesideResults);
     summary_ = new SummaryPanel(this);
@@ -366,7 +370,7 @@ ShownSelection frmClassSheet::Selection() const {
 
 bool frmClassSheet::eventFilter(QObject* watched, QEvent* event) {
     CheckBookAfterPaint(watched, event);
-    if (table_ && watched == table_->viewport() && event->type() == QEvent::Resize) KeepVerdictInView();
+    if (event->type() == QEvent::Resize && watched == tableViewport_) KeepVerdictInView();
     const bool escape = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
     if (tabSide_ && watched == tabSide_->tabBar() && event->type() == QEvent::Shortcut) {
         // Once the bar has shown the tab.

@@ -247,7 +247,8 @@ class frmClassSheet : public QMainWindow {
     RosterDocument* roster_ = nullptr;
     BookDocument* book_ = nullptr;
     SheetTableView* table_ = nullptr;
-    int nameWidth_ = 0;  // the name column's width where the table has room for it
+    QWidget* tableViewport_ = nullptr;  // the table's viewport, whose resizes and paints the window watches
+    int nameWidth_ = 0;                 // the name column's width where the table has room for it
     SummaryPanel* summary_ = nullptr;
     QLineEdit* txtFind_ = nullptr;
     QLabel* lblFile_ = nullptr;

@@ -83,7 +83,7 @@ void frmClassSheet::BuildBookActions() {
 }
 
 void frmClassSheet::CheckBookAfterPaint(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::Paint || watched != table_->viewport() || checkAfterPaint_.isEmpty()) return;
+    if (event->type() != QEvent::Paint || watched != tableViewport_ || checkAfterPaint_.isEmpty()) return;
     // Started once the paint is done, so that the check never holds the book's first paint up.
     QTimer::singleShot(0, bookCheck_, [this, path = std::exchange(checkAfterPaint_, {})] { bookCheck_->Start(path); });
 }
